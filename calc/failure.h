@@ -1,0 +1,21 @@
+#pragma once
+// The one failure type of the calculator: a message that ends the running
+// handlers and is shown to the user by the error display.
+#include <stdexcept>
+#include <string>
+
+namespace tamsel {
+
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const std::string& message) : std::runtime_error(message) {}
+};
+
+namespace msg {
+inline constexpr const char* InvalidOp = "Invalid floating point operation";
+inline constexpr const char* DivByZero = "Floating point division by zero";
+inline constexpr const char* Overflow = "Floating point overflow";
+inline constexpr const char* IntOverflow = "Integer overflow";
+} // namespace msg
+
+} // namespace tamsel
