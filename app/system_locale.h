@@ -1,0 +1,31 @@
+#pragma once
+// Reads the number and currency settings of a C library locale into a
+// LocaleSettings value, without touching the process's current locale.
+#include "calc/locale_settings.h"
+
+namespace tamsel {
+
+// The settings of the user's environment (LC_ALL, LC_NUMERIC, LC_MONETARY,
+// LANG), read afresh on every call so a changed environment is picked up.
+LocaleSettings systemLocaleSettings();
+
+// The settings of a named locale such as "de_DE.UTF-8". A locale that cannot
+// be loaded gives the "C" locale's settings.
+LocaleSettings localeSettingsFor(const char* localeName);
+
+struct CurrencyFormats {
+    int positive; // 0 to 3, as LocaleSettings::positiveCurrencyFormat
+    int negative; // 0 to 15, as LocaleSettings::negativeCurrencyFormat
+
+    bool operator==(const CurrencyFormats&) const = default;
+};
+
+// Maps the C library's monetary layout (p_cs_precedes, p_sep_by_space,
+// n_cs_precedes, n_sep_by_space, n_sign_posn) onto Windows' currency format
+// codes. Values outside the defined ranges (CHAR_MAX, "unspecified") count as
+// symbol before, no space, sign before quantity and symbol.
+CurrencyFormats currencyFormatsFrom(int pCsPrecedes, int pSepBySpace,
+                                    int nCsPrecedes, int nSepBySpace,
+                                    int nSignPosn);
+
+} // namespace tamsel
