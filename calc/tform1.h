@@ -12,7 +12,14 @@ namespace tamsel {
 // The help panel's text, one entry a line.
 const std::vector<std::string>& helpLines();
 
-class TForm1 {
+// The controls are built (with their start contents, no event firing) before
+// the handlers' references to them are bound.
+struct DesignedForm {
+    DesignedForm(ModalBoxes& boxes, const LocaleSettings& locale);
+    FormModel form_;
+};
+
+class TForm1 : private DesignedForm {
 public:
     // Builds the controls with their start contents (no event fires) under
     // the given locale settings. FormCreate runs from create().
@@ -42,20 +49,45 @@ public:
     void BtAbtClick();
 
 private:
-    void design(const LocaleSettings& locale);
     Ext readBox(const Control& c) const;
     std::string fixed(Ext v) const;
     std::string currency(Ext v) const;
 
-    FormModel form_;
     Calculator calc_;
 
 public:
     // The controls the handlers use, by their design names.
-    Control &le_Salary, &se_rke, &se_rkr, &CbxGvt, &le_GvtPA, &CbxAutRaise, &LE_YINV, &cbKick,
-        &le_PVal, &se_Rate, &se_time, &se_IRate, &cbx_Rinvest, &BtnCalc, &BtAbt, &bb_help, &BBExit,
-        &le_empe, &le_employer, &le_EmpCont, &le_ERR, &lbl_Anuity, &LbRVAL, &lbInvTm, &LbPrcPwr,
-        &Lb1dr, &LbFVR, &LbRtInc, &MemHelp;
+#define TAMSEL_CONTROL(name) Control& name = form_.at(#name);
+    TAMSEL_CONTROL(le_Salary)
+    TAMSEL_CONTROL(se_rke)
+    TAMSEL_CONTROL(se_rkr)
+    TAMSEL_CONTROL(CbxGvt)
+    TAMSEL_CONTROL(le_GvtPA)
+    TAMSEL_CONTROL(CbxAutRaise)
+    TAMSEL_CONTROL(LE_YINV)
+    TAMSEL_CONTROL(cbKick)
+    TAMSEL_CONTROL(le_PVal)
+    TAMSEL_CONTROL(se_Rate)
+    TAMSEL_CONTROL(se_time)
+    TAMSEL_CONTROL(se_IRate)
+    TAMSEL_CONTROL(cbx_Rinvest)
+    TAMSEL_CONTROL(BtnCalc)
+    TAMSEL_CONTROL(BtAbt)
+    TAMSEL_CONTROL(bb_help)
+    TAMSEL_CONTROL(BBExit)
+    TAMSEL_CONTROL(le_empe)
+    TAMSEL_CONTROL(le_employer)
+    TAMSEL_CONTROL(le_EmpCont)
+    TAMSEL_CONTROL(le_ERR)
+    TAMSEL_CONTROL(lbl_Anuity)
+    TAMSEL_CONTROL(LbRVAL)
+    TAMSEL_CONTROL(lbInvTm)
+    TAMSEL_CONTROL(LbPrcPwr)
+    TAMSEL_CONTROL(Lb1dr)
+    TAMSEL_CONTROL(LbFVR)
+    TAMSEL_CONTROL(LbRtInc)
+    TAMSEL_CONTROL(MemHelp)
+#undef TAMSEL_CONTROL
 };
 
 } // namespace tamsel
