@@ -1,1 +1,22 @@
-# tests of this area are added here
+# The script driver: plays user actions against the window logic.
+add_library(tamsel_script STATIC driver/script_runner.cpp)
+target_link_libraries(tamsel_script PUBLIC tamsel_calc)
+target_include_directories(tamsel_script PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/driver)
+
+add_executable(tamsel-script driver/main.cpp)
+target_link_libraries(tamsel-script PRIVATE tamsel_script)
+# Put the driver at a fixed, documented place: build/tamsel-script.
+set_target_properties(tamsel-script PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+# Golden scripts: each scripts/NAME.txt must print exactly scripts/NAME.out.
+file(GLOB golden_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scripts/*.txt)
+foreach(script ${golden_scripts})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME script.${name}
+    COMMAND ${CMAKE_COMMAND} -DDRIVER=$<TARGET_FILE:tamsel-script> -DSCRIPT=${script}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/run_golden.cmake)
+endforeach()
+
+add_executable(form_test form_test.cpp script_test.cpp)
+target_link_libraries(form_test PRIVATE tamsel_script GTest::gtest_main)
+gtest_discover_tests(form_test)

@@ -1,0 +1,440 @@
+#include "script_runner.h"
+
+#include "calc/form_model.h"
+#include "calc/tform1.h"
+
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tamsel {
+
+namespace {
+
+struct BadLine {
+    std::string problem;
+};
+
+// Modal boxes are printed and answered OK at once.
+class PrintedBoxes : public ModalBoxes {
+public:
+    explicit PrintedBoxes(std::ostream& out) : out_(out) {}
+    void showError(const std::string& text) override { out_ << "error: " << text << '\n'; }
+    void showInformation(const std::string& text, int, int) override { out_ << "info: " << text << '\n'; }
+    void showAbout() override { out_ << "about: shown\n"; }
+    void beep() override { out_ << "beep\n"; }
+
+private:
+    std::ostream& out_;
+};
+
+// Keeps what the screen would: whether the focused box's text is selected,
+// and whether the window was closed.
+class Screen : public FormObserver {
+public:
+    void focusChanged(Control&, FocusHow how) override { selected = how == FocusHow::Keyboard; }
+    void closeRequested() override { closed = true; }
+    bool selected = false;
+    bool closed = false;
+};
+
+std::optional<long long> parseInt(std::string_view s)
+{
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size())
+        return std::nullopt;
+    return v;
+}
+
+std::string hexColor(std::uint32_t rgb)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%06" PRIX32, rgb);
+    return buf;
+}
+
+std::string unescape(std::string_view word)
+{
+    if (word == "\\0")
+        return {};
+    std::string s;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] == '\\' && i + 1 < word.size() && word[i + 1] == 's') {
+            s += ' ';
+            ++i;
+        } else {
+            s += word[i];
+        }
+    }
+    return s;
+}
+
+class Runner {
+public:
+    explicit Runner(std::ostream& out) : out_(out), boxes_(out) {}
+
+    // Returns false when the window was closed: the program has ended.
+    bool line(const std::string& text);
+
+private:
+    void requireStarted(const std::string& command)
+    {
+        if (!window_)
+            throw BadLine{"'" + command + "' before 'start'"};
+    }
+    Control& control(std::string_view name)
+    {
+        if (Control* c = window_->form().find(name))
+            return *c;
+        throw BadLine{"unknown control '" + std::string(name) + "'"};
+    }
+    FormModel& form() { return window_->form(); }
+
+    void locale(const std::vector<std::string_view>& words);
+    void start();
+    void typeChar(Control& c, char32_t ch);
+    void typeText(Control& c, std::string_view text);
+    void key(std::string_view k);
+    void print(std::string_view what);
+    void state();
+
+    std::ostream& out_;
+    PrintedBoxes boxes_;
+    Screen screen_;
+    LocaleSettings settings_;
+    int screenWidth_ = 1920;
+    std::unique_ptr<TForm1> window_;
+};
+
+void Runner::locale(const std::vector<std::string_view>& w)
+{
+    if (w.size() != 6)
+        throw BadLine{"'locale' takes DEC THOU SYMBOL POS NEG"};
+    const auto pos = parseInt(w[4]);
+    const auto neg = parseInt(w[5]);
+    if (!pos || *pos < 0 || *pos > 3)
+        throw BadLine{"positive currency format must be 0 to 3"};
+    if (!neg || *neg < 0)
+        throw BadLine{"negative currency format must be a whole number from 0"};
+    LocaleSettings s;
+    s.decimalSeparator = separatorOrDefault(fromUtf8(unescape(w[1])), U'.');
+    s.thousandSeparator = separatorOrDefault(fromUtf8(unescape(w[2])), U',');
+    s.currencySymbol = unescape(w[3]);
+    s.positiveCurrencyFormat = static_cast<int>(*pos);
+    s.negativeCurrencyFormat = static_cast<int>(std::min<long long>(*neg, 15));
+    settings_ = s;
+    if (window_)
+        form().setLocale(s);
+}
+
+void Runner::start()
+{
+    if (window_)
+        throw BadLine{"'start' given twice"};
+    window_ = std::make_unique<TForm1>(boxes_, settings_);
+    form().setObserver(&screen_);
+    form().setScreenWidth(screenWidth_);
+    window_->create();
+    window_->show();
+}
+
+void Runner::typeChar(Control& c, char32_t ch)
+{
+    if (c.kind() == ControlKind::Memo || c.readOnly())
+        return;
+    if (!form().acceptsKey(c, ch)) {
+        form().boxes().beep();
+        return;
+    }
+    if (ch < 0x20)
+        return; // a control key edits nothing here
+    const std::string typed = toUtf8(ch);
+    const std::string next = screen_.selected ? typed : c.text() + typed;
+    screen_.selected = false;
+    form().edit(c, next);
+}
+
+void Runner::typeText(Control& c, std::string_view text)
+{
+    for (char32_t ch : fromUtf8(std::string(text)))
+        typeChar(c, ch);
+}
+
+void Runner::key(std::string_view k)
+{
+    Control* f = form().focused();
+    const bool pressable = f && (f->kind() == ControlKind::Button || f->kind() == ControlKind::Check);
+    auto isLetter = [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); };
+    if (k == "Tab") {
+        form().tab();
+    } else if (k == "Up" || k == "Down") {
+        if (f && f->kind() == ControlKind::Spin)
+            form().step(*f, k == "Up" ? 1 : -1);
+    } else if (k == "Space") {
+        if (pressable)
+            form().activate(*f);
+        else if (f && f->isTextBox())
+            typeChar(*f, U' ');
+    } else if (k == "Enter") {
+        if (f && f->kind() == ControlKind::Spin)
+            typeChar(*f, U'\r');
+    } else if (k == "Esc") {
+        // No cancel button: nothing happens.
+    } else if (k.size() == 5 && k.substr(0, 4) == "Alt+" && isLetter(k[4])) {
+        form().mnemonic(static_cast<char32_t>(k[4]));
+    } else if (k.size() == 1 && isLetter(k[0])) {
+        if (pressable)
+            form().mnemonic(static_cast<char32_t>(k[0]));
+        else if (f && f->isTextBox())
+            typeChar(*f, static_cast<char32_t>(k[0]));
+    } else {
+        throw BadLine{"unknown key '" + std::string(k) + "'"};
+    }
+}
+
+void Runner::print(std::string_view what)
+{
+    const auto dot = what.find('.');
+    const std::string_view name = what.substr(0, dot);
+    if (name == "Form1") {
+        if (dot == std::string_view::npos) {
+            out_ << "Form1: \"Tamsel Saver Calculator\"\n";
+            return;
+        }
+        const std::string_view prop = what.substr(dot + 1);
+        if (prop == "Width")
+            out_ << "Form1.Width: " << form().width() << '\n';
+        else if (prop == "Left")
+            out_ << "Form1.Left: " << form().left() << '\n';
+        else if (prop == "Top")
+            out_ << "Form1.Top: " << form().top() << '\n';
+        else
+            throw BadLine{"unknown property 'Form1." + std::string(prop) + "'"};
+        return;
+    }
+    Control& c = control(name);
+    if (dot == std::string_view::npos) {
+        if (c.kind() == ControlKind::Check)
+            out_ << c.name() << ": " << (c.checked() ? "checked" : "unchecked") << '\n';
+        else
+            out_ << c.name() << ": \"" << c.text() << "\"\n";
+        return;
+    }
+    const std::string_view prop = what.substr(dot + 1);
+    if (prop == "Value" && c.kind() == ControlKind::Spin)
+        out_ << c.name() << ".Value: " << form().value(c) << '\n';
+    else if (prop == "Color" && c.isTextBox())
+        out_ << c.name() << ".Color: " << hexColor(c.color()) << '\n';
+    else if (prop == "Align" && c.kind() == ControlKind::Memo)
+        out_ << c.name() << ".Align: " << (form().memoAlign() == MemoAlign::Right ? "right" : "none") << '\n';
+    else if (prop == "Caption" && !c.isTextBox() && c.kind() != ControlKind::Memo)
+        out_ << c.name() << ".Caption: \"" << c.text() << "\"\n";
+    else
+        throw BadLine{"unknown property '" + std::string(what) + "'"};
+}
+
+void Runner::state()
+{
+    const Calculator& s = window_->state();
+    const std::pair<const char*, long double> fields[] = {
+        {"Salary", s.Salary},
+        {"EmployeeContrib", s.EmployeeContrib},
+        {"GovtContrib", s.GovtContrib},
+        {"TotalInvest", s.TotalInvest},
+        {"KickstartAmt", s.KickstartAmt},
+        {"InitialValue", s.InitialValue},
+        {"FundRate", s.FundRate},
+        {"FundValue", s.FundValue},
+        {"InflationFactor", s.InflationFactor},
+    };
+    char buf[64];
+    for (const auto& [field, v] : fields) {
+        std::snprintf(buf, sizeof buf, "%.21Lg", v);
+        out_ << field << ": " << buf << '\n';
+    }
+    out_ << "PeriodYears: " << s.PeriodYears << '\n';
+}
+
+bool Runner::line(const std::string& text)
+{
+    if (text.empty() || text[0] == '#')
+        return true;
+    // The command and the control name end at single spaces; a TEXT is the
+    // rest of the line, taken literally.
+    const auto sp1 = text.find(' ');
+    const std::string command = text.substr(0, sp1);
+    const std::string rest = sp1 == std::string::npos ? std::string() : text.substr(sp1 + 1);
+    std::vector<std::string_view> words;
+    {
+        std::string_view all(text);
+        std::size_t from = 0;
+        for (;;) {
+            const auto sp = all.find(' ', from);
+            words.push_back(all.substr(from, sp - from));
+            if (sp == std::string_view::npos)
+                break;
+            from = sp + 1;
+        }
+    }
+    auto needWords = [&](std::size_t n, const char* usage) {
+        if (words.size() != n)
+            throw BadLine{"usage: " + std::string(usage)};
+    };
+
+    if (command == "locale") {
+        locale(words);
+        return true;
+    }
+    if (command == "screen") {
+        needWords(2, "screen W");
+        const auto w = parseInt(words[1]);
+        if (!w || *w < 0 || *w > INT32_MAX)
+            throw BadLine{"screen width must be a whole number"};
+        screenWidth_ = static_cast<int>(*w);
+        if (window_)
+            form().setScreenWidth(screenWidth_);
+        return true;
+    }
+    if (command == "start") {
+        needWords(1, "start");
+        start();
+        return !screen_.closed;
+    }
+
+    if (command == "type" || command == "set" || command == "paste") {
+        if (rest.empty())
+            throw BadLine{"usage: " + command + " NAME TEXT"};
+        requireStarted(command);
+        const auto sp = rest.find(' ');
+        Control& c = control(std::string_view(rest).substr(0, sp));
+        const std::string arg = sp == std::string::npos ? std::string() : rest.substr(sp + 1);
+        if (!c.isTextBox() && c.kind() != ControlKind::Memo)
+            return true; // nothing to type into
+        if (command == "type") {
+            if (form().focused() != &c && !form().enter(c, FocusHow::Mouse))
+                return true;
+            screen_.selected = false; // End: caret at the end, no selection
+            typeText(c, arg);
+        } else if (command == "set") {
+            if (!form().enter(c, FocusHow::Keyboard))
+                return true;
+            if (arg.empty()) {
+                if (screen_.selected && !c.readOnly())
+                    form().edit(c, "");
+            } else {
+                typeText(c, arg);
+            }
+        } else {
+            if (!form().enter(c, FocusHow::Keyboard))
+                return true;
+            if (!c.readOnly()) {
+                form().edit(c, arg);
+                screen_.selected = false;
+            }
+        }
+        return !screen_.closed;
+    }
+
+    if (command == "focus") {
+        needWords(2, "focus NAME");
+        requireStarted(command);
+        form().enter(control(words[1]), FocusHow::Mouse);
+        return true;
+    }
+    if (command == "click") {
+        needWords(2, "click NAME");
+        requireStarted(command);
+        const std::string_view target = words[1];
+        const auto dot = target.find('.');
+        if (dot != std::string_view::npos) {
+            Control& c = control(target.substr(0, dot));
+            const std::string_view arrow = target.substr(dot + 1);
+            if (c.kind() != ControlKind::Spin || (arrow != "up" && arrow != "down"))
+                throw BadLine{"unknown control '" + std::string(target) + "'"};
+            // The press focuses the box; the step comes on release.
+            if (form().focused() != &c && !form().enter(c, FocusHow::Mouse))
+                return true;
+            form().step(c, arrow == "up" ? 1 : -1);
+            return true;
+        }
+        Control& c = control(target);
+        if (c.kind() == ControlKind::Button || c.kind() == ControlKind::Check)
+            form().click(c);
+        else
+            form().enter(c, FocusHow::Mouse);
+        return !screen_.closed;
+    }
+    if (command == "key") {
+        needWords(2, "key KEY");
+        requireStarted(command);
+        key(words[1]);
+        return !screen_.closed;
+    }
+    if (command == "print") {
+        needWords(2, "print NAME");
+        requireStarted(command);
+        print(words[1]);
+        return true;
+    }
+    if (command == "focused") {
+        needWords(1, "focused");
+        requireStarted(command);
+        const Control* f = form().focused();
+        out_ << "focus: " << (f ? f->name() : std::string()) << '\n';
+        return true;
+    }
+    if (command == "state") {
+        needWords(1, "state");
+        requireStarted(command);
+        state();
+        return true;
+    }
+    if (command == "move") {
+        needWords(3, "move LEFT TOP");
+        requireStarted(command);
+        const auto l = parseInt(words[1]);
+        const auto t = parseInt(words[2]);
+        if (!l || !t || *l < INT32_MIN || *l > INT32_MAX || *t < INT32_MIN || *t > INT32_MAX)
+            throw BadLine{"move takes two whole numbers"};
+        form().setLeft(static_cast<int>(*l));
+        form().setTop(static_cast<int>(*t));
+        return true;
+    }
+    throw BadLine{"unknown command '" + command + "'"};
+}
+
+} // namespace
+
+int runScript(std::istream& in, std::ostream& out, std::ostream& err)
+{
+    std::stringstream whole;
+    whole << in.rdbuf();
+    Runner runner(out);
+    std::string text;
+    int number = 0;
+    while (std::getline(whole, text)) {
+        ++number;
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        try {
+            if (!runner.line(text))
+                break; // the main window closed: the program has ended
+        } catch (const BadLine& bad) {
+            out.flush();
+            err << "line " << number << ": " << bad.problem << '\n';
+            return 2;
+        }
+    }
+    out.flush();
+    return 0;
+}
+
+} // namespace tamsel
