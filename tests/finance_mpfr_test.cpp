@@ -1,0 +1,512 @@
+// FutureValue and InterestRate against a model built on MPFR: the same steps,
+// each one rounded to a 64-bit significand in the x87 exponent range, with
+// faults taken from MPFR's IEEE flags. The results must match bit for bit.
+//
+// The one allowed source of difference is exp/ln: glibc's long double
+// functions may miss the correctly rounded result by the last bit. When the
+// model disagrees, it is run again with glibc's exp/ln results in place of
+// MPFR's; the case counts as explained only if that run then matches and at
+// least one exp/ln call really differed, by no more than one unit in the last
+// place.
+#include "calc/failure.h"
+#include "calc/finance.h"
+
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+
+namespace {
+
+using tamsel::Ext;
+
+constexpr mpfr_prec_t Precision = 64;
+
+// A fault of the model, carrying the calculator's message for it.
+struct ModelFault {
+    std::string message;
+};
+
+class Num {
+public:
+    Num()
+    {
+        mpfr_init2(v_, Precision);
+        mpfr_set_zero(v_, 1);
+    }
+    explicit Num(long n) : Num() { mpfr_set_si(v_, n, MPFR_RNDN); }
+    Num(const Num& o) : Num() { mpfr_set(v_, o.v_, MPFR_RNDN); }
+    Num& operator=(const Num& o)
+    {
+        mpfr_set(v_, o.v_, MPFR_RNDN);
+        return *this;
+    }
+    ~Num() { mpfr_clear(v_); }
+
+    static Num of(Ext x)
+    {
+        Num n;
+        mpfr_set_ld(n.v_, x, MPFR_RNDN); // exact: same precision and range
+        return n;
+    }
+    // The value nearest to a decimal text at the given precision, then widened.
+    static Num decimal(const char* text, mpfr_prec_t prec = Precision)
+    {
+        mpfr_t narrow;
+        mpfr_init2(narrow, prec);
+        mpfr_set_str(narrow, text, 10, MPFR_RNDN);
+        Num n;
+        mpfr_set(n.v_, narrow, MPFR_RNDN);
+        mpfr_clear(narrow);
+        return n;
+    }
+
+    Ext ld() const { return mpfr_get_ld(v_, MPFR_RNDN); }
+    mpfr_ptr get() { return v_; }
+    mpfr_srcptr get() const { return v_; }
+
+private:
+    mpfr_t v_;
+};
+
+bool operator==(const Num& a, const Num& b) { return mpfr_equal_p(a.get(), b.get()); }
+bool operator<(const Num& a, const Num& b) { return mpfr_less_p(a.get(), b.get()); }
+bool operator<=(const Num& a, const Num& b) { return mpfr_lessequal_p(a.get(), b.get()); }
+bool operator>(const Num& a, const Num& b) { return mpfr_greater_p(a.get(), b.get()); }
+
+// Rounds to the subnormal grid and turns MPFR's flags into the calculator's
+// faults; underflow and inexact stay silent.
+void settle(Num& r, int ternary)
+{
+    mpfr_subnormalize(r.get(), ternary, MPFR_RNDN);
+    if (mpfr_nanflag_p())
+        throw ModelFault{"Invalid floating point operation"};
+    if (mpfr_divby0_p())
+        throw ModelFault{"Floating point division by zero"};
+    if (mpfr_overflow_p())
+        throw ModelFault{"Floating point overflow"};
+}
+
+using Binary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+using Unary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+
+Num apply(Binary f, const Num& a, const Num& b)
+{
+    Num r;
+    mpfr_clear_flags();
+    settle(r, f(r.get(), a.get(), b.get(), MPFR_RNDN));
+    return r;
+}
+
+Num operator+(const Num& a, const Num& b) { return apply(mpfr_add, a, b); }
+Num operator-(const Num& a, const Num& b) { return apply(mpfr_sub, a, b); }
+Num operator*(const Num& a, const Num& b) { return apply(mpfr_mul, a, b); }
+Num operator/(const Num& a, const Num& b) { return apply(mpfr_div, a, b); }
+Num operator-(const Num& a)
+{
+    Num r;
+    mpfr_neg(r.get(), a.get(), MPFR_RNDN);
+    return r;
+}
+Num abs(const Num& a)
+{
+    Num r;
+    mpfr_abs(r.get(), a.get(), MPFR_RNDN);
+    return r;
+}
+
+// Where the model takes its exp and ln from, and what it saw on the way.
+class Transcendentals {
+public:
+    explicit Transcendentals(bool useGlibc) : useGlibc_(useGlibc) {}
+
+    Num exp(const Num& x) { return call(mpfr_exp, ::expl, x); }
+    Num ln(const Num& x) { return call(mpfr_log, ::logl, x); }
+    Num ln1p(const Num& x) { return call(mpfr_log1p, ::log1pl, x); }
+
+    int differing() const { return differing_; }
+    bool beyondLastBit() const { return beyondLastBit_; }
+
+private:
+    Num call(Unary correct, Ext (*glibc)(Ext), const Num& x)
+    {
+        Num r;
+        mpfr_clear_flags();
+        settle(r, correct(r.get(), x.get(), MPFR_RNDN));
+        const Ext g = glibc(x.ld());
+        if (std::isinf(g))
+            throw ModelFault{"Floating point overflow"};
+        const Num gn = Num::of(g);
+        if (!(gn == r)) {
+            ++differing_;
+            Num up = r, down = r;
+            mpfr_nextabove(up.get());
+            mpfr_nextbelow(down.get());
+            if (!(gn == up) && !(gn == down))
+                beyondLastBit_ = true;
+        }
+        return useGlibc_ ? gn : r;
+    }
+
+    bool useGlibc_;
+    int differing_ = 0;
+    bool beyondLastBit_ = false;
+};
+
+// The whole-number power: lowest bit first, no squaring after the highest.
+Num power(const Num& base, std::int32_t n)
+{
+    Num result(1);
+    if (n == 0)
+        return result;
+    std::uint64_t m = n < 0 ? -static_cast<std::int64_t>(n) : n;
+    Num b = base;
+    for (;;) {
+        if (m & 1)
+            result = result * b;
+        m >>= 1;
+        if (m == 0)
+            break;
+        b = b * b;
+    }
+    return n < 0 ? Num(1) / result : result;
+}
+
+Num modelFutureValue(Transcendentals& tr, const Num& rate, std::int32_t years,
+                     const Num& payment, const Num& present)
+{
+    static const Num smallRate = Num::decimal("6.1e-5");
+    static const Num maxGrowth = Num::decimal("1e16");
+    const Num one(1), two(2), n(years);
+
+    if (!(rate > Num(-1)))
+        throw ModelFault{"FutureValue"};
+    Num c, a;
+    if (rate == Num(0)) {
+        c = one;
+        a = n;
+    } else if (abs(rate) < smallRate) {
+        c = tr.exp(n * tr.ln1p(rate));
+        a = n * (one + (Num(static_cast<long>(years) - 1) * rate) / two);
+    } else {
+        c = power(one + rate, years);
+        a = (c - one) / rate;
+    }
+    if (!(c <= maxGrowth))
+        throw ModelFault{"FutureValue"};
+    return (-payment) * a - present * c;
+}
+
+enum class Path { Converged, EarlyStop };
+
+Num modelInterestRate(Transcendentals& tr, std::int32_t years, const Num& payment,
+                      const Num& present, const Num& future, Path* path)
+{
+    static const Num absTol = Num::decimal("1e-15", DBL_MANT_DIG);
+    static const Num relTol = Num::decimal("1e-12", DBL_MANT_DIG);
+    const Num zero(0), one(1), two(2);
+
+    if (years <= 0)
+        throw ModelFault{"InterestRate"};
+    const Num n(years);
+
+    Num first = present, last = future + payment, pmt = payment;
+    const bool reversed = first * payment > zero;
+    if (reversed)
+        std::swap(first, last);
+    if (first > zero) {
+        first = -first;
+        last = -last;
+        pmt = -pmt;
+    }
+    if (first == zero || last < zero)
+        throw ModelFault{"InterestRate"};
+
+    Num t(0);
+    for (int step = 0; step < 15; ++step) {
+        const Num en = tr.exp(n * t);
+        if (en + one == en) {
+            *path = Path::EarlyStop;
+            const Num q = (-pmt) / first;
+            return reversed ? tr.exp(-tr.ln(one + q)) - one : q;
+        }
+        const Num e = tr.exp(t);
+        const Num d = e - one;
+        Num s, s1;
+        if (d == zero) {
+            s = n;
+            s1 = ((n - one) * n) / two;
+        } else {
+            s = ((tr.exp((n - one) * t) - one) * e) / d;
+            s1 = ((n * en - e) - s * e) / d;
+        }
+        const Num z = pmt * s + last * en;
+        const Num logPart = tr.ln(z / (-first));
+        const Num delta = logPart / ((pmt * s1 + (n * last) * en) / z);
+        t = t - delta;
+        if (abs(delta) < absTol + relTol * abs(t)) {
+            *path = Path::Converged;
+            return reversed ? tr.exp(t) - one : tr.exp(-t) - one;
+        }
+    }
+    throw ModelFault{"InterestRate"};
+}
+
+// A result or a failure message; results compare by their 80 bits.
+struct Outcome {
+    bool failed = false;
+    Ext value = 0;
+    std::string message;
+
+    bool operator==(const Outcome& o) const
+    {
+        if (failed || o.failed)
+            return failed == o.failed && message == o.message;
+        return std::memcmp(&value, &o.value, 10) == 0;
+    }
+    std::string text() const
+    {
+        if (failed)
+            return "failure '" + message + "'";
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.21Lg (%La)", value, value);
+        return buf;
+    }
+};
+
+Outcome runProgram(const std::function<Ext()>& f)
+{
+    Outcome o;
+    try {
+        o.value = f();
+    } catch (const tamsel::Failure& e) {
+        o.failed = true;
+        o.message = e.what();
+    }
+    return o;
+}
+
+Outcome runModel(const std::function<Num()>& f)
+{
+    Outcome o;
+    try {
+        o.value = f().ld();
+    } catch (const ModelFault& e) {
+        o.failed = true;
+        o.message = e.message;
+    }
+    return o;
+}
+
+struct Tally {
+    int total = 0;
+    int identical = 0;
+    int explained = 0;
+    int unexplained = 0;
+    std::map<std::string, int> failures; // agreed failures by message
+};
+
+// Compares one case; `model` runs the model with the given exp/ln source.
+void compare(Tally& tally, const Outcome& program,
+             const std::function<Outcome(Transcendentals&)>& model, const std::string& inputs)
+{
+    ++tally.total;
+    Transcendentals correct(false);
+    const Outcome exact = model(correct);
+    if (exact == program) {
+        ++tally.identical;
+        if (program.failed)
+            ++tally.failures[program.message];
+        return;
+    }
+    Transcendentals glibc(true);
+    const Outcome viaGlibc = model(glibc);
+    if (viaGlibc == program && glibc.differing() > 0 && !glibc.beyondLastBit()) {
+        ++tally.explained;
+        if (program.failed)
+            ++tally.failures[program.message];
+        return;
+    }
+    if (++tally.unexplained <= 10)
+        ADD_FAILURE() << inputs << "\n  program:           " << program.text()
+                      << "\n  model:             " << exact.text()
+                      << "\n  model, glibc exp/ln: " << viaGlibc.text()
+                      << " (" << glibc.differing() << " exp/ln calls differ"
+                      << (glibc.beyondLastBit() ? ", some beyond the last bit" : "") << ")";
+}
+
+void report(const char* name, const Tally& t)
+{
+    std::printf("%s: %d cases, %d identical, %d explained by an exp/ln last-bit difference, "
+                "%d unexplained\n",
+                name, t.total, t.identical, t.explained, t.unexplained);
+    for (const auto& [message, count] : t.failures)
+        std::printf("  %d cases fail with '%s' in both\n", count, message.c_str());
+}
+
+// Inputs from the raw 64-bit engine output only, so the cases are the same
+// with every standard library.
+class Inputs {
+public:
+    explicit Inputs(std::uint64_t seed) : rng_(seed) {}
+
+    std::uint64_t below(std::uint64_t n) { return rng_() % n; }
+    Ext uniform(Ext lo, Ext hi)
+    {
+        return lo + (hi - lo) * static_cast<Ext>(rng_() >> 11) * 0x1p-53L;
+    }
+    Ext logUniform(Ext lo, Ext hi) { return std::exp(uniform(std::log(lo), std::log(hi))); }
+    Ext sign() { return below(2) ? 1 : -1; }
+    // Whole cents, as the calculator's money boxes hold them.
+    Ext money(Ext max) { return static_cast<Ext>(below(static_cast<std::uint64_t>(max * 100) + 1)) / 100; }
+    std::int32_t years() { return below(50) == 0 ? static_cast<std::int32_t>(below(6)) - 5 : 1 + static_cast<std::int32_t>(below(100)); }
+
+    // Rates from every region the operations treat differently.
+    Ext rate()
+    {
+        switch (below(9)) {
+        case 0: return sign() * logUniform(1e-12L, 6.1e-5L);            // small-rate branch
+        case 1: {                                                        // its boundary
+            const Ext limit = sign() * 6.1e-5L;
+            const Ext k = static_cast<Ext>(below(5)) - 2;
+            return std::nextafter(limit, limit + k);
+        }
+        case 2: return static_cast<Ext>(1 + below(25)) * 0.01L;          // whole fund %
+        case 3: return uniform(0.001L, 0.3L);
+        case 4: return uniform(-0.99L, 1.0L);
+        case 5: return -1 + logUniform(1e-6L, 0.1L);                     // just above -1
+        case 6: return uniform(0.3L, 3.0L);                              // growth limit
+        case 7: return below(2) ? 0.0L : -uniform(1.0L, 2.0L);           // zero, invalid
+        default: return sign() * logUniform(1e-9L, 1e-5L);              // near zero
+        }
+    }
+
+private:
+    std::mt19937_64 rng_;
+};
+
+std::string describe(const char* op, std::int32_t years, const char* yearsLabel,
+                     std::initializer_list<std::pair<const char*, Ext>> values)
+{
+    std::string s = std::string(op) + "(" + yearsLabel + " " + std::to_string(years);
+    for (const auto& [name, v] : values) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, ", %s %La", name, v);
+        s += buf;
+    }
+    return s + ")";
+}
+
+class FinanceModel : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        mpfr_set_default_prec(Precision);
+        // The x87 extended range, subnormals included.
+        mpfr_set_emin(LDBL_MIN_EXP - LDBL_MANT_DIG + 1);
+        mpfr_set_emax(LDBL_MAX_EXP);
+    }
+    static constexpr int Cases = 20000;
+};
+
+TEST_F(FinanceModel, FutureValueMatchesBitForBit)
+{
+    Inputs in(20240601);
+    Tally tally;
+    for (int i = 0; i < Cases; ++i) {
+        const Ext rate = in.rate();
+        const std::int32_t years = in.years();
+        const Ext payment = in.sign() * in.money(in.below(4) == 0 ? 100 : 1e6L);
+        const Ext present = in.below(3) == 0 ? in.below(2) : in.sign() * in.money(1e7L);
+
+        const Outcome program =
+            runProgram([&] { return tamsel::FutureValue(rate, years, payment, present); });
+        compare(tally, program,
+                [&](Transcendentals& tr) {
+                    return runModel([&] {
+                        return modelFutureValue(tr, Num::of(rate), years, Num::of(payment),
+                                                Num::of(present));
+                    });
+                },
+                describe("FutureValue", years, "years",
+                         {{"rate", rate}, {"payment", payment}, {"present", present}}));
+    }
+    report("FutureValue", tally);
+    EXPECT_EQ(tally.unexplained, 0);
+    EXPECT_EQ(tally.total, Cases);
+}
+
+TEST_F(FinanceModel, InterestRateMatchesBitForBit)
+{
+    Inputs in(19700101);
+    Tally tally;
+    int earlyStops = 0, converged = 0;
+    for (int i = 0; i < Cases; ++i) {
+        std::int32_t years = in.years();
+        Ext payment = 0, present = 0, future = 0;
+        switch (in.below(3)) {
+        case 0: { // the calculator's call: employee contribution, 1, -fund value
+            payment = in.money(20000);
+            present = 1;
+            const Ext total = payment * in.uniform(1, 3);
+            const Ext initial = in.below(2) ? 0 : in.money(1e5L);
+            try {
+                future = tamsel::FutureValue(in.rate(), std::max(years, 1), total, initial);
+            } catch (const tamsel::Failure&) {
+                future = -in.money(1e6L);
+            }
+            break;
+        }
+        case 1: { // a flow with a known rate, any signs
+            payment = in.sign() * in.money(1e5L);
+            present = in.sign() * in.money(1e6L);
+            try {
+                future = tamsel::FutureValue(in.rate(), years, payment, present);
+            } catch (const tamsel::Failure&) {
+                future = in.sign() * in.money(1e6L);
+            }
+            break;
+        }
+        default: // arbitrary sizes and signs, down to huge balances
+            payment = in.below(5) == 0 ? 0 : in.sign() * in.logUniform(1e-3L, 1e6L);
+            present = in.sign() * in.logUniform(1e-3L, 1e6L);
+            future = in.sign() * in.logUniform(1e-3L, 1e40L);
+            break;
+        }
+
+        const Outcome program =
+            runProgram([&] { return tamsel::InterestRate(years, payment, present, future); });
+        Path path = Path::Converged;
+        bool pathKnown = false;
+        compare(tally, program,
+                [&](Transcendentals& tr) {
+                    return runModel([&] {
+                        Num r = modelInterestRate(tr, years, Num::of(payment), Num::of(present),
+                                                  Num::of(future), &path);
+                        pathKnown = true;
+                        return r;
+                    });
+                },
+                describe("InterestRate", years, "years",
+                         {{"payment", payment}, {"present", present}, {"future", future}}));
+        if (pathKnown && !program.failed)
+            ++(path == Path::EarlyStop ? earlyStops : converged);
+    }
+    report("InterestRate", tally);
+    std::printf("InterestRate results: %d converged, %d from the early stop\n", converged,
+                earlyStops);
+    EXPECT_EQ(tally.unexplained, 0);
+    EXPECT_GT(earlyStops, 0);
+}
+
+} // namespace
