@@ -1,0 +1,111 @@
+// Checked 80-bit arithmetic: each fault is raised by the operation that
+// causes it, with its exact message; underflow stays silent.
+#include "calc/ext80.h"
+#include "calc/failure.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <functional>
+#include <string>
+
+namespace tamsel {
+namespace {
+
+std::string failureOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const Failure& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(CheckedArithmetic, FaultsRaiseTheirMessages)
+{
+    const std::string invalid = "Invalid floating point operation";
+    const std::string byZero = "Floating point division by zero";
+    const std::string overflow = "Floating point overflow";
+    struct Case {
+        const char* what;
+        std::function<void()> op;
+        std::string message;
+    } cases[] = {
+        {"max + max", [] { add(LDBL_MAX, LDBL_MAX); }, overflow},
+        {"-max - max", [] { sub(-LDBL_MAX, LDBL_MAX); }, overflow},
+        {"max * 2", [] { mul(LDBL_MAX, 2); }, overflow},
+        {"max / 0.5", [] { div(LDBL_MAX, 0.5L); }, overflow},
+        {"1 / 0", [] { div(1, 0); }, byZero},
+        {"-1 / 0", [] { div(-1, 0); }, byZero},
+        {"0 / 0", [] { div(0, 0); }, invalid},
+        {"exp(12000)", [] { exp(12000); }, overflow},
+        {"ln(0)", [] { ln(0); }, byZero},
+        {"ln(-1)", [] { ln(-1); }, invalid},
+        {"ln1p(-1)", [] { ln1p(-1); }, byZero},
+        {"ln1p(-2)", [] { ln1p(-2); }, invalid},
+        {"10^5000", [] { ipow(10, 5000); }, overflow},
+        {"0^-1", [] { ipow(0, -1); }, byZero},
+        {"0.5^min", [] { ipow(0.5L, INT32_MIN); }, byZero}, // the product underflows to 0
+        {"int max + 1", [] { iadd(INT32_MAX, 1); }, "Integer overflow"},
+        {"int min - 1", [] { isub(INT32_MIN, 1); }, "Integer overflow"},
+        {"int min + -1", [] { iadd(INT32_MIN, -1); }, "Integer overflow"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failureOf(c.op), c.message) << c.what;
+}
+
+TEST(CheckedArithmetic, UnderflowAndInexactResultsAreSilent)
+{
+    EXPECT_EQ(mul(LDBL_MIN, LDBL_MIN), 0.0L);
+    EXPECT_EQ(exp(-12000), 0.0L);
+    EXPECT_GT(div(LDBL_MIN, 4), 0.0L); // subnormal, kept
+    EXPECT_EQ(div(1, 3), 1.0L / 3.0L);
+    EXPECT_EQ(iadd(INT32_MAX - 1, 1), INT32_MAX);
+    EXPECT_EQ(isub(0, INT32_MAX), -INT32_MAX);
+}
+
+TEST(CheckedArithmetic, SmallLogarithmIsAccurate)
+{
+    // ln(1 + x) through 1 + x would lose the bits of x below the significand.
+    const Ext x = 1e-10L;
+    EXPECT_NE(ln1p(x), ln(1 + x));
+    EXPECT_NEAR(static_cast<double>(ln1p(x) / x), 1.0, 1e-9);
+}
+
+// The power's own order: the lowest bit first, the running square replaced
+// only while higher bits remain.
+Ext powerByBits(Ext b, unsigned m)
+{
+    Ext r = 1;
+    for (;;) {
+        if (m & 1)
+            r = r * b;
+        m >>= 1;
+        if (!m)
+            return r;
+        b = b * b;
+    }
+}
+
+TEST(WholeNumberPower, MultipliesInItsOwnOrder)
+{
+    const Ext bases[] = {1.025L, 1.03L, 0.97L, 1.0000001L, 1.04L, -1.5L};
+    int differsFromLeftToRight = 0;
+    for (Ext b : bases) {
+        for (int n : {1, 2, 3, 5, 10, 20, 40, 54, 100, 1000}) {
+            EXPECT_EQ(ipow(b, n), powerByBits(b, n)) << static_cast<double>(b) << '^' << n;
+            EXPECT_EQ(ipow(b, -n), 1 / powerByBits(b, n)) << static_cast<double>(b) << '^' << -n;
+            Ext naive = 1;
+            for (int i = 0; i < n; ++i)
+                naive *= b;
+            differsFromLeftToRight += naive != ipow(b, n);
+        }
+        EXPECT_EQ(ipow(b, 0), 1.0L);
+    }
+    EXPECT_EQ(ipow(LDBL_MAX, 0), 1.0L);
+    EXPECT_GT(differsFromLeftToRight, 0); // the order does decide the last bits
+}
+
+} // namespace
+} // namespace tamsel
