@@ -1,0 +1,603 @@
+#include "numtext.h"
+
+#include "failure.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <vector>
+
+namespace tamsel {
+
+namespace {
+
+// __extension__: the 128-bit integer is a GCC extension, wanted here on purpose.
+__extension__ typedef unsigned __int128 u128;
+
+constexpr std::uint64_t Pow10[20] = {
+    1ull,
+    10ull,
+    100ull,
+    1000ull,
+    10000ull,
+    100000ull,
+    1000000ull,
+    10000000ull,
+    100000000ull,
+    1000000000ull,
+    10000000000ull,
+    100000000000ull,
+    1000000000000ull,
+    10000000000000ull,
+    100000000000000ull,
+    1000000000000000ull,
+    10000000000000000ull,
+    100000000000000000ull,
+    1000000000000000000ull,
+    10000000000000000000ull,
+};
+
+u128 pow10u128(int n)
+{
+    u128 r = 1;
+    for (int i = 0; i < n; ++i)
+        r *= 10;
+    return r;
+}
+
+int digitCount(std::uint64_t v)
+{
+    int n = 1;
+    while (n < 20 && v >= Pow10[n])
+        ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Step 1: exact binary value -> 18 significant digits.
+
+// The long double as significand * 2^exponent. The x87 format stores the
+// integer bit explicitly, so the 64 stored bits are the whole significand.
+struct Binary {
+    bool negative;
+    std::uint64_t significand;
+    int exponent;
+};
+
+Binary decompose(Ext value)
+{
+    unsigned char bytes[sizeof(Ext)];
+    std::memcpy(bytes, &value, sizeof(Ext));
+    std::uint64_t m;
+    std::uint16_t se;
+    std::memcpy(&m, bytes, 8);
+    std::memcpy(&se, bytes + 8, 2);
+    const int biased = se & 0x7FFF;
+    // Subnormals share the smallest normal exponent.
+    const int e = (biased == 0 ? 1 : biased) - 16383 - 63;
+    return {(se & 0x8000) != 0, m, e};
+}
+
+// The digits q = floor(|value| * 10^s) together with what was dropped: how
+// the dropped fraction compares with one half, and whether it is non-zero.
+struct Truncated {
+    std::uint64_t q;
+    int halfCmp;   // -1 below one half, 0 exactly one half, +1 above
+    bool inexact;
+};
+
+DecimalDigits finish(bool negative, Truncated t, int exponent)
+{
+    // At most one digit too many, because the exponent estimate is low by at
+    // most one; fold it into the rounding information.
+    while (t.q >= Pow10[18]) {
+        const unsigned digit = static_cast<unsigned>(t.q % 10);
+        t.q /= 10;
+        ++exponent;
+        if (digit > 5 || (digit == 5 && t.inexact))
+            t.halfCmp = 1;
+        else if (digit == 5)
+            t.halfCmp = 0;
+        else
+            t.halfCmp = -1;
+        t.inexact = t.inexact || digit != 0;
+    }
+    if (t.halfCmp > 0 || (t.halfCmp == 0 && (t.q & 1))) {
+        ++t.q;
+        if (t.q == Pow10[18]) {
+            t.q = Pow10[17];
+            ++exponent;
+        }
+    }
+    return {negative, t.q, exponent};
+}
+
+// Little-endian base 2^32 natural number, just enough for the values outside
+// the reach of the 128-bit paths (huge, tiny and subnormal ones).
+using Big = std::vector<std::uint32_t>;
+
+constexpr std::uint32_t Pow5_13 = 1220703125u; // the largest power of 5 below 2^32
+
+void mulSmall(Big& a, std::uint32_t f)
+{
+    std::uint64_t carry = 0;
+    for (auto& limb : a) {
+        const std::uint64_t t = std::uint64_t{limb} * f + carry;
+        limb = static_cast<std::uint32_t>(t);
+        carry = t >> 32;
+    }
+    if (carry)
+        a.push_back(static_cast<std::uint32_t>(carry));
+}
+
+// Divides in place; returns whether there was a remainder.
+template <std::uint32_t D>
+bool divSmall(Big& a)
+{
+    std::uint64_t rem = 0;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        const std::uint64_t cur = (rem << 32) | a[i];
+        a[i] = static_cast<std::uint32_t>(cur / D);
+        rem = cur % D;
+    }
+    while (!a.empty() && a.back() == 0)
+        a.pop_back();
+    return rem != 0;
+}
+
+std::uint32_t pow5(int n)
+{
+    std::uint32_t f = 1;
+    for (; n > 0; --n)
+        f *= 5;
+    return f;
+}
+
+void shiftLeft(Big& a, int bits)
+{
+    const int rest = bits % 32;
+    if (rest) {
+        std::uint32_t carry = 0;
+        for (auto& limb : a) {
+            const std::uint32_t next = limb >> (32 - rest);
+            limb = (limb << rest) | carry;
+            carry = next;
+        }
+        if (carry)
+            a.push_back(carry);
+    }
+    a.insert(a.begin(), static_cast<std::size_t>(bits / 32), 0u);
+}
+
+// Floor division by 2^bits; returns whether any bit was shifted out.
+bool shiftRight(Big& a, int bits)
+{
+    const auto words = static_cast<std::size_t>(bits / 32);
+    const int rest = bits % 32;
+    bool lost = false;
+    for (std::size_t i = 0; i < words && i < a.size(); ++i)
+        lost = lost || a[i] != 0;
+    a.erase(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(words, a.size())));
+    if (rest && !a.empty()) {
+        lost = lost || (a[0] & ((1u << rest) - 1)) != 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const std::uint32_t high = i + 1 < a.size() ? a[i + 1] << (32 - rest) : 0;
+            a[i] = (a[i] >> rest) | high;
+        }
+    }
+    while (!a.empty() && a.back() == 0)
+        a.pop_back();
+    return lost;
+}
+
+// Any finite value, exactly: q1 = floor(|value| * 10^u) with u = s + 1, one
+// digit more than needed, so that only "was anything dropped" has to be
+// known below that digit. Each floor of a floor keeps the result exact.
+DecimalDigits roundExactly(const Binary& b, int s)
+{
+    Big x{static_cast<std::uint32_t>(b.significand), static_cast<std::uint32_t>(b.significand >> 32)};
+    bool sticky = false;
+    const int u = s + 1;
+    if (u >= 0) {
+        // m * 2^e * 10^u = m * 5^u * 2^(e+u)
+        int n = u;
+        for (; n >= 13; n -= 13)
+            mulSmall(x, Pow5_13);
+        mulSmall(x, pow5(n));
+        const int shift = b.exponent + u;
+        if (shift >= 0)
+            shiftLeft(x, shift);
+        else
+            sticky = shiftRight(x, -shift);
+    } else {
+        // m * 2^e / 10^t = (m * 2^(e-t)) / 5^t
+        const int t = -u;
+        const int shift = b.exponent - t;
+        if (shift >= 0)
+            shiftLeft(x, shift);
+        else
+            sticky = shiftRight(x, -shift);
+        int n = t;
+        for (; n >= 13; n -= 13)
+            sticky = divSmall<Pow5_13>(x) || sticky;
+        switch (n) { // the divisor must be a constant for a fast division
+        case 12: sticky = divSmall<244140625u>(x) || sticky; break;
+        case 11: sticky = divSmall<48828125u>(x) || sticky; break;
+        case 10: sticky = divSmall<9765625u>(x) || sticky; break;
+        case 9: sticky = divSmall<1953125u>(x) || sticky; break;
+        case 8: sticky = divSmall<390625u>(x) || sticky; break;
+        case 7: sticky = divSmall<78125u>(x) || sticky; break;
+        case 6: sticky = divSmall<15625u>(x) || sticky; break;
+        case 5: sticky = divSmall<3125u>(x) || sticky; break;
+        case 4: sticky = divSmall<625u>(x) || sticky; break;
+        case 3: sticky = divSmall<125u>(x) || sticky; break;
+        case 2: sticky = divSmall<25u>(x) || sticky; break;
+        case 1: sticky = divSmall<5u>(x) || sticky; break;
+        default: break;
+        }
+    }
+    // q1 < 10^20 < 2^67: at most three limbs.
+    u128 q1 = 0;
+    for (std::size_t i = std::min<std::size_t>(x.size(), 3); i-- > 0;)
+        q1 = (q1 << 32) | x[i];
+    const auto digit = static_cast<unsigned>(q1 % 10);
+    const Truncated t{static_cast<std::uint64_t>(q1 / 10),
+                      digit > 5 || (digit == 5 && sticky) ? 1 : digit == 5 ? 0 : -1,
+                      sticky || digit != 0};
+    return finish(b.negative, t, -s);
+}
+
+// ---------------------------------------------------------------------------
+// Step 2: cut at the hundredths or the 14th significant digit.
+
+struct Cut {
+    bool negative;      // only set when kept != 0
+    std::uint64_t kept; // value = kept * 10^place
+    int place;
+};
+
+Cut cutDigits(const DecimalDigits& d)
+{
+    if (d.digits == 0)
+        return {false, 0, 0};
+    const int place = std::max(-2, d.exponent + 4);
+    const int dropped = place - d.exponent; // at least 4
+    std::uint64_t kept;
+    unsigned first; // the first digit cut off
+    if (dropped > 18) {
+        kept = 0;
+        first = 0;
+    } else {
+        kept = d.digits / Pow10[dropped];
+        first = static_cast<unsigned>(d.digits / Pow10[dropped - 1] % 10);
+    }
+    if (first >= 5)
+        ++kept;
+    return {kept != 0 && d.negative, kept, place};
+}
+
+void appendUInt(std::string& out, std::uint64_t v)
+{
+    char buf[20];
+    int n = 0;
+    do {
+        buf[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (n > 0)
+        out += buf[--n];
+}
+
+// Step 4; empty when the integer part has at most 14 digits.
+std::string exponentForm(const Cut& c, const std::string& decimalSep)
+{
+    const int nd = digitCount(c.kept);
+    if (nd + c.place <= 14)
+        return {};
+    std::uint64_t k = c.kept;
+    int sig = nd;
+    while (k % 10 == 0) {
+        k /= 10;
+        --sig;
+    }
+    std::string out;
+    if (c.negative)
+        out += '-';
+    const std::uint64_t lead = k / Pow10[sig - 1];
+    out += static_cast<char>('0' + lead);
+    if (sig > 1) {
+        out += decimalSep;
+        std::string rest;
+        appendUInt(rest, k % Pow10[sig - 1]);
+        out.append(static_cast<std::size_t>(sig - 1) - rest.size(), '0');
+        out += rest;
+    }
+    out += 'E';
+    const int exp10 = nd - 1 + c.place;
+    if (exp10 < 10)
+        out += '0';
+    appendUInt(out, static_cast<std::uint64_t>(exp10));
+    return out;
+}
+
+// Integer part and two decimals of a cut value that is not in exponent form.
+void splitCents(const Cut& c, std::uint64_t& whole, unsigned& cents)
+{
+    if (c.place == -2) {
+        whole = c.kept / 100;
+        cents = static_cast<unsigned>(c.kept % 100);
+    } else if (c.place == -1) {
+        whole = c.kept / 10;
+        cents = static_cast<unsigned>(c.kept % 10) * 10;
+    } else {
+        whole = c.kept * Pow10[c.place];
+        cents = 0;
+    }
+}
+
+std::string nonFinite(Ext value)
+{
+    if (std::isnan(value))
+        return "NAN";
+    return value < 0 ? "-INF" : "INF";
+}
+
+// ---------------------------------------------------------------------------
+// Reading.
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+locale_t cLocale()
+{
+    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+// Exact powers of ten: 10^27 = 2^27 * 5^27 and 5^27 < 2^64.
+constexpr Ext ExactPow10[28] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L,
+};
+
+[[noreturn]] void failRead(std::string_view text)
+{
+    throw Failure(notAFloatMessage(text));
+}
+
+} // namespace
+
+DecimalDigits roundTo18Digits(Ext value)
+{
+    if (value == 0 || !std::isfinite(value))
+        return {};
+    const Binary b = decompose(value);
+    const int topBit = 63 - __builtin_clzll(b.significand);
+    const int log2 = b.exponent + topBit; // 2^log2 <= |value| < 2^(log2+1)
+    // A decimal exponent that is never above the true one and at most one
+    // below it (the multipliers bracket log10(2) from the safe side).
+    const int est = log2 >= 0 ? (log2 * 78913) >> 18 : (log2 * 78914) >> 18;
+    const int s = 17 - est; // scale so that q = floor(|value| * 10^s) has 18 or 19 digits
+
+    if (b.exponent <= 0 && b.exponent >= -127 && s >= 0 && s <= 19) {
+        // The money range: |value| * 10^s = m * 10^s / 2^k, all in 128 bits.
+        const int k = -b.exponent;
+        const u128 num = u128{b.significand} * Pow10[s];
+        if (k == 0)
+            return finish(b.negative, {static_cast<std::uint64_t>(num), -1, false}, -s);
+        const u128 frac = num & ((u128{1} << k) - 1);
+        const u128 half = u128{1} << (k - 1);
+        const int cmp = frac < half ? -1 : frac == half ? 0 : 1;
+        return finish(b.negative, {static_cast<std::uint64_t>(num >> k), cmp, frac != 0}, -s);
+    }
+    if (b.exponent >= -60 && b.exponent <= 63 && s <= 0) {
+        // At least 10^18 and below 2^127: divide by 10^-s. With a negative
+        // binary exponent the value is below 2^63, so -s is at most 1.
+        const u128 num = b.exponent >= 0 ? u128{b.significand} << b.exponent : u128{b.significand};
+        const u128 den = pow10u128(-s) << (b.exponent >= 0 ? 0 : -b.exponent);
+        const u128 q = num / den;
+        const u128 r = num % den;
+        const u128 twice = r * 2; // den < 2^127, so no overflow
+        const int cmp = twice < den ? -1 : twice == den ? 0 : 1;
+        return finish(b.negative, {static_cast<std::uint64_t>(q), cmp, r != 0}, -s);
+    }
+    return roundExactly(b, s);
+}
+
+std::string fixedText(Ext value, const LocaleSettings& locale)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    const Cut c = cutDigits(roundTo18Digits(value));
+    const std::string sep = toUtf8(locale.decimalSeparator);
+    std::string out = exponentForm(c, sep);
+    if (!out.empty())
+        return out;
+    std::uint64_t whole;
+    unsigned cents;
+    splitCents(c, whole, cents);
+    if (c.negative)
+        out += '-';
+    appendUInt(out, whole);
+    out += sep;
+    out += static_cast<char>('0' + cents / 10);
+    out += static_cast<char>('0' + cents % 10);
+    return out;
+}
+
+std::string currencyText(Ext value, const LocaleSettings& locale)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    const Cut c = cutDigits(roundTo18Digits(value));
+    const std::string sep = toUtf8(locale.decimalSeparator);
+    std::string exp = exponentForm(c, sep);
+    if (!exp.empty())
+        return exp;
+
+    std::uint64_t whole;
+    unsigned cents;
+    splitCents(c, whole, cents);
+    std::string digits;
+    appendUInt(digits, whole);
+    const std::string group = toUtf8(locale.thousandSeparator);
+    std::string number;
+    number.reserve(digits.size() + digits.size() / 3 * group.size() + sep.size() + 2);
+    const std::size_t n = digits.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            number += group;
+        number += digits[i];
+    }
+    number += sep;
+    number += static_cast<char>('0' + cents / 10);
+    number += static_cast<char>('0' + cents % 10);
+
+    // Patterns as Windows numbers them: '$' stands for the symbol, 'n' for
+    // the number, everything else is literal.
+    static constexpr const char* Positive[4] = {"$n", "n$", "$ n", "n $"};
+    static constexpr const char* Negative[16] = {
+        "($n)", "-$n", "$-n", "$n-", "(n$)", "-n$", "n-$", "n$-",
+        "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)",
+    };
+    const char* pattern = c.negative ? Negative[std::clamp(locale.negativeCurrencyFormat, 0, 15)]
+                                     : Positive[std::clamp(locale.positiveCurrencyFormat, 0, 3)];
+    std::string out;
+    out.reserve(number.size() + locale.currencySymbol.size() + 4);
+    for (const char* p = pattern; *p; ++p) {
+        if (*p == '$')
+            out += locale.currencySymbol;
+        else if (*p == 'n')
+            out += number;
+        else
+            out += *p;
+    }
+    return out;
+}
+
+std::string notAFloatMessage(std::string_view text)
+{
+    std::string m;
+    m.reserve(text.size() + 40);
+    m += '\'';
+    m += text;
+    m += "' is not a valid floating point value";
+    return m;
+}
+
+Ext readNumber(std::string_view text, const LocaleSettings& locale)
+{
+    const std::string sep = toUtf8(locale.decimalSeparator);
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    const std::size_t intStart = i;
+    while (i < n && isDigit(text[i]))
+        ++i;
+    const std::size_t intEnd = i;
+    std::size_t fracStart = i, fracEnd = i;
+    if (text.substr(i, sep.size()) == sep) {
+        i += sep.size();
+        fracStart = i;
+        while (i < n && isDigit(text[i]))
+            ++i;
+        fracEnd = i;
+    }
+    if (intEnd == intStart && fracEnd == fracStart)
+        failRead(text);
+    std::size_t expStart = i, expEnd = i;
+    bool expNegative = false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            expNegative = text[i++] == '-';
+        expStart = i;
+        while (i < n && isDigit(text[i]))
+            ++i;
+        expEnd = i;
+        if (expEnd == expStart)
+            failRead(text);
+    }
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i != n)
+        failRead(text);
+
+    const std::string_view intDigits = text.substr(intStart, intEnd - intStart);
+    const std::string_view fracDigits = text.substr(fracStart, fracEnd - fracStart);
+    const std::string_view expDigits = text.substr(expStart, expEnd - expStart);
+
+    // Short texts: at most 19 significant digits are exact in the 64-bit
+    // significand, and so is 10^x up to 10^27, so one multiplication or
+    // division gives the correctly rounded value.
+    {
+        std::uint64_t mant = 0;
+        int sig = 0;
+        bool fits = true;
+        auto take = [&](std::string_view ds) {
+            for (char ch : ds) {
+                if (sig == 0 && ch == '0')
+                    continue;
+                if (++sig > 19) {
+                    fits = false;
+                    return;
+                }
+                mant = mant * 10 + static_cast<std::uint64_t>(ch - '0');
+            }
+        };
+        take(intDigits);
+        if (fits)
+            take(fracDigits);
+        long exp = 0;
+        for (char ch : expDigits) {
+            exp = exp * 10 + (ch - '0');
+            if (exp > 100000) {
+                fits = fits && mant == 0;
+                break;
+            }
+        }
+        if (fits) {
+            if (mant == 0)
+                return negative ? -0.0L : 0.0L;
+            const long x = (expNegative ? -exp : exp) - static_cast<long>(fracDigits.size());
+            if (x >= -27 && x <= 27) {
+                const Ext m = static_cast<Ext>(mant);
+                const Ext v = x >= 0 ? m * ExactPow10[x] : m / ExactPow10[-x];
+                return negative ? -v : v;
+            }
+        }
+    }
+
+    // Everything else goes to the C library's correctly rounded conversion,
+    // under a fixed "C" locale so that the user's environment plays no part.
+    std::string plain;
+    plain.reserve(n + 4);
+    if (negative)
+        plain += '-';
+    plain += intDigits;
+    plain += '.';
+    plain += fracDigits;
+    if (!expDigits.empty()) {
+        plain += 'e';
+        if (expNegative)
+            plain += '-';
+        plain += expDigits;
+    }
+    const int savedErrno = errno;
+    errno = 0;
+    char* end = nullptr;
+    const Ext v = strtold_l(plain.c_str(), &end, cLocale());
+    errno = savedErrno;
+    if (end != plain.c_str() + plain.size() || std::isinf(v) || std::isnan(v))
+        failRead(text);
+    return v;
+}
+
+} // namespace tamsel

@@ -4,10 +4,25 @@
 #include "ext80.h"
 #include "locale_settings.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tamsel {
+
+// A value rounded to 18 significant decimal digits: (-1)^negative * digits *
+// 10^exponent, with 10^17 <= digits < 10^18, or digits == 0 for a zero.
+struct DecimalDigits {
+    bool negative = false;
+    std::uint64_t digits = 0;
+    int exponent = 0;
+
+    bool operator==(const DecimalDigits&) const = default;
+};
+
+// The first step of both number texts: the exact binary value of a finite
+// value rounded to 18 significant digits, ties to even.
+DecimalDigits roundTo18Digits(Ext value);
 
 // Two decimals, no grouping, no symbol; exponent form past 14 integer digits.
 std::string fixedText(Ext value, const LocaleSettings& locale);
