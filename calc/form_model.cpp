@@ -174,43 +174,21 @@ void FormModel::setValue(Control& spin, std::int32_t v)
     setText(spin, std::to_string(std::clamp(v, spin.minValue(), spin.maxValue())));
 }
 
-void FormModel::setWidth(int w)
+template <class T>
+void FormModel::changeWindow(T& field, T v)
 {
-    // The window's size limits on its outer width.
-    w = std::clamp(w, 480, 850);
-    if (w == width_)
+    if (field == v)
         return;
-    width_ = w;
+    field = v;
     if (observer_)
         observer_->windowChanged();
 }
 
-void FormModel::setLeft(int x)
-{
-    if (x == left_)
-        return;
-    left_ = x;
-    if (observer_)
-        observer_->windowChanged();
-}
-
-void FormModel::setTop(int y)
-{
-    if (y == top_)
-        return;
-    top_ = y;
-    if (observer_)
-        observer_->windowChanged();
-}
-
-void FormModel::setMemoAlign(MemoAlign a)
-{
-    if (a == memoAlign_)
-        return;
-    memoAlign_ = a;
-    if (observer_)
-        observer_->windowChanged();
-}
+// The window's size limits apply to its outer width.
+void FormModel::setWidth(int w) { changeWindow(width_, std::clamp(w, 480, 850)); }
+void FormModel::setLeft(int x) { changeWindow(left_, x); }
+void FormModel::setTop(int y) { changeWindow(top_, y); }
+void FormModel::setMemoAlign(MemoAlign a) { changeWindow(memoAlign_, a); }
 
 void FormModel::requestClose()
 {

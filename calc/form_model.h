@@ -187,6 +187,8 @@ private:
     bool leave(Control& c);
     Control* nextTabStop(Control* from) const;
     void notify(Control& c);
+    template <class T>
+    void changeWindow(T& field, T v);
 
     ModalBoxes& boxes_;
     FormObserver* observer_ = nullptr;
