@@ -1,0 +1,32 @@
+#pragma once
+// The program's modal boxes on screen: the error display, the positioned
+// information message, the About box and the beep.
+#include "calc/form_model.h"
+
+namespace tamsel::ui {
+class TAboutBox;
+}
+
+namespace tamsel::app {
+
+class QtModalBoxes : public ModalBoxes {
+public:
+    // The About box is created after the main window, so it is handed over later.
+    void setAboutBox(ui::TAboutBox* box) { about_ = box; }
+
+    // A modal box captioned with the application's title, with the stop icon
+    // and one OK button, owned by the active window; the focus goes back where
+    // it was afterwards.
+    void showError(const std::string& text) override;
+    // Captioned "Information"; its top-left corner at (left, top), moved just
+    // enough to lie wholly inside the available area of the screen, so that
+    // it can never open out of reach.
+    void showInformation(const std::string& text, int left, int top) override;
+    void showAbout() override;
+    void beep() override;
+
+private:
+    ui::TAboutBox* about_ = nullptr;
+};
+
+} // namespace tamsel::app

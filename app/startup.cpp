@@ -1,0 +1,74 @@
+#include "startup.h"
+
+#include "app/qt_modal_boxes.h"
+#include "app/system_locale.h"
+#include "calc/tform1.h"
+#include "ui/about_box.h"
+#include "ui/main_window.h"
+#include "ui/window_style.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace tamsel::app {
+
+namespace {
+
+// Takes the user's number and currency settings again when the system says
+// they changed; texts already shown keep their old form.
+class LocaleWatcher : public QObject {
+public:
+    explicit LocaleWatcher(FormModel& model) : model_(model) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LocaleChange)
+            model_.setLocale(systemLocaleSettings());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    FormModel& model_;
+};
+
+// Leaves the event loop once the window has shown, for the benchmark.
+class QuitAfterShow : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+int runProgram(int& argc, char** argv, const StartOptions& options)
+{
+    QApplication application(argc, argv);
+    // The title is the caption of every error box. As the application's name
+    // (not a display name) it is not appended to the other windows' captions.
+    QApplication::setApplicationName(QStringLiteral("Tamsel Saver Calculator"));
+    ui::installWindowStyle();
+
+    QtModalBoxes boxes;
+    TForm1 form(boxes, systemLocaleSettings());
+    ui::MainWindow window(form);
+    form.create();
+
+    ui::TAboutBox about(&window);
+    boxes.setAboutBox(&about);
+
+    LocaleWatcher localeWatcher(form.form());
+    window.installEventFilter(&localeWatcher);
+    QuitAfterShow quitAfterShow;
+    if (options.quitAfterFirstShow)
+        window.installEventFilter(&quitAfterShow);
+
+    window.showFirst();
+    return application.exec();
+}
+
+} // namespace tamsel::app

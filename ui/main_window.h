@@ -1,0 +1,68 @@
+#pragma once
+// Form1 on screen: every control of the form model as a Qt widget at its
+// designed place, mirroring the model and forwarding the user's actions to it.
+// The model decides everything (focus, texts, check states, the window's
+// width and the help panel); this class only shows and reports.
+#include "calc/tform1.h"
+
+#include <QWidget>
+
+#include <string_view>
+#include <unordered_map>
+
+class QLineEdit;
+class QKeyEvent;
+
+namespace tamsel::ui {
+
+class MainWindow : public QWidget, private FormObserver {
+    Q_OBJECT
+public:
+    // The window shows the given form; the form outlives the window.
+    explicit MainWindow(TForm1& form, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    TForm1& form() { return form_; }
+
+    // The first show: the salary box gets the focus with its text selected.
+    void showFirst();
+
+    // The widget of a control, by its design name (also its objectName).
+    QWidget* widgetFor(std::string_view name) const;
+
+    // The designed border on each side of the client area: the model's widths
+    // are outer widths (850 outer is 844 of client area).
+    static constexpr int DesignedBorder = 3;
+    static constexpr int ClientHeight = 502;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // FormObserver
+    void controlChanged(Control& c) override;
+    void focusChanged(Control& c, FocusHow how) override;
+    void windowChanged() override;
+    void closeRequested() override;
+
+    void build();
+    QWidget* makeWidget(Control& c, QWidget* parent);
+    void bind(QObject* part, Control& c);
+    void mirror(Control& c);
+    QWidget* focusTarget(const Control& c) const;
+    QLineEdit* lineEditOf(const Control& c) const;
+    bool handleKey(Control& c, QKeyEvent* key);
+    void backTab();
+    void placeMemo();
+    template <class Action> void guarded(Action&& action);
+
+    TForm1& form_;
+    FormModel& model_;
+    std::unordered_map<const Control*, QWidget*> widgets_;
+    std::unordered_map<QObject*, Control*> parts_; // widgets and their inner parts
+    bool applyingWindow_ = false;
+};
+
+} // namespace tamsel::ui

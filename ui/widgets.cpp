@@ -1,0 +1,231 @@
+#include "widgets.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+namespace tamsel::ui {
+
+namespace {
+
+const QColor Shadow(160, 160, 160);
+const QColor Highlight(255, 255, 255);
+const QColor DarkFrame(100, 100, 100);
+constexpr int GlyphSize = 16;
+constexpr int GlyphGap = 4;
+
+// The etched frame of a bevel or a group box.
+void drawEtchedRect(QPainter& p, const QRect& r)
+{
+    p.setPen(Highlight);
+    p.drawRect(r.adjusted(1, 1, -1, -1));
+    p.setPen(Shadow);
+    p.drawRect(r.adjusted(0, 0, -2, -2));
+}
+
+void drawOpenDoor(QPainter& p, QPoint at)
+{
+    p.save();
+    p.translate(at);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    // The door frame with the dark opening.
+    p.setPen(QColor(96, 64, 32));
+    p.setBrush(QColor(32, 32, 32));
+    p.drawRect(5, 1, 9, 14);
+    // The door leaf swung open towards the viewer.
+    QPolygon leaf;
+    leaf << QPoint(5, 1) << QPoint(10, 3) << QPoint(10, 15) << QPoint(5, 15);
+    p.setPen(QColor(96, 80, 0));
+    p.setBrush(QColor(224, 192, 64));
+    p.drawPolygon(leaf);
+    // Its handle.
+    p.setPen(QColor(64, 48, 0));
+    p.drawPoint(8, 9);
+    p.restore();
+}
+
+void drawQuestionMark(QPainter& p, QPoint at, const QFont& base)
+{
+    p.save();
+    QFont font = base;
+    font.setBold(true);
+    font.setPixelSize(GlyphSize);
+    p.setFont(font);
+    const QRect box(at, QSize(GlyphSize, GlyphSize));
+    p.setPen(QColor(0, 128, 128));
+    p.drawText(box.translated(1, 1), Qt::AlignCenter, QStringLiteral("?"));
+    p.setPen(QColor(0, 0, 160));
+    p.drawText(box, Qt::AlignCenter, QStringLiteral("?"));
+    p.restore();
+}
+
+} // namespace
+
+// ---- EditBox ----
+
+EditBox::EditBox(EditFrame frame, QWidget* parent) : QLineEdit(parent), frame_(frame)
+{
+    if (frame_ != EditFrame::Themed) {
+        setFrame(false);
+        setTextMargins(2, 0, 2, 0);
+    }
+}
+
+void EditBox::paintEvent(QPaintEvent* event)
+{
+    if (frame_ == EditFrame::Themed) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Base));
+    }
+    QLineEdit::paintEvent(event);
+    QPainter p(this);
+    p.setPen(frame_ == EditFrame::Flat ? DarkFrame : Shadow);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// ---- Bevel, GroupFrame, BevelPanel ----
+
+Bevel::Bevel(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Bevel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    drawEtchedRect(p, rect());
+}
+
+GroupFrame::GroupFrame(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+void GroupFrame::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    update();
+}
+
+void GroupFrame::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QFontMetrics fm = fontMetrics();
+    const int lineY = fm.height() / 2;
+    drawEtchedRect(p, rect().adjusted(0, lineY, 0, 0));
+    if (caption_.isEmpty())
+        return;
+    const QRect textRect(8, 0, fm.horizontalAdvance(caption_) + 4, fm.height());
+    p.fillRect(textRect, palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(textRect, Qt::AlignCenter, caption_);
+}
+
+BevelPanel::BevelPanel(QWidget* parent) : QWidget(parent) {}
+
+void BevelPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const int r = width() - 1;
+    const int b = height() - 1;
+    // Lowered outer line: dark at the top and left, light at the bottom and right.
+    p.setPen(Shadow);
+    p.drawLine(0, 0, r, 0);
+    p.drawLine(0, 0, 0, b);
+    p.setPen(Highlight);
+    p.drawLine(0, b, r, b);
+    p.drawLine(r, 0, r, b);
+    // Raised inner line: the other way round.
+    p.setPen(Highlight);
+    p.drawLine(1, 1, r - 1, 1);
+    p.drawLine(1, 1, 1, b - 1);
+    p.setPen(Shadow);
+    p.drawLine(1, b - 1, r - 1, b - 1);
+    p.drawLine(r - 1, 1, r - 1, b - 1);
+}
+
+// ---- GlyphButton ----
+
+GlyphButton::GlyphButton(Glyph glyph, QWidget* parent) : QPushButton(parent), glyph_(glyph) {}
+
+QSize GlyphButton::sizeHint() const
+{
+    const int textWidth = fontMetrics().horizontalAdvance(withoutMnemonic(text()));
+    return {textWidth + GlyphGap + GlyphSize + 16, std::max(fontMetrics().height(), GlyphSize) + 8};
+}
+
+void GlyphButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    p.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    const QString plain = withoutMnemonic(text());
+    const int textWidth = fontMetrics().horizontalAdvance(plain);
+    const int glyphWidth = glyph_ == Glyph::None ? 0 : GlyphSize + GlyphGap;
+    const int shift = isDown() ? 1 : 0;
+    const int left = (width() - textWidth - glyphWidth) / 2 + shift;
+    const QRect textRect(left, shift, textWidth + 1, height());
+    style()->drawItemText(&p, textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
+                          isEnabled(), text(), QPalette::ButtonText);
+    const QPoint glyphAt(left + textWidth + GlyphGap, (height() - GlyphSize) / 2 + shift);
+    if (glyph_ == Glyph::OpenDoor)
+        drawOpenDoor(p, glyphAt);
+    else if (glyph_ == Glyph::QuestionMark)
+        drawQuestionMark(p, glyphAt, font());
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(4, 4, -4, -4);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+// ---- helpers ----
+
+void setCaptionWithoutShortcut(QAbstractButton* button, const QString& caption)
+{
+    button->setText(caption);
+    button->setShortcut(QKeySequence()); // setText has just made one from the "&"
+}
+
+QString withoutMnemonic(const QString& caption)
+{
+    QString plain;
+    plain.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        plain += caption[i];
+    }
+    return plain;
+}
+
+QLabel* makeLabel(QWidget* parent, Qt::Alignment horizontal)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(horizontal | Qt::AlignTop);
+    label->setWordWrap(false);
+    label->setMargin(0);
+    label->setIndent(0);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+void setLabelText(QLabel* label, const QString& text, bool autoSize)
+{
+    label->setText(text);
+    if (autoSize)
+        label->resize(label->sizeHint());
+}
+
+} // namespace tamsel::ui
