@@ -50,8 +50,10 @@ template <class Show> void modally(Show&& show)
         grabber->releaseMouse();
     QPointer<QWidget> focus = QApplication::focusWidget();
     show();
-    if (focus)
+    if (focus) {
+        focus->activateWindow(); // the owner is active again, as before the box
         focus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 } // namespace

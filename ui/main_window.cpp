@@ -170,7 +170,7 @@ void MainWindow::build()
         w->setObjectName(qs(c.name()));
         w->move(look->left, look->top);
         if (look->width > 0)
-            w->setFixedSize(look->width, look->height);
+            w->resize(look->width, look->height);
         if (look->hint) {
             w->setToolTip(QString::fromUtf8(look->hint));
             w->setToolTipDuration(HintDurationMs);

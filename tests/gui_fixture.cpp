@@ -1,0 +1,111 @@
+#include "gui_fixture.h"
+
+#include "ui/spin_box.h"
+#include "ui/window_style.h"
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+
+namespace tamsel::test {
+
+GuiFixture::GuiFixture(const LocaleSettings& locale) : form(boxes, locale)
+{
+    static bool styled = false;
+    if (!styled) {
+        ui::installWindowStyle();
+        QApplication::setApplicationName(QStringLiteral("Tamsel Saver Calculator"));
+        styled = true;
+    }
+    window = std::make_unique<ui::MainWindow>(form);
+    form.create();
+    about = new ui::TAboutBox(window.get());
+    boxes.setAboutBox(about);
+    QObject::connect(&watch_, &QTimer::timeout, &watch_, [this] { watchDialogs(); });
+    watch_.start(20);
+}
+
+GuiFixture::~GuiFixture()
+{
+    watch_.stop();
+    window.reset();
+}
+
+bool GuiFixture::start()
+{
+    window->showFirst();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
+}
+
+QWidget* GuiFixture::widget(const char* name) const
+{
+    return window->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+QLineEdit* GuiFixture::edit(const char* name) const
+{
+    QWidget* w = widget(name);
+    if (auto* spin = qobject_cast<ui::SpinBox*>(w))
+        return spin->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
+}
+
+QString GuiFixture::text(const char* name) const
+{
+    if (QLineEdit* e = edit(name))
+        return e->text();
+    if (auto* label = qobject_cast<QLabel*>(widget(name)))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget(name)))
+        return button->text();
+    return QStringLiteral("<no control %1>").arg(QString::fromLatin1(name));
+}
+
+QString GuiFixture::focusedName() const
+{
+    // A spin box's inner line edit stands for the spin box.
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (!w->objectName().isEmpty())
+            return w->objectName();
+    return {};
+}
+
+void GuiFixture::expectDialog(std::function<void(QWidget*)> answer) { expected_.push_back(std::move(answer)); }
+
+QStringList GuiFixture::dialogProblems() const
+{
+    QStringList problems = unexpected_;
+    if (!expected_.empty())
+        problems << QStringLiteral("%1 expected dialog(s) did not appear").arg(expected_.size());
+    return problems;
+}
+
+void GuiFixture::watchDialogs()
+{
+    // Every answer closes its dialog before it returns, so a dialog seen
+    // here has not been answered yet (the About box comes back as the same
+    // widget).
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    if (!expected_.empty()) {
+        auto answer = std::move(expected_.front());
+        expected_.pop_front();
+        answer(modal);
+        return;
+    }
+    QString what = modal->windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        what += QStringLiteral(": ") + box->text();
+    unexpected_ << QStringLiteral("unexpected dialog \"%1\"").arg(what);
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->close();
+}
+
+} // namespace tamsel::test

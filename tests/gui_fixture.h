@@ -1,0 +1,69 @@
+#pragma once
+// One fixture for the GUI tests: a fresh main window on a pinned locale,
+// shown and active, with its About box, and a watch on modal dialogs. A modal
+// dialog that no test asked for fails the test (and is closed so the test
+// cannot hang); expected ones are answered by the test's own code.
+#include "app/qt_modal_boxes.h"
+#include "calc/tform1.h"
+#include "ui/about_box.h"
+#include "ui/main_window.h"
+
+#include <QLineEdit>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace tamsel::test {
+
+// The real boxes, with the beeps counted.
+class CountingBoxes : public app::QtModalBoxes {
+public:
+    int beeps = 0;
+    void beep() override { ++beeps; }
+};
+
+class GuiFixture {
+public:
+    explicit GuiFixture(const LocaleSettings& locale = {});
+    ~GuiFixture();
+
+    CountingBoxes boxes;
+    TForm1 form;
+    std::unique_ptr<ui::MainWindow> window;
+    ui::TAboutBox* about = nullptr; // owned by the window
+
+    // Shows the window as the program does and waits until it is active.
+    bool start();
+
+    // A control's widget by its design name.
+    QWidget* widget(const char* name) const;
+    // The line edit of an edit box or spin box.
+    QLineEdit* edit(const char* name) const;
+    QString text(const char* name) const;
+    // The design name of the control that has the keyboard focus.
+    QString focusedName() const;
+
+    // The next modal dialog is answered by `answer`, which must close it.
+    void expectDialog(std::function<void(QWidget*)> answer);
+    // Empty when every expected dialog came and no other did.
+    QStringList dialogProblems() const;
+
+private:
+    void watchDialogs();
+
+    QTimer watch_;
+    std::deque<std::function<void(QWidget*)>> expected_;
+    QStringList unexpected_;
+};
+
+} // namespace tamsel::test
+
+// Verifies that the dialogs went as expected; use at the end of each test.
+#define TAMSEL_VERIFY_DIALOGS(fixture)                                                                     \
+    do {                                                                                                   \
+        const QStringList problems_ = (fixture).dialogProblems();                                          \
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(QStringLiteral("; "))));                   \
+    } while (false)

@@ -1,0 +1,262 @@
+// The main window driven as a user does: typing, Tab, mnemonics, clicks, the
+// help panel and the error display.
+#include "gui_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+
+using tamsel::test::GuiFixture;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        gui = std::make_unique<GuiFixture>();
+        QVERIFY(gui->start());
+    }
+    void cleanup() { gui.reset(); }
+
+    void startsWithSalaryFocusedAndSelected()
+    {
+        QCOMPARE(gui->focusedName(), QStringLiteral("le_Salary"));
+        QCOMPARE(gui->edit("le_Salary")->selectedText(), QStringLiteral("40000.00"));
+        QCOMPARE(gui->window->windowTitle(), QStringLiteral("Tamsel Saver Calculator"));
+        QCOMPARE(gui->window->width(), 485 - 6);
+        QCOMPARE(gui->text("bb_help"), QStringLiteral("&Help"));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void typingSalaryUpdatesContributionsAtEachKeystroke()
+    {
+        struct Step {
+            char key;
+            const char* employee;
+        };
+        // 3% of the salary typed so far; the selected start text is replaced.
+        const Step steps[] = {{'5', "$0.15"}, {'0', "$1.50"}, {'0', "$15.00"}, {'0', "$150.00"}, {'0', "$1,500.00"}};
+        for (const Step& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key);
+            QCOMPARE(gui->text("le_empe"), QString::fromLatin1(step.employee));
+            QCOMPARE(gui->text("le_employer"), QString::fromLatin1(step.employee));
+        }
+        QCOMPARE(gui->text("le_GvtPA"), QStringLiteral("521.43"));
+        QCOMPARE(gui->text("LE_YINV"), QStringLiteral("3521.43"));
+        QCOMPARE(gui->text("le_Salary"), QStringLiteral("50000"));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void tabOrderFromSalaryAndMemoKeepsTab()
+    {
+        struct Step {
+            Qt::Key key;
+            const char* focused;
+        };
+        const Step steps[] = {
+            {Qt::Key_Tab, "cbx_Rinvest"}, {Qt::Key_Tab, "bb_help"},
+            {Qt::Key_Backtab, "cbx_Rinvest"}, {Qt::Key_Backtab, "le_Salary"},
+            {Qt::Key_Tab, "cbx_Rinvest"}, {Qt::Key_Tab, "bb_help"}, {Qt::Key_Tab, "MemHelp"},
+            {Qt::Key_Tab, "MemHelp"}, {Qt::Key_Backtab, "MemHelp"}, // the memo keeps both
+        };
+        for (const Step& step : steps) {
+            const auto modifiers = step.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+            QTest::keyClick(QApplication::focusWidget(), step.key, modifiers);
+            QCOMPARE(gui->focusedName(), QString::fromLatin1(step.focused));
+            if (gui->focusedName() == QStringLiteral("le_Salary"))
+                QCOMPARE(gui->edit("le_Salary")->selectedText(), QStringLiteral("40000.00"));
+        }
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void altCInSalaryCalculatesWithoutLeavingIt()
+    {
+        QTest::keyClicks(QApplication::focusWidget(), "40000");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+
+        // The salary box was not left, so its text was not rewritten.
+        QCOMPARE(gui->focusedName(), QStringLiteral("le_Salary"));
+        QCOMPARE(gui->text("le_Salary"), QStringLiteral("40000"));
+        // "&Close" shares the letter but comes after "&Calculate".
+        QVERIFY(gui->window->isVisible());
+
+        const std::pair<const char*, const char*> shown[] = {
+            {"lbl_Anuity", "$277,610.39"},
+            {"LbRVAL", "$11,104.42"},
+            {"le_EmpCont", "$48,000.00"},
+            {"le_ERR", "7.57"},
+            {"LbPrcPwr", "Purchasing power in 40 years"},
+            {"Lb1dr", "$0.31"},
+            {"LbFVR", "$85,103.36"},
+            {"LbRtInc", "$3,404.13"},
+        };
+        for (const auto& [name, expected] : shown)
+            QCOMPARE(gui->text(name), QString::fromLatin1(expected));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(gui->text("le_Salary"), QStringLiteral("40000.00"));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void keysOnFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("calculated");
+        // A plain letter acts as Alt+letter; Enter and Esc press nothing.
+        QTest::newRow("own letter") << int(Qt::Key_H) << 850 << false;
+        QTest::newRow("another button's letter") << int(Qt::Key_C) << 485 << true;
+        QTest::newRow("space") << int(Qt::Key_Space) << 850 << false;
+        QTest::newRow("enter") << int(Qt::Key_Return) << 485 << false;
+        QTest::newRow("esc") << int(Qt::Key_Escape) << 485 << false;
+    }
+    void keysOnFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(int, width);
+        QFETCH(bool, calculated);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(gui->focusedName(), QStringLiteral("bb_help"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(gui->form.form().width(), width);
+        QCOMPARE(gui->window->width(), width - 6);
+        QCOMPARE(gui->text("lbl_Anuity").isEmpty(), !calculated);
+        QCOMPARE(gui->focusedName(), QStringLiteral("bb_help"));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void helpButtonTogglesThePanel()
+    {
+        QWidget* help = gui->widget("bb_help");
+        QWidget* memo = gui->widget("MemHelp");
+        QTest::mouseClick(help, Qt::LeftButton);
+        QCOMPARE(gui->window->width(), 844);
+        QCOMPARE(gui->text("bb_help"), QStringLiteral("&Hide"));
+        QCOMPARE(memo->geometry(), QRect(484, 0, 360, 502));
+        QVERIFY(static_cast<QPlainTextEdit*>(memo)->toPlainText().startsWith(QStringLiteral("\tBasic Operation\n")));
+
+        QTest::mouseClick(help, Qt::LeftButton);
+        QCOMPARE(gui->window->width(), 479);
+        QCOMPARE(gui->text("bb_help"), QStringLiteral("&Help"));
+        QCOMPARE(memo->geometry(), QRect(477, 12, 360, 484));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void helpPanelMovesTheWindowOffTheScreenEdge()
+    {
+        const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+        gui->window->move(screenWidth - 600, 20);
+        QCOMPARE(gui->form.form().left(), screenWidth - 600);
+        QTest::mouseClick(gui->widget("bb_help"), Qt::LeftButton);
+        QCOMPARE(gui->window->x(), screenWidth - 850 - 5);
+        QCOMPARE(gui->form.form().left(), screenWidth - 855);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void invalidSalaryShowsTheErrorBox()
+    {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        gui->expectDialog([&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = int(box->buttons().size());
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+        QCOMPARE(title, QStringLiteral("Tamsel Saver Calculator"));
+        QCOMPARE(text, QStringLiteral("'a' is not a valid floating point value."));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, 1);
+        // The program goes on with the previous contributions.
+        QCOMPARE(gui->text("le_Salary"), QStringLiteral("a"));
+        QCOMPARE(gui->text("le_empe"), QStringLiteral("$1,200.00"));
+        QTRY_COMPARE(gui->focusedName(), QStringLiteral("le_Salary")); // once the window is active again
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void failedExitSwallowsTheClick()
+    {
+        QTest::mouseClick(gui->edit("LE_YINV"), Qt::LeftButton);
+        QCOMPARE(gui->focusedName(), QStringLiteral("LE_YINV"));
+        gui->edit("LE_YINV")->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), "x1");
+
+        QString text;
+        gui->expectDialog([&](QWidget* dialog) {
+            text = qobject_cast<QMessageBox*>(dialog)->text();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
+        QCOMPARE(text, QStringLiteral("'x1' is not a valid floating point value."));
+        QCOMPARE(gui->text("lbl_Anuity"), QString());
+        QTRY_COMPARE(gui->focusedName(), QStringLiteral("LE_YINV")); // once the window is active again
+        QCOMPARE(gui->edit("LE_YINV")->selectedText(), QStringLiteral("x1"));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void checkBoxFollowsTheModel_data()
+    {
+        QTest::addColumn<bool>("thenSpace");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("initialValue");
+        QTest::newRow("click") << false << true << QStringLiteral("1000.00");
+        QTest::newRow("click, then space") << true << false << QStringLiteral("0.00");
+    }
+    void checkBoxFollowsTheModel()
+    {
+        QFETCH(bool, thenSpace);
+        QFETCH(bool, checked);
+        QFETCH(QString, initialValue);
+        auto* box = qobject_cast<QCheckBox*>(gui->widget("cbKick"));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(gui->focusedName(), QStringLiteral("cbKick"));
+        if (thenSpace)
+            QTest::keyClick(box, Qt::Key_Space);
+        QCOMPARE(box->isChecked(), checked);
+        QCOMPARE(gui->form.cbKick.checked(), checked);
+        QCOMPARE(gui->text("le_PVal"), initialValue);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void informationBoxStaysOnTheScreen()
+    {
+        // Ticking "Re Invest" with a 40-year term asks for a box at
+        // (Left + 100, Top + 270); near the screen's corner it is pulled in.
+        const QRect area = gui->window->screen()->availableGeometry();
+        gui->window->move(area.right() - 150, area.bottom() - 100);
+        QString title, text;
+        QRect placed;
+        gui->expectDialog([&](QWidget* dialog) {
+            title = dialog->windowTitle();
+            text = qobject_cast<QMessageBox*>(dialog)->text();
+            placed = dialog->frameGeometry();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QTest::mouseClick(gui->widget("cbx_Rinvest"), Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Information"));
+        QCOMPARE(text, QStringLiteral("Term reduced to 5 yearly as 40 is too large! Smaller steps improve accuracy. "
+                                      "Wages increase 3 yearly on average. Change as needed."));
+        QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("placed at %1,%2 %3x%4")
+                                                       .arg(placed.x()).arg(placed.y())
+                                                       .arg(placed.width()).arg(placed.height())));
+        QCOMPARE(gui->text("se_time"), QStringLiteral("5"));
+        QTRY_COMPARE(gui->focusedName(), QStringLiteral("cbx_Rinvest")); // once the window is active again
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+private:
+    std::unique_ptr<GuiFixture> gui;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "gui_main_window_test.moc"
