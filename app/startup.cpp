@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 
 namespace tamsel::app {
 
@@ -52,6 +53,7 @@ int runProgram(int& argc, char** argv, const StartOptions& options)
     // (not a display name) it is not appended to the other windows' captions.
     QApplication::setApplicationName(QStringLiteral("Tamsel Saver Calculator"));
     ui::installWindowStyle();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tamsel/tamsel-icon-32.png")));
 
     QtModalBoxes boxes;
     TForm1 form(boxes, systemLocaleSettings());

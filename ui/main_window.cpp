@@ -128,8 +128,13 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent)
     setPalette(palette);
     setFont(tahoma(12));
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
+    // The help panel keeps the window on the primary screen, whose width the
+    // model needs.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
         model_.setScreenWidth(screen->geometry().width());
+        connect(screen, &QScreen::geometryChanged, this,
+                [this](const QRect& geometry) { model_.setScreenWidth(geometry.width()); });
+    }
 
     build();
     model_.setObserver(this);

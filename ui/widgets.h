@@ -68,6 +68,8 @@ public:
 
 protected:
     void nextCheckState() override {}
+    // The whole box takes the click, not only the square and the caption.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 enum class Glyph { None, OpenDoor, QuestionMark };
