@@ -327,26 +327,25 @@ bool FormModel::mnemonic(char32_t letter)
     return false;
 }
 
-Control* FormModel::nextTabStop(Control* from) const
-{
-    if (tabOrder_.empty())
-        return nullptr;
-    auto it = std::find(tabOrder_.begin(), tabOrder_.end(), from);
-    std::size_t start = it == tabOrder_.end() ? tabOrder_.size() - 1 : it - tabOrder_.begin();
-    for (std::size_t n = 1; n <= tabOrder_.size(); ++n) {
-        Control* c = tabOrder_[(start + n) % tabOrder_.size()];
-        if (c->tabStop() && c->canFocus())
-            return c;
-    }
-    return nullptr;
-}
-
-void FormModel::tab()
+void FormModel::moveByTab(int direction)
 {
     if (focused_ && focused_->kind() == ControlKind::Memo)
         return; // the memo keeps the Tab key
-    if (Control* next = nextTabStop(focused_))
-        enter(*next, FocusHow::Keyboard);
+    const std::size_t n = tabOrder_.size();
+    if (n == 0)
+        return;
+    auto it = std::find(tabOrder_.begin(), tabOrder_.end(), focused_);
+    std::size_t at = it == tabOrder_.end() ? (direction > 0 ? n - 1 : 0) : it - tabOrder_.begin();
+    for (std::size_t i = 1; i <= n; ++i) {
+        Control* c = tabOrder_[(at + (direction > 0 ? i : n - i)) % n];
+        if (c->tabStop() && c->canFocus()) {
+            enter(*c, FocusHow::Keyboard);
+            return;
+        }
+    }
 }
+
+void FormModel::tab() { moveByTab(+1); }
+void FormModel::backTab() { moveByTab(-1); }
 
 } // namespace tamsel

@@ -179,13 +179,14 @@ public:
     // Alt+letter: the first control whose caption has "&letter" is pressed.
     // Returns false when no control owns the letter.
     bool mnemonic(char32_t letter);
-    // The Tab key from the focused control; a memo keeps it.
+    // The Tab and Shift+Tab keys from the focused control; a memo keeps both.
     void tab();
+    void backTab();
 
 private:
     void fireChange(Control& c);
     bool leave(Control& c);
-    Control* nextTabStop(Control* from) const;
+    void moveByTab(int direction);
     void notify(Control& c);
     template <class T>
     void changeWindow(T& field, T v);

@@ -168,8 +168,17 @@ TEST_F(SmallForm, TabSkipsNonStopsAndTheMemoKeepsIt)
     EXPECT_EQ(form.focused(), &memo);
     form.tab();
     EXPECT_EQ(form.focused(), &memo);
+    form.backTab();
+    EXPECT_EQ(form.focused(), &memo);
     form.initialFocus(button);
     form.tab(); // wraps round
+    EXPECT_EQ(form.focused(), &edit);
+    form.backTab();
+    EXPECT_EQ(form.focused(), &button);
+    form.backTab();
+    EXPECT_EQ(form.focused(), &memo);
+    form.initialFocus(spin);
+    form.backTab();
     EXPECT_EQ(form.focused(), &edit);
 }
 

@@ -444,7 +444,7 @@ bool MainWindow::handleKey(Control& c, QKeyEvent* key)
     const bool ctrlOrAlt = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (modifiers & Qt::ShiftModifier))) {
         if (!ctrlOrAlt)
-            guarded([this] { backTab(); });
+            guarded([this] { model_.backTab(); });
         return !ctrlOrAlt;
     }
     if (key->key() == Qt::Key_Tab && !ctrlOrAlt) {
@@ -455,10 +455,8 @@ bool MainWindow::handleKey(Control& c, QKeyEvent* key)
         const char32_t letter = letterOf(key);
         if (!letter)
             return false;
-        guarded([&] {
-            if (!model_.mnemonic(letter))
-                model_.boxes().beep();
-        });
+        // A letter no control owns does nothing.
+        guarded([&] { model_.mnemonic(letter); });
         return true;
     }
     const bool pressable = c.kind() == ControlKind::Button || c.kind() == ControlKind::Check;
@@ -476,25 +474,6 @@ bool MainWindow::handleKey(Control& c, QKeyEvent* key)
         return true;
     default:
         return false;
-    }
-}
-
-void MainWindow::backTab()
-{
-    Control* from = model_.focused();
-    if (from && from->kind() == ControlKind::Memo)
-        return; // the memo keeps Tab and Shift+Tab
-    const auto& order = model_.tabOrder();
-    if (order.empty())
-        return;
-    auto it = std::find(order.begin(), order.end(), from);
-    std::size_t start = it == order.end() ? 0 : static_cast<std::size_t>(it - order.begin());
-    for (std::size_t n = 1; n <= order.size(); ++n) {
-        Control* c = order[(start + order.size() - n) % order.size()];
-        if (c->tabStop() && c->canFocus()) {
-            model_.enter(*c, FocusHow::Keyboard);
-            return;
-        }
     }
 }
 

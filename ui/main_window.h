@@ -54,7 +54,6 @@ private:
     QWidget* focusTarget(const Control& c) const;
     QLineEdit* lineEditOf(const Control& c) const;
     bool handleKey(Control& c, QKeyEvent* key);
-    void backTab();
     void placeMemo();
     template <class Action> void guarded(Action&& action);
 
