@@ -18,6 +18,7 @@ public:
         : QMessageBox(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok, owner),
           topLeft_(topLeft), owner_(owner)
     {
+        setTextFormat(Qt::PlainText);
     }
 
 protected:
@@ -63,6 +64,8 @@ void QtModalBoxes::showError(const std::string& text)
     modally([&] {
         QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
                         QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+        // The message quotes what the user typed: never read it as markup.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     });
 }

@@ -162,6 +162,7 @@ private slots:
     {
         QString title, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Qt::TextFormat format = Qt::AutoText;
         int buttons = 0;
         gui->expectDialog([&](QWidget* dialog) {
             auto* box = qobject_cast<QMessageBox*>(dialog);
@@ -169,6 +170,7 @@ private slots:
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();
+            format = box->textFormat();
             buttons = int(box->buttons().size());
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
@@ -176,6 +178,7 @@ private slots:
         QCOMPARE(title, QStringLiteral("Tamsel Saver Calculator"));
         QCOMPARE(text, QStringLiteral("'a' is not a valid floating point value."));
         QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(format, Qt::PlainText); // typed text such as "<b>" is never markup
         QCOMPARE(buttons, 1);
         // The program goes on with the previous contributions.
         QCOMPARE(gui->text("le_Salary"), QStringLiteral("a"));
