@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "app/locale_watcher.h"
 #include "app/qt_modal_boxes.h"
 #include "app/system_locale.h"
 #include "calc/tform1.h"
@@ -14,24 +15,6 @@
 namespace tamsel::app {
 
 namespace {
-
-// Takes the user's number and currency settings again when the system says
-// they changed; texts already shown keep their old form.
-class LocaleWatcher : public QObject {
-public:
-    explicit LocaleWatcher(FormModel& model) : model_(model) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::LocaleChange)
-            model_.setLocale(systemLocaleSettings());
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    FormModel& model_;
-};
 
 // Leaves the event loop once the window has shown, for the benchmark.
 class QuitAfterShow : public QObject {

@@ -2,6 +2,8 @@
 // help panel and the error display.
 #include "gui_fixture.h"
 
+#include "app/locale_watcher.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
@@ -155,6 +157,25 @@ private slots:
         QTest::mouseClick(gui->widget("bb_help"), Qt::LeftButton);
         QCOMPARE(gui->window->x(), screenWidth - 850 - 5);
         QCOMPARE(gui->form.form().left(), screenWidth - 855);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void localeChangeTakesNewSettingsForLaterTexts()
+    {
+        tamsel::app::LocaleWatcher watcher(gui->form.form());
+        gui->window->installEventFilter(&watcher);
+        const QByteArray saved = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &change); // the application passes it on to its windows
+        if (saved.isNull())
+            qunsetenv("LC_ALL");
+        else
+            qputenv("LC_ALL", saved);
+
+        QCOMPARE(gui->text("le_empe"), QStringLiteral("$1,200.00")); // what is shown stays
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+        QCOMPARE(gui->text("le_empe"), QStringLiteral("0,15 \u20AC"));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
