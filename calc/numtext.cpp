@@ -407,43 +407,33 @@ DecimalDigits roundTo18Digits(Ext value)
     return roundExactly(b, s);
 }
 
-std::string fixedText(Ext value, const LocaleSettings& locale)
-{
-    if (!std::isfinite(value))
-        return nonFinite(value);
-    const Cut c = cutDigits(roundTo18Digits(value));
-    const std::string sep = toUtf8(locale.decimalSeparator);
-    std::string out = exponentForm(c, sep);
-    if (!out.empty())
-        return out;
-    std::uint64_t whole;
-    unsigned cents;
-    splitCents(c, whole, cents);
-    if (c.negative)
-        out += '-';
-    appendUInt(out, whole);
-    out += sep;
-    out += static_cast<char>('0' + cents / 10);
-    out += static_cast<char>('0' + cents % 10);
-    return out;
-}
+namespace {
 
-std::string currencyText(Ext value, const LocaleSettings& locale)
+// What fixed and currency text share: a value past the two-decimal range is
+// shown whole (exponent form, or a non-finite name) and `complete` is set;
+// otherwise `text` is the unsigned number with two decimals, its integer
+// digits grouped by threes when `group` is not empty.
+struct TwoDecimals {
+    std::string text;
+    bool complete = false;
+    bool negative = false;
+};
+
+TwoDecimals twoDecimals(Ext value, const LocaleSettings& locale, const std::string& group)
 {
     if (!std::isfinite(value))
-        return nonFinite(value);
+        return {nonFinite(value), true};
     const Cut c = cutDigits(roundTo18Digits(value));
     const std::string sep = toUtf8(locale.decimalSeparator);
     std::string exp = exponentForm(c, sep);
     if (!exp.empty())
-        return exp;
+        return {std::move(exp), true};
 
     std::uint64_t whole;
     unsigned cents;
     splitCents(c, whole, cents);
     std::string digits;
     appendUInt(digits, whole);
-    const std::string group = toUtf8(locale.thousandSeparator);
     std::string number;
     number.reserve(digits.size() + digits.size() / 3 * group.size() + sep.size() + 2);
     const std::size_t n = digits.size();
@@ -455,6 +445,25 @@ std::string currencyText(Ext value, const LocaleSettings& locale)
     number += sep;
     number += static_cast<char>('0' + cents / 10);
     number += static_cast<char>('0' + cents % 10);
+    return {std::move(number), false, c.negative};
+}
+
+} // namespace
+
+std::string fixedText(Ext value, const LocaleSettings& locale)
+{
+    TwoDecimals shown = twoDecimals(value, locale, {});
+    if (shown.complete || !shown.negative)
+        return std::move(shown.text);
+    return "-" + shown.text;
+}
+
+std::string currencyText(Ext value, const LocaleSettings& locale)
+{
+    const TwoDecimals shown = twoDecimals(value, locale, toUtf8(locale.thousandSeparator));
+    if (shown.complete)
+        return shown.text;
+    const std::string& number = shown.text;
 
     // Patterns as Windows numbers them: '$' stands for the symbol, 'n' for
     // the number, everything else is literal.
@@ -463,7 +472,7 @@ std::string currencyText(Ext value, const LocaleSettings& locale)
         "($n)", "-$n", "$-n", "$n-", "(n$)", "-n$", "n-$", "n$-",
         "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)",
     };
-    const char* pattern = c.negative ? Negative[std::clamp(locale.negativeCurrencyFormat, 0, 15)]
+    const char* pattern = shown.negative ? Negative[std::clamp(locale.negativeCurrencyFormat, 0, 15)]
                                      : Positive[std::clamp(locale.positiveCurrencyFormat, 0, 3)];
     std::string out;
     out.reserve(number.size() + locale.currencySymbol.size() + 4);
