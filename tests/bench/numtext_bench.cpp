@@ -54,25 +54,17 @@ void BM_snprintf(benchmark::State& state)
 }
 BENCHMARK(BM_snprintf);
 
-void BM_fixedText(benchmark::State& state)
+// Fixed and currency text over the same values.
+void BM_text(benchmark::State& state, std::string (*text)(Ext, const tamsel::LocaleSettings&))
 {
     const tamsel::LocaleSettings locale;
     for (auto _ : state)
         for (Ext v : values())
-            benchmark::DoNotOptimize(tamsel::fixedText(v, locale));
+            benchmark::DoNotOptimize(text(v, locale));
     state.SetItemsProcessed(state.iterations() * static_cast<long>(values().size()));
 }
-BENCHMARK(BM_fixedText);
-
-void BM_currencyText(benchmark::State& state)
-{
-    const tamsel::LocaleSettings locale;
-    for (auto _ : state)
-        for (Ext v : values())
-            benchmark::DoNotOptimize(tamsel::currencyText(v, locale));
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(values().size()));
-}
-BENCHMARK(BM_currencyText);
+BENCHMARK_CAPTURE(BM_text, fixedText, &tamsel::fixedText);
+BENCHMARK_CAPTURE(BM_text, currencyText, &tamsel::currencyText);
 
 void BM_readNumber(benchmark::State& state)
 {
