@@ -1,16 +1,20 @@
 #pragma once
-// Reads the number and currency settings of a C library locale into a
-// LocaleSettings value, without touching the process's current locale.
+// Reads the number and currency settings of the user's locale into a
+// LocaleSettings value, without touching the process's current locale: from
+// the C library's locales on POSIX systems (system_locale.cpp), from the
+// Windows locale database on Windows (system_locale_win.cpp).
 #include "calc/locale_settings.h"
 
 namespace tamsel {
 
-// The settings of the user's environment (LC_ALL, LC_NUMERIC, LC_MONETARY,
-// LANG), read afresh on every call so a changed environment is picked up.
+// The user's settings, read afresh on every call so a change is picked up:
+// on POSIX systems from the environment (LC_ALL, LC_NUMERIC, LC_MONETARY,
+// LANG), on Windows from the user's default locale with its customisations.
 LocaleSettings systemLocaleSettings();
 
-// The settings of a named locale such as "de_DE.UTF-8". A locale that cannot
-// be loaded gives the "C" locale's settings.
+// The settings of a named locale such as "de_DE.UTF-8" (on Windows "de-DE").
+// A locale that cannot be loaded gives the "C" locale's settings (on Windows
+// the invariant locale's).
 LocaleSettings localeSettingsFor(const char* localeName);
 
 struct CurrencyFormats {
@@ -20,7 +24,7 @@ struct CurrencyFormats {
     bool operator==(const CurrencyFormats&) const = default;
 };
 
-// Maps the C library's monetary layout (p_cs_precedes, p_sep_by_space,
+// POSIX only. Maps the C library's monetary layout (p_cs_precedes, p_sep_by_space,
 // n_cs_precedes, n_sep_by_space, n_sign_posn) onto Windows' currency format
 // codes. Values outside the defined ranges (CHAR_MAX, "unspecified") count as
 // symbol before, no space, sign before quantity and symbol.

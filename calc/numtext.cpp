@@ -3,11 +3,9 @@
 #include "failure.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <locale.h>
+#include <optional>
 #include <vector>
 
 namespace tamsel {
@@ -81,6 +79,18 @@ Binary decompose(Ext value)
     return {(se & 0x8000) != 0, m, e};
 }
 
+// The long double with the given x87 fields: the 64-bit significand with
+// its explicit integer bit, and the biased exponent (0 for subnormals).
+Ext compose(std::uint64_t significand, std::uint16_t biasedExponent)
+{
+    unsigned char bytes[sizeof(Ext)] = {};
+    std::memcpy(bytes, &significand, 8);
+    std::memcpy(bytes + 8, &biasedExponent, 2);
+    Ext value;
+    std::memcpy(&value, bytes, sizeof(Ext));
+    return value;
+}
+
 // The digits q = floor(|value| * 10^s) together with what was dropped: how
 // the dropped fraction compares with one half, and whether it is non-zero.
 struct Truncated {
@@ -142,6 +152,20 @@ bool divSmall(Big& a)
         const std::uint64_t cur = (rem << 32) | a[i];
         a[i] = static_cast<std::uint32_t>(cur / D);
         rem = cur % D;
+    }
+    while (!a.empty() && a.back() == 0)
+        a.pop_back();
+    return rem != 0;
+}
+
+// The same for a divisor known only at run time.
+bool divBy(Big& a, std::uint32_t d)
+{
+    std::uint64_t rem = 0;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        const std::uint64_t cur = (rem << 32) | a[i];
+        a[i] = static_cast<std::uint32_t>(cur / d);
+        rem = cur % d;
     }
     while (!a.empty() && a.back() == 0)
         a.pop_back();
@@ -350,12 +374,6 @@ std::string nonFinite(Ext value)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-locale_t cLocale()
-{
-    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return loc;
-}
-
 // Exact powers of ten: 10^27 = 2^27 * 5^27 and 5^27 < 2^64.
 constexpr Ext ExactPow10[28] = {
     1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
@@ -366,6 +384,128 @@ constexpr Ext ExactPow10[28] = {
 [[noreturn]] void failRead(std::string_view text)
 {
     throw Failure(notAFloatMessage(text));
+}
+
+void addSmall(Big& a, std::uint32_t v)
+{
+    for (std::size_t i = 0; v != 0; ++i) {
+        if (i == a.size()) {
+            a.push_back(v);
+            break;
+        }
+        const std::uint64_t t = std::uint64_t{a[i]} + v;
+        a[i] = static_cast<std::uint32_t>(t);
+        v = static_cast<std::uint32_t>(t >> 32);
+    }
+}
+
+int bitLength(const Big& a)
+{
+    if (a.empty())
+        return 0;
+    return static_cast<int>(a.size() - 1) * 32 + 32 - __builtin_clz(a.back());
+}
+
+// Midpoints between neighbouring long doubles have at most 11,520
+// significant decimal digits (a 65-bit integer times 5^16446 at the deep
+// end). Past this many digits a text is cut, with a 1 put in place of a
+// non-zero rest: that keeps it on the same side of every midpoint, so it
+// rounds as the whole text would.
+constexpr std::size_t MaxDigits = 12000;
+
+// The long double nearest to digits * 10^exp10 (ties to even), where digits
+// are decimal digits with no leading zero. Overflow gives nothing. Done in
+// exact integer arithmetic, so it depends on no C library and no locale.
+std::optional<Ext> decimalToExt(std::string digits, std::int64_t exp10)
+{
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+        ++exp10;
+    }
+    if (digits.empty())
+        return Ext{0};
+    // The value lies in [10^top, 10^(top+1)).
+    const std::int64_t top = static_cast<std::int64_t>(digits.size()) - 1 + exp10;
+    if (top > 4932) // LDBL_MAX is about 1.19e4932
+        return std::nullopt;
+    if (top < -4952) // below half the smallest subnormal, about 1.8e-4951
+        return Ext{0};
+    if (digits.size() > MaxDigits) {
+        const bool rest = digits.find_first_not_of('0', MaxDigits) != std::string::npos;
+        exp10 += static_cast<std::int64_t>(digits.size() - MaxDigits);
+        digits.resize(MaxDigits);
+        if (rest) {
+            digits += '1';
+            --exp10;
+        }
+    }
+
+    Big x;
+    for (std::size_t i = 0; i < digits.size(); i += 9) {
+        const std::size_t n = std::min<std::size_t>(9, digits.size() - i);
+        std::uint32_t chunk = 0;
+        for (std::size_t j = 0; j < n; ++j)
+            chunk = chunk * 10 + static_cast<std::uint32_t>(digits[i + j] - '0');
+        mulSmall(x, static_cast<std::uint32_t>(Pow10[n]));
+        addSmall(x, chunk);
+    }
+
+    // value = x * 2^binExp, x rounded down, `sticky` when that dropped anything.
+    std::int64_t binExp;
+    bool sticky = false;
+    if (exp10 >= 0) {
+        int n = static_cast<int>(exp10);
+        for (; n >= 13; n -= 13)
+            mulSmall(x, Pow5_13);
+        mulSmall(x, pow5(n));
+        binExp = exp10;
+    } else {
+        // x / 10^t = (x * 2^k / 5^t) * 2^(-k-t), with k chosen so that the
+        // quotient keeps more than 66 bits (log2(5) < 2.33).
+        const int t = static_cast<int>(-exp10);
+        const int k = std::max(0, 70 + t * 233 / 100 + 1 - bitLength(x));
+        shiftLeft(x, k);
+        int n = t;
+        for (; n >= 13; n -= 13)
+            sticky = divSmall<Pow5_13>(x) || sticky;
+        sticky = divBy(x, pow5(n)) || sticky;
+        binExp = -static_cast<std::int64_t>(k) - t;
+    }
+
+    // Keep 64 bits, or fewer in the subnormal range whose last bit is 2^-16445.
+    const std::int64_t lead = bitLength(x) - 1 + binExp;
+    std::int64_t lowest = std::max<std::int64_t>(lead - 63, -16445);
+    const std::int64_t drop = lowest - binExp;
+    std::uint64_t m;
+    if (drop <= 0) {
+        // Exact, and at most 64 bits.
+        m = 0;
+        for (std::size_t i = std::min<std::size_t>(x.size(), 2); i-- > 0;)
+            m = (m << 32) | x[i];
+        m <<= -drop;
+    } else {
+        const bool lostBelow = drop > 1 && shiftRight(x, static_cast<int>(drop - 1));
+        const bool half = !x.empty() && (x[0] & 1u);
+        shiftRight(x, 1);
+        m = 0;
+        for (std::size_t i = std::min<std::size_t>(x.size(), 2); i-- > 0;)
+            m = (m << 32) | x[i];
+        if (half && (lostBelow || sticky || (m & 1u))) {
+            ++m;
+            if (m == 0) { // carried out of 64 bits
+                m = std::uint64_t{1} << 63;
+                ++lowest;
+            }
+        }
+    }
+    if (m == 0)
+        return Ext{0};
+    // Normal when the top bit is set; a subnormal otherwise (lowest = -16445).
+    const bool normal = (m >> 63) != 0;
+    const std::int64_t biased = normal ? lowest + 63 + 16383 : 0;
+    if (biased >= 0x7FFF)
+        return std::nullopt;
+    return compose(m, static_cast<std::uint16_t>(biased));
 }
 
 } // namespace
@@ -584,29 +724,22 @@ Ext readNumber(std::string_view text, const LocaleSettings& locale)
         }
     }
 
-    // Everything else goes to the C library's correctly rounded conversion,
-    // under a fixed "C" locale so that the user's environment plays no part.
-    std::string plain;
-    plain.reserve(n + 4);
-    if (negative)
-        plain += '-';
-    plain += intDigits;
-    plain += '.';
-    plain += fracDigits;
-    if (!expDigits.empty()) {
-        plain += 'e';
-        if (expNegative)
-            plain += '-';
-        plain += expDigits;
-    }
-    const int savedErrno = errno;
-    errno = 0;
-    char* end = nullptr;
-    const Ext v = strtold_l(plain.c_str(), &end, cLocale());
-    errno = savedErrno;
-    if (end != plain.c_str() + plain.size() || std::isinf(v) || std::isnan(v))
+    // Everything else is converted exactly.
+    std::string digits;
+    digits.reserve(intDigits.size() + fracDigits.size());
+    digits += intDigits;
+    digits += fracDigits;
+    const std::size_t first = digits.find_first_not_of('0');
+    digits.erase(0, first == std::string::npos ? digits.size() : first);
+    // The exponent saturates far past the range where it could matter.
+    std::int64_t exp = 0;
+    for (char ch : expDigits)
+        exp = std::min<std::int64_t>(exp * 10 + (ch - '0'), std::int64_t{1} << 40);
+    const std::int64_t exp10 = (expNegative ? -exp : exp) - static_cast<std::int64_t>(fracDigits.size());
+    const std::optional<Ext> v = decimalToExt(std::move(digits), exp10);
+    if (!v)
         failRead(text);
-    return v;
+    return negative ? -*v : *v;
 }
 
 } // namespace tamsel

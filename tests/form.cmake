@@ -14,13 +14,16 @@ foreach(script ${golden_scripts})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME script.${name}
     COMMAND ${CMAKE_COMMAND} -DDRIVER=$<TARGET_FILE:tamsel-script> -DSCRIPT=${script}
+            "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/run_golden.cmake)
 endforeach()
 
 add_executable(form_test form_test.cpp script_test.cpp)
 target_link_libraries(form_test PRIVATE tamsel_script GTest::gtest_main)
-gtest_discover_tests(form_test)
+tamsel_gtest(form_test)
 
-# Benchmark of the window logic (not a test: speed goals live here).
-add_executable(calc_bench bench/calc_bench.cpp)
-target_link_libraries(calc_bench PRIVATE tamsel_calc benchmark::benchmark)
+if(TAMSEL_BENCHMARKS)
+  # Benchmark of the window logic (not a test: speed goals live here).
+  add_executable(calc_bench bench/calc_bench.cpp)
+  target_link_libraries(calc_bench PRIVATE tamsel_calc benchmark::benchmark)
+endif()

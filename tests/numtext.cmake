@@ -1,13 +1,17 @@
 # Number texts: fixed and currency texts, reading numbers, locale helpers.
 add_executable(numtext_test numtext_test.cpp)
 target_link_libraries(numtext_test PRIVATE tamsel_calc GTest::gtest_main)
-gtest_discover_tests(numtext_test)
+tamsel_gtest(numtext_test)
 
-# Checks the number texts against exact arithmetic from GMP and MPFR.
-add_executable(numtext_oracle_test numtext_oracle_test.cpp)
-target_link_libraries(numtext_oracle_test PRIVATE tamsel_calc GTest::gtest_main ${MPFR_LIBRARY} ${GMP_LIBRARY})
-gtest_discover_tests(numtext_oracle_test)
+if(TAMSEL_ORACLE_TESTS)
+  # Checks the number texts against exact arithmetic from GMP and MPFR.
+  add_executable(numtext_oracle_test numtext_oracle_test.cpp)
+  target_link_libraries(numtext_oracle_test PRIVATE tamsel_calc GTest::gtest_main ${MPFR_LIBRARY} ${GMP_LIBRARY})
+  tamsel_gtest(numtext_oracle_test)
+endif()
 
-# Not a test: run by hand to compare with the C library's printf.
-add_executable(numtext_bench bench/numtext_bench.cpp)
-target_link_libraries(numtext_bench PRIVATE tamsel_calc benchmark::benchmark)
+if(TAMSEL_BENCHMARKS)
+  # Not a test: run by hand to compare with the C library's printf.
+  add_executable(numtext_bench bench/numtext_bench.cpp)
+  target_link_libraries(numtext_bench PRIVATE tamsel_calc benchmark::benchmark)
+endif()

@@ -1,8 +1,9 @@
 # Runs the script driver on SCRIPT and compares its output with SCRIPT's .out
 # file, and its exit code with the .code file when there is one (else 0).
+# EMULATOR, when given, runs a driver built for another system (Wine).
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
-execute_process(COMMAND ${DRIVER} INPUT_FILE ${SCRIPT}
+execute_process(COMMAND ${EMULATOR} ${DRIVER} INPUT_FILE ${SCRIPT}
                 OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE code)
 file(READ ${dir}/${name}.out expected)
 set(expected_code 0)
