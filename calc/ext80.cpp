@@ -1,6 +1,7 @@
 #include "ext80.h"
 
 #include "failure.h"
+#include "transcendental.h"
 
 #include <cmath>
 
@@ -33,7 +34,7 @@ Ext div(Ext a, Ext b)
     return checked(a / b);
 }
 
-Ext exp(Ext x) { return checked(::expl(x)); }
+Ext exp(Ext x) { return checked(expNearest(x)); }
 
 Ext ln(Ext x)
 {
@@ -41,7 +42,7 @@ Ext ln(Ext x)
         throw Failure(msg::DivByZero);
     if (x < 0)
         throw Failure(msg::InvalidOp);
-    return checked(::logl(x));
+    return checked(lnNearest(x));
 }
 
 Ext ln1p(Ext x)
@@ -50,7 +51,7 @@ Ext ln1p(Ext x)
         throw Failure(msg::DivByZero);
     if (x < -1)
         throw Failure(msg::InvalidOp);
-    return checked(::log1pl(x));
+    return checked(ln1pNearest(x));
 }
 
 Ext ipow(Ext base, std::int32_t n)

@@ -65,6 +65,44 @@ TEST(CheckedArithmetic, UnderflowAndInexactResultsAreSilent)
     EXPECT_EQ(isub(0, INT32_MAX), -INT32_MAX);
 }
 
+TEST(Ext80, TheFpuRoundsToAll64Bits)
+{
+    // A thread that starts with the x87 set to 53-bit precision (the
+    // Windows default; the MinGW start-up code sets 64) would round here.
+    volatile Ext one = 1;
+    EXPECT_NE(one + 0x1p-63L, one);
+    EXPECT_EQ(one + 0x1p-64L, one); // a tie, to even
+    EXPECT_EQ(one + 0x3p-65L, one + 0x1p-63L);
+}
+
+TEST(CheckedArithmetic, ExpAndLnGiveTheNearestValue)
+{
+    // The nearest values, from MPFR. glibc's logl and log1pl miss some of
+    // these by the last bit, MinGW's expl others.
+    struct Case {
+        const char* what;
+        Ext (*f)(Ext);
+        Ext x;
+        Ext nearest;
+    };
+    const Case cases[] = {
+        {"exp", exp, -3.25L, 0x9.ed1b4290c816951p-8L},
+        {"exp", exp, 12.7L, 0xa.0087cdc2677dd03p+15L},
+        {"exp", exp, 0.04L, 0x8.53949963d892895p-3L},
+        {"exp", exp, -1.75L, 0xb.1f1cbf011039441p-6L},
+        {"ln", ln, 1.025L, 0xc.a482970e902383fp-9L},
+        {"ln", ln, 3, 0x8.c9f53d5681854bbp-3L},
+        {"ln", ln, 0.97L, -0xf.985968048ec0f5fp-9L},
+        {"ln1p", ln1p, 0.04L, 0xa.0a5e6051b32c1cdp-8L},
+        {"ln1p", ln1p, -0.03L, -0xf.985968048ec0f6ep-9L},
+        {"ln1p", ln1p, 0.00005L, 0xd.1b5bfc2e288bd56p-18L},
+        {"ln1p", ln1p, 0.1L, 0xc.331fbc9e23634dfp-7L},
+        {"ln1p", ln1p, 0.3L, 0x8.6549bdf0dcedeebp-5L},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.f(c.x), c.nearest) << c.what << '(' << static_cast<double>(c.x) << ')';
+}
+
 TEST(CheckedArithmetic, SmallLogarithmIsAccurate)
 {
     // ln(1 + x) through 1 + x would lose the bits of x below the significand.

@@ -2,14 +2,14 @@
 // each one rounded to a 64-bit significand in the x87 exponent range, with
 // faults taken from MPFR's IEEE flags. The results must match bit for bit.
 //
-// The one allowed source of difference is exp/ln: glibc's long double
-// functions may miss the correctly rounded result by the last bit. When the
-// model disagrees, it is run again with glibc's exp/ln results in place of
-// MPFR's; the case counts as explained only if that run then matches and at
-// least one exp/ln call really differed, by no more than one unit in the last
-// place.
+// The program's exp and ln round correctly (calc/transcendental.h), so the
+// model takes MPFR's. Should a case disagree, the model is run again with
+// the program's exp/ln results in place of MPFR's, to tell an exp/ln that
+// missed by the last bit from a fault in the steps; either counts as a
+// failure.
 #include "calc/failure.h"
 #include "calc/finance.h"
+#include "calc/transcendental.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -128,22 +128,22 @@ Num abs(const Num& a)
 // Where the model takes its exp and ln from, and what it saw on the way.
 class Transcendentals {
 public:
-    explicit Transcendentals(bool useGlibc) : useGlibc_(useGlibc) {}
+    explicit Transcendentals(bool useProgram) : useProgram_(useProgram) {}
 
-    Num exp(const Num& x) { return call(mpfr_exp, ::expl, x); }
-    Num ln(const Num& x) { return call(mpfr_log, ::logl, x); }
-    Num ln1p(const Num& x) { return call(mpfr_log1p, ::log1pl, x); }
+    Num exp(const Num& x) { return call(mpfr_exp, tamsel::expNearest, x); }
+    Num ln(const Num& x) { return call(mpfr_log, tamsel::lnNearest, x); }
+    Num ln1p(const Num& x) { return call(mpfr_log1p, tamsel::ln1pNearest, x); }
 
     int differing() const { return differing_; }
     bool beyondLastBit() const { return beyondLastBit_; }
 
 private:
-    Num call(Unary correct, Ext (*glibc)(Ext), const Num& x)
+    Num call(Unary correct, Ext (*program)(Ext), const Num& x)
     {
         Num r;
         mpfr_clear_flags();
         settle(r, correct(r.get(), x.get(), MPFR_RNDN));
-        const Ext g = glibc(x.ld());
+        const Ext g = program(x.ld());
         if (std::isinf(g))
             throw ModelFault{"Floating point overflow"};
         const Num gn = Num::of(g);
@@ -155,10 +155,10 @@ private:
             if (!(gn == up) && !(gn == down))
                 beyondLastBit_ = true;
         }
-        return useGlibc_ ? gn : r;
+        return useProgram_ ? gn : r;
     }
 
-    bool useGlibc_;
+    bool useProgram_;
     int differing_ = 0;
     bool beyondLastBit_ = false;
 };
@@ -329,9 +329,9 @@ void compare(Tally& tally, const Outcome& program,
             ++tally.failures[program.message];
         return;
     }
-    Transcendentals glibc(true);
-    const Outcome viaGlibc = model(glibc);
-    if (viaGlibc == program && glibc.differing() > 0 && !glibc.beyondLastBit()) {
+    Transcendentals own(true);
+    const Outcome viaOwn = model(own);
+    if (viaOwn == program && own.differing() > 0 && !own.beyondLastBit()) {
         ++tally.explained;
         if (program.failed)
             ++tally.failures[program.message];
@@ -340,9 +340,9 @@ void compare(Tally& tally, const Outcome& program,
     if (++tally.unexplained <= 10)
         ADD_FAILURE() << inputs << "\n  program:           " << program.text()
                       << "\n  model:             " << exact.text()
-                      << "\n  model, glibc exp/ln: " << viaGlibc.text()
-                      << " (" << glibc.differing() << " exp/ln calls differ"
-                      << (glibc.beyondLastBit() ? ", some beyond the last bit" : "") << ")";
+                      << "\n  model, own exp/ln: " << viaOwn.text()
+                      << " (" << own.differing() << " exp/ln calls differ"
+                      << (own.beyondLastBit() ? ", some beyond the last bit" : "") << ")";
 }
 
 void report(const char* name, const Tally& t)
@@ -442,6 +442,7 @@ TEST_F(FinanceModel, FutureValueMatchesBitForBit)
                          {{"rate", rate}, {"payment", payment}, {"present", present}}));
     }
     report("FutureValue", tally);
+    EXPECT_EQ(tally.explained, 0);
     EXPECT_EQ(tally.unexplained, 0);
     EXPECT_EQ(tally.total, Cases);
 }
@@ -505,6 +506,7 @@ TEST_F(FinanceModel, InterestRateMatchesBitForBit)
     report("InterestRate", tally);
     std::printf("InterestRate results: %d converged, %d from the early stop\n", converged,
                 earlyStops);
+    EXPECT_EQ(tally.explained, 0);
     EXPECT_EQ(tally.unexplained, 0);
     EXPECT_GT(earlyStops, 0);
 }

@@ -1,5 +1,6 @@
 // The number texts checked against exact arithmetic done another way: GMP
 // integers for the 18-digit rounding and the cents, MPFR for reading.
+#include "calc/failure.h"
 #include "calc/numtext.h"
 
 #include <gmp.h>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -268,6 +270,92 @@ TEST(ReadNumberOracle, AgreesWithMpfrOnRandomTexts)
             << text << " -> " << show(got) << ", expected " << show(expected);
     }
     mpfr_clear(x);
+}
+
+
+// The exact decimal text of the midpoint between v and the next value up
+// (for LDBL_MAX, 2^16384), as "0.DIGITS" and a decimal exponent.
+struct Midpoint {
+    std::string digits;
+    long exp10;
+};
+
+Midpoint midpointAbove(Ext v)
+{
+    mpfr_t a, b;
+    mpfr_init2(a, 80);
+    mpfr_init2(b, 80);
+    mpfr_set_ld(a, v, MPFR_RNDN);
+    if (v == LDBL_MAX)
+        mpfr_set_ui_2exp(b, 1, 16384, MPFR_RNDN);
+    else
+        mpfr_set_ld(b, std::nextafter(v, HUGE_VALL), MPFR_RNDN);
+    mpfr_add(a, a, b, MPFR_RNDN); // exact in 80 bits
+    mpfr_div_2ui(a, a, 1, MPFR_RNDN);
+    // Enough digits for any midpoint, so that it prints exactly.
+    mpfr_exp_t e;
+    char* text = mpfr_get_str(nullptr, &e, 10, 12000, a, MPFR_RNDN);
+    Midpoint m{text, static_cast<long>(e)};
+    mpfr_free_str(text);
+    mpfr_clears(a, b, static_cast<mpfr_ptr>(nullptr));
+    m.digits.erase(m.digits.find_last_not_of('0') + 1);
+    return m;
+}
+
+std::string decimalText(const std::string& digits, long exp10)
+{
+    return "0." + digits + "e" + std::to_string(exp10);
+}
+
+// One less in the last digit (not a zero), with any digits after, is below.
+std::string justBelow(std::string digits)
+{
+    --digits.back();
+    return digits + "999";
+}
+
+TEST(ReadNumberOracle, MidpointsTieToEvenAndTheirNeighboursRoundToTheirSide)
+{
+    auto g = seeded();
+    std::uniform_int_distribution<int> biased(0, 32766);
+    const std::string zeros(5000, '0'); // beyond the digits that are kept
+    for (int i = 0; i < 200; ++i) {
+        // Every magnitude, subnormals included.
+        const int be = biased(g);
+        std::uint64_t m = g();
+        m = be == 0 ? m >> 1 : m | (std::uint64_t{1} << 63);
+        const Ext v = fromParts(false, m, be);
+        if (v == LDBL_MAX)
+            continue;
+        const Ext next = std::nextafter(v, HUGE_VALL);
+        const Ext even = (m & 1) ? next : v;
+        const Midpoint mid = midpointAbove(v);
+        const std::string below = justBelow(mid.digits);
+        SCOPED_TRACE(show(v));
+        const struct {
+            std::string digits;
+            Ext expected;
+        } cases[] = {
+            {mid.digits, even},
+            {mid.digits + zeros, even},
+            {mid.digits + "1", next},
+            {mid.digits + zeros + "1", next},
+            {below, v},
+            {below + zeros + "9", v},
+        };
+        for (const auto& c : cases)
+            ASSERT_EQ(readNumber(decimalText(c.digits, mid.exp10), Dot), c.expected)
+                << c.digits.size() << " digits";
+    }
+}
+
+TEST(ReadNumberOracle, PastTheTopMidpointIsOutOfRange)
+{
+    // LDBL_MAX has an odd significand, so the tie above it goes up, past
+    // the range.
+    const Midpoint top = midpointAbove(LDBL_MAX);
+    EXPECT_EQ(readNumber(decimalText(justBelow(top.digits), top.exp10), Dot), LDBL_MAX);
+    EXPECT_THROW(readNumber(decimalText(top.digits, top.exp10), Dot), Failure);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -278,6 +279,28 @@ TEST(ReadNumber, FollowsTheLocaleDecimalSeparator)
     EXPECT_EQ(readNumber("\u066B5", arabic), 0.5L);
     EXPECT_THROW(readNumber("1.5", arabic), Failure);
     EXPECT_THROW(readNumber("\u066B", arabic), Failure);
+}
+
+TEST(ReadNumber, LongTextsIgnoreTheCLibraryLocale)
+{
+    // Past 19 digits or 10^27 a text takes the exact route, which must not
+    // lean on the C library: MinGW's strtold follows setlocale's separator.
+    const char* german = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "German_Germany.1252"}) {
+        if (std::setlocale(LC_ALL, name)) {
+            german = name;
+            break;
+        }
+    }
+    ASSERT_NE(german, nullptr) << "no locale with a decimal comma is installed";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    EXPECT_EQ(readNumber("1.00000000000000000000001", Dot), 1);
+    EXPECT_EQ(readNumber("12345678901234567890.5", Dot), 12345678901234567890.5L);
+    EXPECT_EQ(readNumber("2.5e-30", Dot), 2.5e-30L);
+    LocaleSettings comma;
+    comma.decimalSeparator = U',';
+    EXPECT_EQ(readNumber("2,5e-30", comma), 2.5e-30L);
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST(ReadNumber, VeryLongTexts)
