@@ -158,26 +158,44 @@ bool divSmall(Big& a)
     return rem != 0;
 }
 
-// The same for a divisor known only at run time.
-bool divBy(Big& a, std::uint32_t d)
-{
-    std::uint64_t rem = 0;
-    for (std::size_t i = a.size(); i-- > 0;) {
-        const std::uint64_t cur = (rem << 32) | a[i];
-        a[i] = static_cast<std::uint32_t>(cur / d);
-        rem = cur % d;
-    }
-    while (!a.empty() && a.back() == 0)
-        a.pop_back();
-    return rem != 0;
-}
-
 std::uint32_t pow5(int n)
 {
     std::uint32_t f = 1;
     for (; n > 0; --n)
         f *= 5;
     return f;
+}
+
+void mulPow5(Big& x, int n)
+{
+    for (; n >= 13; n -= 13)
+        mulSmall(x, Pow5_13);
+    mulSmall(x, pow5(n));
+}
+
+// Floor division by 5^t; returns whether there was a remainder.
+bool divPow5(Big& x, int t)
+{
+    bool sticky = false;
+    int n = t;
+    for (; n >= 13; n -= 13)
+        sticky = divSmall<Pow5_13>(x) || sticky;
+    switch (n) { // the divisor must be a constant for a fast division
+    case 12: sticky = divSmall<244140625u>(x) || sticky; break;
+    case 11: sticky = divSmall<48828125u>(x) || sticky; break;
+    case 10: sticky = divSmall<9765625u>(x) || sticky; break;
+    case 9: sticky = divSmall<1953125u>(x) || sticky; break;
+    case 8: sticky = divSmall<390625u>(x) || sticky; break;
+    case 7: sticky = divSmall<78125u>(x) || sticky; break;
+    case 6: sticky = divSmall<15625u>(x) || sticky; break;
+    case 5: sticky = divSmall<3125u>(x) || sticky; break;
+    case 4: sticky = divSmall<625u>(x) || sticky; break;
+    case 3: sticky = divSmall<125u>(x) || sticky; break;
+    case 2: sticky = divSmall<25u>(x) || sticky; break;
+    case 1: sticky = divSmall<5u>(x) || sticky; break;
+    default: break;
+    }
+    return sticky;
 }
 
 void shiftLeft(Big& a, int bits)
@@ -227,10 +245,7 @@ DecimalDigits roundExactly(const Binary& b, int s)
     const int u = s + 1;
     if (u >= 0) {
         // m * 2^e * 10^u = m * 5^u * 2^(e+u)
-        int n = u;
-        for (; n >= 13; n -= 13)
-            mulSmall(x, Pow5_13);
-        mulSmall(x, pow5(n));
+        mulPow5(x, u);
         const int shift = b.exponent + u;
         if (shift >= 0)
             shiftLeft(x, shift);
@@ -244,24 +259,7 @@ DecimalDigits roundExactly(const Binary& b, int s)
             shiftLeft(x, shift);
         else
             sticky = shiftRight(x, -shift);
-        int n = t;
-        for (; n >= 13; n -= 13)
-            sticky = divSmall<Pow5_13>(x) || sticky;
-        switch (n) { // the divisor must be a constant for a fast division
-        case 12: sticky = divSmall<244140625u>(x) || sticky; break;
-        case 11: sticky = divSmall<48828125u>(x) || sticky; break;
-        case 10: sticky = divSmall<9765625u>(x) || sticky; break;
-        case 9: sticky = divSmall<1953125u>(x) || sticky; break;
-        case 8: sticky = divSmall<390625u>(x) || sticky; break;
-        case 7: sticky = divSmall<78125u>(x) || sticky; break;
-        case 6: sticky = divSmall<15625u>(x) || sticky; break;
-        case 5: sticky = divSmall<3125u>(x) || sticky; break;
-        case 4: sticky = divSmall<625u>(x) || sticky; break;
-        case 3: sticky = divSmall<125u>(x) || sticky; break;
-        case 2: sticky = divSmall<25u>(x) || sticky; break;
-        case 1: sticky = divSmall<5u>(x) || sticky; break;
-        default: break;
-        }
+        sticky = divPow5(x, t) || sticky;
     }
     // q1 < 10^20 < 2^67: at most three limbs.
     u128 q1 = 0;
@@ -399,6 +397,14 @@ void addSmall(Big& a, std::uint32_t v)
     }
 }
 
+std::uint64_t low64(const Big& a)
+{
+    std::uint64_t m = 0;
+    for (std::size_t i = std::min<std::size_t>(a.size(), 2); i-- > 0;)
+        m = (m << 32) | a[i];
+    return m;
+}
+
 int bitLength(const Big& a)
 {
     if (a.empty())
@@ -454,10 +460,7 @@ std::optional<Ext> decimalToExt(std::string digits, std::int64_t exp10)
     std::int64_t binExp;
     bool sticky = false;
     if (exp10 >= 0) {
-        int n = static_cast<int>(exp10);
-        for (; n >= 13; n -= 13)
-            mulSmall(x, Pow5_13);
-        mulSmall(x, pow5(n));
+        mulPow5(x, static_cast<int>(exp10));
         binExp = exp10;
     } else {
         // x / 10^t = (x * 2^k / 5^t) * 2^(-k-t), with k chosen so that the
@@ -465,10 +468,7 @@ std::optional<Ext> decimalToExt(std::string digits, std::int64_t exp10)
         const int t = static_cast<int>(-exp10);
         const int k = std::max(0, 70 + t * 233 / 100 + 1 - bitLength(x));
         shiftLeft(x, k);
-        int n = t;
-        for (; n >= 13; n -= 13)
-            sticky = divSmall<Pow5_13>(x) || sticky;
-        sticky = divBy(x, pow5(n)) || sticky;
+        sticky = divPow5(x, t);
         binExp = -static_cast<std::int64_t>(k) - t;
     }
 
@@ -479,17 +479,12 @@ std::optional<Ext> decimalToExt(std::string digits, std::int64_t exp10)
     std::uint64_t m;
     if (drop <= 0) {
         // Exact, and at most 64 bits.
-        m = 0;
-        for (std::size_t i = std::min<std::size_t>(x.size(), 2); i-- > 0;)
-            m = (m << 32) | x[i];
-        m <<= -drop;
+        m = low64(x) << -drop;
     } else {
         const bool lostBelow = drop > 1 && shiftRight(x, static_cast<int>(drop - 1));
         const bool half = !x.empty() && (x[0] & 1u);
         shiftRight(x, 1);
-        m = 0;
-        for (std::size_t i = std::min<std::size_t>(x.size(), 2); i-- > 0;)
-            m = (m << 32) | x[i];
+        m = low64(x);
         if (half && (lostBelow || sticky || (m & 1u))) {
             ++m;
             if (m == 0) { // carried out of 64 bits
