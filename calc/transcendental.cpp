@@ -1,5 +1,6 @@
 #include "transcendental.h"
 
+#include <array>
 #include <cmath>
 
 namespace tamsel {
@@ -73,6 +74,18 @@ Pair operator/(Pair a, Pair b)
 
 Pair pair(Ext a) { return {a, 0}; }
 
+// 1/n for the series below, worked out once.
+Pair reciprocal(int n)
+{
+    static const auto table = [] {
+        std::array<Pair, 54> t{};
+        for (int i = 1; i < 54; ++i)
+            t[i] = pair(1) / pair(static_cast<Ext>(i));
+        return t;
+    }();
+    return table[static_cast<std::size_t>(n)];
+}
+
 // ln 2 in three parts; the first two have 48 bits, so that multiplying them
 // by an exponent of up to 16 bits is exact.
 constexpr Ext Ln2A = 0x1.62e42fefa39ep-1L;
@@ -102,9 +115,9 @@ Pair lnPair(Pair u)
     const Pair s = f / (pair(2) + f);
     const Pair s2 = s * s;
     constexpr int Terms = 26; // s^52 / 53 < 2^-130
-    Pair sum = pair(1) / pair(2 * Terms + 1);
+    Pair sum = reciprocal(2 * Terms + 1);
     for (int j = Terms - 1; j >= 0; --j)
-        sum = pair(1) / pair(static_cast<Ext>(2 * j + 1)) + s2 * sum;
+        sum = reciprocal(2 * j + 1) + s2 * sum;
     const Pair lnM = pair(2) * s * sum;
     return timesLn2(static_cast<Ext>(e)) + lnM;
 }
@@ -127,7 +140,7 @@ Ext expNearest(Ext x)
     constexpr int Terms = 12; // |t| < 2^-9.5: t^12 / 12! < 2^-140
     Pair series = pair(1);
     for (int i = Terms; i >= 2; --i)
-        series = pair(1) + t * series / pair(static_cast<Ext>(i));
+        series = pair(1) + t * series * reciprocal(i);
     Pair e = t * series;
     for (int i = 0; i < Halvings; ++i)
         e = pair(2) * e + e * e;
