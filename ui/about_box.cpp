@@ -66,6 +66,7 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     memo_ = new QPlainTextEdit(panel);
     memo_->setObjectName(QStringLiteral("Memo1"));
+    memo_->setAccessibleName(QStringLiteral("Comments")); // the caption above it
     memo_->setGeometry(8, 72, 265, 89);
     memo_->setFrameShape(QFrame::NoFrame);
     memo_->setPlainText(QString::fromUtf8(MemoText));
