@@ -61,7 +61,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     copyright->setObjectName(QStringLiteral("Copyright"));
     copyright->setWordWrap(true);
     copyright->setText(QStringLiteral("Copyright (c) 2026 The Tamsel Saver Calculator developers"));
-    copyright->setGeometry(72, 40, 281 - 72 - 6, 2 * copyright->fontMetrics().height());
+    // As high as its two lines need, descenders included.
+    copyright->setGeometry(72, 40, 281 - 72 - 6, copyright->heightForWidth(281 - 72 - 6));
     addLabel(panel, "Comments", QStringLiteral("Comments"), 8, 56);
 
     memo_ = new QPlainTextEdit(panel);
@@ -71,7 +72,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     memo_->setFrameShape(QFrame::NoFrame);
     memo_->setPlainText(QString::fromUtf8(MemoText));
     memo_->setTabChangesFocus(true);
-    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Where the stand-in font is wider than the designed one, a line wraps
+    // and the last no longer fits: a scroll bar then keeps it within reach.
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette memoPalette = memo_->palette();
     memoPalette.setColor(QPalette::Base, QColor(0xE3, 0xE3, 0xE3)); // 3-D light
