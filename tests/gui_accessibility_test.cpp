@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-using tamsel::test::GuiFixture;
 
 namespace {
 
@@ -57,17 +56,10 @@ ReadBox readBox(QWidget* dialog)
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public tamsel::test::GuiTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        gui = std::make_unique<GuiFixture>();
-        QVERIFY(gui->start());
-    }
-    void cleanup() { gui.reset(); }
-
     void everyControlIsNamedAfterItsLabel_data()
     {
         QTest::addColumn<QString>("control");
@@ -198,8 +190,6 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
-private:
-    std::unique_ptr<GuiFixture> gui;
 };
 
 QTEST_MAIN(AccessibilityTest)

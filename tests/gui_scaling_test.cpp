@@ -8,20 +8,12 @@
 #include <QMessageBox>
 #include <QTest>
 
-using tamsel::test::GuiFixture;
 using tamsel::test::layoutProblems;
 
-class ScalingTest : public QObject {
+class ScalingTest : public tamsel::test::GuiTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        gui = std::make_unique<GuiFixture>();
-        QVERIFY(gui->start());
-    }
-    void cleanup() { gui.reset(); }
-
     void runsAtTheAskedScale()
     {
         const double asked = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
@@ -68,8 +60,6 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
-private:
-    std::unique_ptr<GuiFixture> gui;
 };
 
 QTEST_MAIN(ScalingTest)
