@@ -35,6 +35,8 @@ int runProgram(int& argc, char** argv, const StartOptions& options)
     // The title is the caption of every error box. As the application's name
     // (not a display name) it is not appended to the other windows' captions.
     QApplication::setApplicationName(QStringLiteral("Tamsel Saver Calculator"));
+    // Ties the window to the installed menu entry and icon (Wayland's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tamsel.SaverCalculator"));
     ui::installWindowStyle();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tamsel/tamsel-icon-32.png")));
 

@@ -1,12 +1,21 @@
 # The Qt view driven with real keys and mouse clicks, on the offscreen platform.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
-add_library(gui_fixture STATIC gui_fixture.cpp)
+add_library(gui_fixture STATIC gui_fixture.cpp layout_check.cpp)
 target_link_libraries(gui_fixture PUBLIC tamsel_shell Qt6::Test)
 
-foreach(area main_window spin_box about_box)
+foreach(area main_window spin_box about_box accessibility locale)
   add_executable(gui_${area}_test gui_${area}_test.cpp)
   target_link_libraries(gui_${area}_test PRIVATE gui_fixture)
   add_test(NAME gui_${area}_test COMMAND gui_${area}_test)
   set_tests_properties(gui_${area}_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endforeach()
+
+# The same checks at the scale factors of common high-density screens.
+add_executable(gui_scaling_test gui_scaling_test.cpp)
+target_link_libraries(gui_scaling_test PRIVATE gui_fixture)
+foreach(scale 1 1.5 2)
+  add_test(NAME gui_scaling_test_${scale} COMMAND gui_scaling_test)
+  set_tests_properties(gui_scaling_test_${scale} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
 endforeach()

@@ -38,7 +38,9 @@ private slots:
         QSize size;
         QPoint centre, screenCentre;
         gui->expectDialog([&](QWidget* dialog) {
-            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            // The box's own focus: the application's follows only once the
+            // window system has activated the box, which may come later.
+            focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
             title = dialog->windowTitle();
             size = dialog->size();
             centre = dialog->frameGeometry().center();

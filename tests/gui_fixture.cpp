@@ -108,4 +108,10 @@ void GuiFixture::watchDialogs()
         modal->close();
 }
 
+void GuiTest::init()
+{
+    gui = std::make_unique<GuiFixture>();
+    QVERIFY(gui->start());
+}
+
 } // namespace tamsel::test

@@ -59,6 +59,18 @@ private:
     QStringList unexpected_;
 };
 
+// A test class whose every test starts with a fresh fixture, shown and active.
+class GuiTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<GuiFixture> gui;
+
+private slots:
+    void init();
+    void cleanup() { gui.reset(); }
+};
+
 } // namespace tamsel::test
 
 // Verifies that the dialogs went as expected; use at the end of each test.

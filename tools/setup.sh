@@ -8,7 +8,8 @@ bash tools/need-packages.sh \
   g++ cmake ninja-build pkg-config \
   qt6-base-dev libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev \
-  locales-all fontconfig fonts-dejavu-core fonts-liberation2
+  locales-all fontconfig fonts-dejavu-core fonts-liberation2 \
+  librsvg2-bin
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"

@@ -61,16 +61,20 @@ TAboutBox::TAboutBox(QWidget* parent)
     copyright->setObjectName(QStringLiteral("Copyright"));
     copyright->setWordWrap(true);
     copyright->setText(QStringLiteral("Copyright (c) 2026 The Tamsel Saver Calculator developers"));
-    copyright->setGeometry(72, 40, 281 - 72 - 6, 2 * copyright->fontMetrics().height());
+    // As high as its two lines need, descenders included.
+    copyright->setGeometry(72, 40, 281 - 72 - 6, copyright->heightForWidth(281 - 72 - 6));
     addLabel(panel, "Comments", QStringLiteral("Comments"), 8, 56);
 
     memo_ = new QPlainTextEdit(panel);
     memo_->setObjectName(QStringLiteral("Memo1"));
+    memo_->setAccessibleName(QStringLiteral("Comments")); // the caption above it
     memo_->setGeometry(8, 72, 265, 89);
     memo_->setFrameShape(QFrame::NoFrame);
     memo_->setPlainText(QString::fromUtf8(MemoText));
     memo_->setTabChangesFocus(true);
-    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Where the stand-in font is wider than the designed one, a line wraps
+    // and the last no longer fits: a scroll bar then keeps it within reach.
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette memoPalette = memo_->palette();
     memoPalette.setColor(QPalette::Base, QColor(0xE3, 0xE3, 0xE3)); // 3-D light

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "accessibility.h"
 #include "fonts.h"
 #include "spin_box.h"
 #include "widgets.h"
@@ -181,6 +182,7 @@ void MainWindow::build()
             w->setToolTipDuration(HintDurationMs);
         }
         widgets_[&c] = w;
+        describeForScreenReaders(w, c, model_);
         if (c.kind() == ControlKind::Bevel)
             w->lower();
 

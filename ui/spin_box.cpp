@@ -18,6 +18,8 @@ SpinBox::SpinBox(QWidget* parent)
     // The arrows sit inside the edit box's frame, so they belong to it.
     up_->setParent(edit_);
     down_->setParent(edit_);
+    up_->setAccessibleName(QStringLiteral("Up"));
+    down_->setAccessibleName(QStringLiteral("Down"));
     edit_->setTextMargins(0, 0, ArrowWidth, 0);
     edit_->installEventFilter(this);
     setFocusProxy(edit_);

@@ -108,6 +108,7 @@ GroupFrame::GroupFrame(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::N
 void GroupFrame::setCaption(const QString& caption)
 {
     caption_ = caption;
+    setAccessibleName(withoutMnemonic(caption));
     update();
 }
 

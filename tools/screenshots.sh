@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Screenshots of the real window on a virtual X screen, under several locales
+# and scale factors, for looking at and for docs/.
+#   bash tools/screenshots.sh [OUT_DIR]     (default build/screenshots)
+# The program is build/app/tamsel-saver unless TAMSEL_PROGRAM names another.
+# fonts-droid-fallback draws the yen sign of ja_JP.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/need-packages.sh xvfb xdotool x11-utils imagemagick locales-all fonts-droid-fallback
+. tools/xvfb-lib.sh
+
+out=${1:-build/screenshots}
+program=${TAMSEL_PROGRAM:-build/app/tamsel-saver}
+[ -n "${TAMSEL_PROGRAM:-}" ] || [ -x "$program" ] || bash tools/setup.sh
+mkdir -p "$out"
+xvfb_start 2560x1600
+trap xvfb_stop EXIT
+
+# name, then the environment; "calc" in the name presses Alt+C first, "help"
+# Alt+H and "about" Alt+A, to show the results, the help panel or the About
+# box (which is then what is taken).
+cases=(
+  "en_US-calc LC_ALL=en_US.UTF-8"
+  "en_US-help LC_ALL=en_US.UTF-8"
+  "de_DE-calc LC_ALL=de_DE.UTF-8"
+  "fr_FR-calc LC_ALL=fr_FR.UTF-8"
+  "de_CH-calc LC_ALL=de_CH.UTF-8"
+  "ja_JP-calc LC_ALL=ja_JP.UTF-8"
+  "en_NZ-calc LC_ALL=en_NZ.UTF-8"
+  "scale1.5-calc LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=1.5"
+  "scale2-calc LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=2"
+  "scale2-help LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=2"
+  "de_DE-scale2-calc LC_ALL=de_DE.UTF-8 QT_SCALE_FACTOR=2"
+  "about LC_ALL=en_US.UTF-8"
+  "scale2-about LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=2"
+)
+for c in "${cases[@]}"; do
+  read -r name vars <<<"$c"
+  # shellcheck disable=SC2086
+  env $vars "$program" &
+  pid=$!
+  wid=$(window_wait 'Tamsel Saver Calculator')
+  xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+  case $name in *calc*) xdotool key --window "$wid" alt+c ;; esac
+  case $name in *help*) xdotool key --window "$wid" alt+h ;; esac
+  case $name in *about*) xdotool key alt+a; wid=$(window_wait 'About Tamsel Calc') ;; esac
+  sleep 1
+  import -window "$wid" "$out/$name.png"
+  echo "$out/$name.png $(window_size "$wid")"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+done
