@@ -269,7 +269,6 @@ QWidget* MainWindow::makeWidget(Control& c, QWidget* parent)
     case ControlKind::Memo: {
         auto* memo = new QPlainTextEdit(parent);
         memo->setReadOnly(true);
-        memo->setFont(tahoma(13));
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -418,6 +417,9 @@ void MainWindow::layOutMemoText()
     if (!seen && model_.focused() != control)
         return;
     memoTextWaiting_ = false;
+    // The font only shows in the text, so it comes with it: a font of its own
+    // size would otherwise be loaded at start-up for an empty memo.
+    memo->setFont(tahoma(13));
     // An edit box's tab stops fall every 8 average characters.
     memo->setTabStopDistance(8 * QFontMetrics(memo->font()).averageCharWidth());
     memo->setPlainText(memoText_);
