@@ -89,6 +89,20 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
+    void madeOnFirstUseThenKept()
+    {
+        tamsel::app::QtModalBoxes boxes;
+        QWidget owner;
+        boxes.makeAboutBoxOnDemand(&owner);
+        QVERIFY(owner.findChildren<tamsel::ui::TAboutBox*>().isEmpty());
+        for (int i = 0; i < 2; ++i) {
+            gui->expectDialog([](QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); });
+            boxes.showAbout();
+        }
+        QCOMPARE(owner.findChildren<tamsel::ui::TAboutBox*>().size(), 1);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
 private:
     std::unique_ptr<GuiFixture> gui;
 };

@@ -7,7 +7,3 @@ gtest_discover_tests(numtext_test)
 add_executable(numtext_oracle_test numtext_oracle_test.cpp)
 target_link_libraries(numtext_oracle_test PRIVATE tamsel_calc GTest::gtest_main ${MPFR_LIBRARY} ${GMP_LIBRARY})
 gtest_discover_tests(numtext_oracle_test)
-
-# Not a test: run by hand to compare with the C library's printf.
-add_executable(numtext_bench bench/numtext_bench.cpp)
-target_link_libraries(numtext_bench PRIVATE tamsel_calc benchmark::benchmark)

@@ -227,6 +227,10 @@ QSize oneLineSize(const QLabel* label, const QString& text)
     // As QLabel works out its size hint for plain text with no buddy, frame,
     // indent or word wrap (as makeLabel makes them), but measured once: the
     // hint also works out the minimum size, laying the text out twice more.
+    // Without text there is nothing to lay out, and the hint then depends on
+    // whether the label ever had text.
+    if (text.isEmpty())
+        return label->sizeHint();
     const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const int flags = QStyle::visualAlignment(direction, label->alignment()) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
     const QMargins m = label->contentsMargins();
