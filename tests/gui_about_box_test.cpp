@@ -38,7 +38,10 @@ private slots:
         QSize size;
         QPoint centre, screenCentre;
         gui->expectDialog([&](QWidget* dialog) {
-            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            // The focus moves in once the platform has made the box the active
+            // window, which may come after the box is seen shown.
+            QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+            focused = QApplication::focusWidget()->objectName();
             title = dialog->windowTitle();
             size = dialog->size();
             centre = dialog->frameGeometry().center();

@@ -3,7 +3,8 @@
 # benchmarks, their instruction counts, the start-up beside a bare Qt window
 # (31 rounds), the start-up beside the peer calculators, and the instruction
 # count until the first show. Not part of the tests: timings depend on the
-# machine. Reports go to stdout and to $TAMSEL_PERF_DIR/results.
+# machine. Reports go to stdout and to $TAMSEL_PERF_DIR/results (default
+# build/perf/results).
 #
 #   bash tools/bench.sh [--no-peers] [--rounds N]
 set -euo pipefail
@@ -24,7 +25,7 @@ packages=(valgrind xvfb x11-utils x11-apps libx11-dev dbus at-spi2-core python3)
 bash tools/need-packages.sh "${packages[@]}"
 bash tools/setup.sh
 
-export TAMSEL_PERF_DIR=${TAMSEL_PERF_DIR:-/tmp/tamsel-perf}
+export TAMSEL_PERF_DIR=${TAMSEL_PERF_DIR:-$PWD/build/perf}
 app=build/app/tamsel-saver
 startup_bench=build/app/tamsel-startup-bench
 
