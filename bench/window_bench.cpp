@@ -24,6 +24,7 @@ class Typing : public bench::Case {
 public:
     explicit Typing(bool repaint) : repaint_(repaint)
     {
+        form_.create();
         window_.showFirst();
         salary_ = window_.findChild<QLineEdit*>(QStringLiteral("le_Salary"));
         QTest::keyClicks(salary_, QStringLiteral("4000")); // the start selects the whole text
@@ -43,7 +44,6 @@ private:
     app::QtModalBoxes boxes_;
     TForm1 form_{boxes_, LocaleSettings{}};
     ui::MainWindow window_{form_};
-    bool created_ = (form_.create(), true);
     QLineEdit* salary_ = nullptr;
     bool repaint_;
     bool typed_ = false;
