@@ -80,6 +80,8 @@ void QtModalBoxes::showInformation(const std::string& text, int left, int top)
 
 void QtModalBoxes::showAbout()
 {
+    if (!about_ && aboutOwner_)
+        about_ = new ui::TAboutBox(aboutOwner_);
     if (!about_)
         return;
     modally([this] { about_->exec(); }); // the result does not matter

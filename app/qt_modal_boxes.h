@@ -3,6 +3,8 @@
 // information message, the About box and the beep.
 #include "calc/form_model.h"
 
+class QWidget;
+
 namespace tamsel::ui {
 class TAboutBox;
 }
@@ -13,6 +15,9 @@ class QtModalBoxes : public ModalBoxes {
 public:
     // The About box is created after the main window, so it is handed over later.
     void setAboutBox(ui::TAboutBox* box) { about_ = box; }
+    // Or it is made on first use, owned by `owner`, and kept from then on: most
+    // sessions never open it, and building it costs start-up time.
+    void makeAboutBoxOnDemand(QWidget* owner) { aboutOwner_ = owner; }
 
     // A modal box captioned with the application's title, with the stop icon
     // and one OK button, owned by the active window; the focus goes back where
@@ -27,6 +32,7 @@ public:
 
 private:
     ui::TAboutBox* about_ = nullptr;
+    QWidget* aboutOwner_ = nullptr;
 };
 
 } // namespace tamsel::app

@@ -4,13 +4,12 @@
 #include "app/qt_modal_boxes.h"
 #include "app/system_locale.h"
 #include "calc/tform1.h"
-#include "ui/about_box.h"
 #include "ui/main_window.h"
+#include "ui/program_icon.h"
 #include "ui/window_style.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QIcon>
 
 namespace tamsel::app {
 
@@ -38,15 +37,14 @@ int runProgram(int& argc, char** argv, const StartOptions& options)
     // Ties the window to the installed menu entry and icon (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tamsel.SaverCalculator"));
     ui::installWindowStyle();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tamsel/tamsel-icon-32.png")));
+    QApplication::setWindowIcon(ui::programIcon());
 
     QtModalBoxes boxes;
     TForm1 form(boxes, systemLocaleSettings());
     ui::MainWindow window(form);
     form.create();
 
-    ui::TAboutBox about(&window);
-    boxes.setAboutBox(&about);
+    boxes.makeAboutBoxOnDemand(&window);
 
     LocaleWatcher localeWatcher(form.form());
     window.installEventFilter(&localeWatcher);

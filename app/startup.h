@@ -9,8 +9,9 @@ struct StartOptions {
 };
 
 // Starts the GUI application, creates the main window (running FormCreate,
-// whose failure is shown and does not stop start-up), creates the About box
-// hidden, shows the main window and runs the event loop until it closes.
+// whose failure is shown and does not stop start-up), shows the main window
+// and runs the event loop until it closes. The About box is made when first
+// asked for.
 int runProgram(int& argc, char** argv, const StartOptions& options = {});
 
 } // namespace tamsel::app

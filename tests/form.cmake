@@ -21,9 +21,3 @@ endforeach()
 add_executable(form_test form_test.cpp script_test.cpp)
 target_link_libraries(form_test PRIVATE tamsel_script GTest::gtest_main)
 tamsel_gtest(form_test)
-
-if(TAMSEL_BENCHMARKS)
-  # Benchmark of the window logic (not a test: speed goals live here).
-  add_executable(calc_bench bench/calc_bench.cpp)
-  target_link_libraries(calc_bench PRIVATE tamsel_calc benchmark::benchmark)
-endif()

@@ -38,9 +38,10 @@ private slots:
         QSize size;
         QPoint centre, screenCentre;
         gui->expectDialog([&](QWidget* dialog) {
-            // The box's own focus: the application's follows only once the
-            // window system has activated the box, which may come later.
-            focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+            // The focus moves in once the platform has made the box the active
+            // window, which may come after the box is seen shown.
+            QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+            focused = QApplication::focusWidget()->objectName();
             title = dialog->windowTitle();
             size = dialog->size();
             centre = dialog->frameGeometry().center();
@@ -88,6 +89,20 @@ private slots:
         QTest::mouseClick(gui->widget("BtAbt"), Qt::LeftButton);
         QVERIFY2(seen.startsWith(QStringLiteral("Calculations Based on Formula: \n")), qPrintable(seen));
         QVERIFY2(seen.endsWith(QStringLiteral("my note")), qPrintable(seen));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void madeOnFirstUseThenKept()
+    {
+        tamsel::app::QtModalBoxes boxes;
+        QWidget owner;
+        boxes.makeAboutBoxOnDemand(&owner);
+        QVERIFY(owner.findChildren<tamsel::ui::TAboutBox*>().isEmpty());
+        for (int i = 0; i < 2; ++i) {
+            gui->expectDialog([](QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); });
+            boxes.showAbout();
+        }
+        QCOMPARE(owner.findChildren<tamsel::ui::TAboutBox*>().size(), 1);
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 

@@ -6,8 +6,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -141,11 +144,43 @@ private slots:
         QCOMPARE(gui->text("bb_help"), QStringLiteral("&Hide"));
         QCOMPARE(memo->geometry(), QRect(484, 0, 360, 502));
         QVERIFY(static_cast<QPlainTextEdit*>(memo)->toPlainText().startsWith(QStringLiteral("\tBasic Operation\n")));
+        QCOMPARE(QFontInfo(memo->font()).pixelSize(), 13);
 
         QTest::mouseClick(help, Qt::LeftButton);
         QCOMPARE(gui->window->width(), 479);
         QCOMPARE(gui->text("bb_help"), QStringLiteral("&Help"));
         QCOMPARE(memo->geometry(), QRect(477, 12, 360, 484));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void memoReachedByTabHoldsTheHelpText()
+    {
+        // With the panel closed, its keys (select all, copy) work on the text.
+        auto* memo = static_cast<QPlainTextEdit*>(gui->widget("MemHelp"));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(gui->focusedName(), QStringLiteral("MemHelp"));
+        QVERIFY(memo->toPlainText().startsWith(QStringLiteral("\tBasic Operation\n")));
+        QCOMPARE(memo->tabStopDistance(), 8.0 * QFontMetrics(memo->font()).averageCharWidth());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void labelsOfAutomaticSizeFitTheirText()
+    {
+        // As large as Qt's size hint for their text, at start and after a
+        // Calculate has rewritten them.
+        QList<QLabel*> labels = gui->window->findChildren<QLabel*>(QRegularExpression(QStringLiteral("_EditLabel$")));
+        for (const char* name : {"LbEpRt", "LbEmRt", "LbEpCnt", "LbEmCnt", "LbFndRt", "LbYrs", "lbInvTm", "Lbl_totalFund",
+                                 "Lbl_INC", "LbInfRt", "Lb1d", "LbFVal", "LbRtVal"})
+            labels << qobject_cast<QLabel*>(gui->widget(name));
+        QVERIFY(labels.size() > 13);
+        for (int round = 0; round < 2; ++round) {
+            for (QLabel* label : labels) {
+                QVERIFY(label);
+                QCOMPARE(label->size(), label->sizeHint());
+            }
+            QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
+        }
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 

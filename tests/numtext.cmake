@@ -9,9 +9,3 @@ if(TAMSEL_ORACLE_TESTS)
   target_link_libraries(numtext_oracle_test PRIVATE tamsel_calc GTest::gtest_main ${MPFR_LIBRARY} ${GMP_LIBRARY})
   tamsel_gtest(numtext_oracle_test)
 endif()
-
-if(TAMSEL_BENCHMARKS)
-  # Not a test: run by hand to compare with the C library's printf.
-  add_executable(numtext_bench bench/numtext_bench.cpp)
-  target_link_libraries(numtext_bench PRIVATE tamsel_calc benchmark::benchmark)
-endif()

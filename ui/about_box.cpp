@@ -1,6 +1,7 @@
 #include "about_box.h"
 
 #include "fonts.h"
+#include "program_icon.h"
 #include "widgets.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     auto* icon = new QLabel(panel);
     icon->setObjectName(QStringLiteral("ProgramIcon"));
     icon->setGeometry(8, 8, 32, 32);
-    icon->setPixmap(QPixmap(QStringLiteral(":/tamsel/tamsel-icon-32.png")));
+    icon->setPixmap(programPixmap());
 
     addLabel(panel, "ProductName", QStringLiteral("Tamsel Calculator"), 72, 16);
     addLabel(panel, "Version", QStringLiteral("Version  1.02"), 184, 16);

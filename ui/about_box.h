@@ -1,5 +1,5 @@
 #pragma once
-// TAboutBox: the About box, created once at start and reused, so that what
+// TAboutBox: the About box, created once and reused, so that what
 // the user typed into its memo stays for the life of the program.
 #include <QDialog>
 

@@ -1,5 +1,6 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace tamsel::ui {
@@ -9,26 +10,34 @@ namespace {
 // Liberation Sans (Arimo) comes within a pixel or two of Tahoma's and
 // Microsoft Sans Serif's advance widths at these sizes; DejaVu Sans is wider
 // and only a last resort.
-QFont withFallbacks(const QString& designed, int pixelSize)
+//
+// Only installed families go into the font: for each family that is not
+// installed Qt first asks fontconfig for that family's whole fallback list,
+// about a million instructions a time at start-up, before it tries the next
+// name. Qt takes the first installed family of the list either way.
+QFont withFallbacks(QStringList wanted, int pixelSize)
 {
+    wanted << QStringLiteral("Liberation Sans") << QStringLiteral("Arimo")
+           << QStringLiteral("DejaVu Sans Condensed") << QStringLiteral("DejaVu Sans");
+    const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (const QString& family : wanted)
+        if (installed.contains(family, Qt::CaseInsensitive))
+            families << family;
     QFont font;
-    font.setFamilies({designed, QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                      QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(families.isEmpty() ? wanted : families);
     font.setPixelSize(pixelSize);
     return font;
 }
 
 } // namespace
 
-QFont tahoma(int pixelSize) { return withFallbacks(QStringLiteral("Tahoma"), pixelSize); }
+QFont tahoma(int pixelSize) { return withFallbacks({QStringLiteral("Tahoma")}, pixelSize); }
 
 QFont msSansSerif(int pixelSize, bool bold)
 {
-    QFont font = withFallbacks(QStringLiteral("Microsoft Sans Serif"), pixelSize);
     // The bitmap "MS Sans Serif" of old systems maps to its TrueType successor.
-    QStringList families = font.families();
-    families.prepend(QStringLiteral("MS Sans Serif"));
-    font.setFamilies(families);
+    QFont font = withFallbacks({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")}, pixelSize);
     font.setBold(bold);
     return font;
 }

@@ -2,13 +2,13 @@
 
 #include "accessibility.h"
 #include "fonts.h"
+#include "program_icon.h"
 #include "spin_box.h"
 #include "widgets.h"
 #include "window_style.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -122,7 +122,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tamsel Saver Calculator"));
-    setWindowIcon(QIcon(QStringLiteral(":/tamsel/tamsel-icon-32.png")));
+    setWindowIcon(programIcon());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(colors::ButtonFace));
     palette.setColor(QPalette::Button, QColor::fromRgb(colors::ButtonFace));
@@ -271,13 +271,10 @@ QWidget* MainWindow::makeWidget(Control& c, QWidget* parent)
     case ControlKind::Memo: {
         auto* memo = new QPlainTextEdit(parent);
         memo->setReadOnly(true);
-        memo->setFont(tahoma(13));
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         memo->setTabChangesFocus(false);
-        // An edit box's tab stops fall every 8 average characters.
-        memo->setTabStopDistance(8 * QFontMetrics(memo->font()).averageCharWidth());
         memo->setFocusPolicy(Qt::NoFocus);
         memo->viewport()->setFocusPolicy(Qt::NoFocus);
         bind(memo, c);
@@ -348,12 +345,13 @@ void MainWindow::mirror(Control& c)
         setLabelText(label, text, look->width == 0);
         break;
     }
-    case ControlKind::Memo: {
-        auto* memo = static_cast<QPlainTextEdit*>(w);
-        if (memo->toPlainText() != text)
-            memo->setPlainText(text);
+    case ControlKind::Memo:
+        if (text != memoText_) {
+            memoText_ = text;
+            memoTextWaiting_ = true;
+            layOutMemoText();
+        }
         break;
-    }
     case ControlKind::Group:
         static_cast<GroupFrame*>(w)->setCaption(text);
         break;
@@ -369,6 +367,8 @@ void MainWindow::focusChanged(Control& c, FocusHow how)
     QWidget* target = focusTarget(c);
     if (!target)
         return;
+    if (c.kind() == ControlKind::Memo)
+        layOutMemoText();
     target->setFocus(how == FocusHow::Keyboard ? Qt::TabFocusReason : Qt::MouseFocusReason);
     if (how == FocusHow::Keyboard && c.isTextBox())
         if (QLineEdit* edit = lineEditOf(c))
@@ -397,6 +397,34 @@ void MainWindow::placeMemo()
         memo->setGeometry(width() - MemoWidth, 0, MemoWidth, height());
     else
         memo->setGeometry(DesignedMemo);
+    layOutMemoText();
+}
+
+// With the help panel closed only the memo's left border (and a pixel of its
+// blank margin) shows at the window's edge. Laying out forty lines of help
+// text that nobody sees would cost a tenth of the start-up, so the text goes
+// into the memo once the window is shown with some of the text area inside
+// it, or once the memo has the focus (its keys, such as select all and copy,
+// work on the text).
+void MainWindow::layOutMemoText()
+{
+    if (!memoTextWaiting_)
+        return;
+    const Control* control = model_.find("MemHelp");
+    auto* memo = control ? static_cast<QPlainTextEdit*>(widgetFor("MemHelp")) : nullptr;
+    if (!memo)
+        return;
+    const qreal textLeft = memo->x() + memo->contentsRect().left() + memo->document()->documentMargin();
+    const bool seen = isVisible() && textLeft < width();
+    if (!seen && model_.focused() != control)
+        return;
+    memoTextWaiting_ = false;
+    // The font only shows in the text, so it comes with it: a font of its own
+    // size would otherwise be loaded at start-up for an empty memo.
+    memo->setFont(tahoma(13));
+    // An edit box's tab stops fall every 8 average characters.
+    memo->setTabStopDistance(8 * QFontMetrics(memo->font()).averageCharWidth());
+    memo->setPlainText(memoText_);
 }
 
 void MainWindow::moveEvent(QMoveEvent* event)
@@ -414,6 +442,12 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeMemo();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    layOutMemoText();
 }
 
 // ---- the user's actions ----

@@ -39,6 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // FormObserver
@@ -55,6 +56,7 @@ private:
     QLineEdit* lineEditOf(const Control& c) const;
     bool handleKey(Control& c, QKeyEvent* key);
     void placeMemo();
+    void layOutMemoText();
     template <class Action> void guarded(Action&& action);
 
     TForm1& form_;
@@ -62,6 +64,9 @@ private:
     std::unordered_map<const Control*, QWidget*> widgets_;
     std::unordered_map<QObject*, Control*> parts_; // widgets and their inner parts
     bool applyingWindow_ = false;
+    // The help text waiting to be laid out in the memo (see layOutMemoText).
+    QString memoText_;
+    bool memoTextWaiting_ = false;
 };
 
 } // namespace tamsel::ui

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -222,11 +223,28 @@ QLabel* makeLabel(QWidget* parent, Qt::Alignment horizontal)
     return label;
 }
 
+QSize oneLineSize(const QLabel* label, const QString& text)
+{
+    // As QLabel works out its size hint for plain text with no buddy, frame,
+    // indent or word wrap (as makeLabel makes them), but measured once: the
+    // hint also works out the minimum size, laying the text out twice more.
+    // Without text there is nothing to lay out, and the hint then depends on
+    // whether the label ever had text.
+    if (text.isEmpty())
+        return label->sizeHint();
+    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags = QStyle::visualAlignment(direction, label->alignment()) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    const QMargins m = label->contentsMargins();
+    const QSize extra(2 * label->margin() + m.left() + m.right(), 2 * label->margin() + m.top() + m.bottom());
+    const QRect box = label->fontMetrics().boundingRect(0, 0, 2000 - extra.width(), 2000, flags, text);
+    return (box.size() + extra).expandedTo(label->minimumSize());
+}
+
 void setLabelText(QLabel* label, const QString& text, bool autoSize)
 {
     label->setText(text);
     if (autoSize)
-        label->resize(label->sizeHint());
+        label->resize(oneLineSize(label, text));
 }
 
 } // namespace tamsel::ui

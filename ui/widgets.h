@@ -100,5 +100,7 @@ QString withoutMnemonic(const QString& caption);
 // what does not fit without an ellipsis.
 QLabel* makeLabel(QWidget* parent, Qt::Alignment horizontal = Qt::AlignLeft);
 void setLabelText(QLabel* label, const QString& text, bool autoSize);
+// The size of a label of automatic size made by makeLabel: its size hint.
+QSize oneLineSize(const QLabel* label, const QString& text);
 
 } // namespace tamsel::ui

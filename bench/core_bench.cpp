@@ -1,0 +1,157 @@
+// The window logic without a screen: one keystroke in the salary box, one
+// Calculate, FormCreate, and the number texts beside the C library's
+// printf("%.2Lf") and strtold on the same money values.
+#include "bench_main.h"
+
+#include "calc/numtext.h"
+#include "calc/tform1.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+using namespace tamsel;
+using bench::Case;
+using bench::Operation;
+using bench::caseOf;
+
+struct SilentBoxes : ModalBoxes {
+    void showError(const std::string&) override {}
+    void showInformation(const std::string&, int, int) override {}
+    void showAbout() override {}
+    void beep() override {}
+};
+
+// The window as the user meets it: created, shown, salary box focused.
+struct ShownWindow {
+    SilentBoxes boxes;
+    TForm1 window{boxes, LocaleSettings{}};
+    ShownWindow()
+    {
+        window.create();
+        window.show();
+    }
+};
+
+// Typing a 0 after "4000" and taking it away again: each keystroke runs
+// le_SalaryChange, and every figure it writes changes.
+class Keystroke : public Case {
+public:
+    void run() override
+    {
+        typed_ = !typed_;
+        w_.window.form().edit(w_.window.le_Salary, typed_ ? "40000" : "4000");
+        benchmark::DoNotOptimize(w_.window.state().TotalInvest);
+    }
+
+private:
+    ShownWindow w_;
+    bool typed_ = false;
+};
+
+// Calculate from the start state; the inputs stay as they were, so every
+// press does the same work.
+class Calculate : public Case {
+public:
+    void run() override
+    {
+        w_.window.form().activate(w_.window.BtnCalc);
+        benchmark::DoNotOptimize(w_.window.state().FundValue);
+    }
+
+private:
+    ShownWindow w_;
+};
+
+// FormCreate on a window just built (the building is not counted).
+class Create : public Case {
+public:
+    void prepare() override { window_ = std::make_unique<TForm1>(boxes_, LocaleSettings{}); }
+    void run() override
+    {
+        window_->create();
+        benchmark::DoNotOptimize(window_->state().TotalInvest);
+    }
+
+private:
+    SilentBoxes boxes_;
+    std::unique_ptr<TForm1> window_;
+};
+
+// Money values as the window shows them: half whole cents, half with the
+// noise arithmetic leaves, from 0 to 10 million dollars.
+const std::vector<Ext>& values()
+{
+    static const std::vector<Ext> v = [] {
+        std::mt19937_64 g(12345);
+        std::uniform_int_distribution<long long> cents(0, 1000000000);
+        std::uniform_real_distribution<double> unit(0, 1);
+        std::vector<Ext> out;
+        for (int i = 0; i < 1000; ++i) {
+            const Ext c = static_cast<Ext>(cents(g)) / 100;
+            out.push_back(i % 2 ? c : c * (1 + static_cast<Ext>(unit(g)) * 1e-9L));
+        }
+        return out;
+    }();
+    return v;
+}
+
+const std::vector<std::string>& texts()
+{
+    static const std::vector<std::string> t = [] {
+        std::vector<std::string> out;
+        for (Ext v : values())
+            out.push_back(fixedText(v, LocaleSettings{}));
+        return out;
+    }();
+    return t;
+}
+
+// One call on the next of the values (or texts), round and round.
+template <class F> std::unique_ptr<Case> eachValue(F f)
+{
+    return caseOf([f, i = std::size_t{0}]() mutable {
+        f(values()[i], texts()[i]);
+        i = (i + 1) % values().size();
+    });
+}
+
+std::vector<Operation> operations()
+{
+    const LocaleSettings locale;
+    return {
+        {"le_SalaryChange (one keystroke)", [] { return std::make_unique<Keystroke>(); }},
+        {"BtnCalcClick (from the start state)", [] { return std::make_unique<Calculate>(); }},
+        {"FormCreate", [] { return std::make_unique<Create>(); }, true},
+        {"fixedText", [locale] {
+             return eachValue([locale](Ext v, const std::string&) { benchmark::DoNotOptimize(fixedText(v, locale)); });
+         }},
+        {"currencyText", [locale] {
+             return eachValue(
+                 [locale](Ext v, const std::string&) { benchmark::DoNotOptimize(currencyText(v, locale)); });
+         }},
+        {"readNumber", [locale] {
+             return eachValue(
+                 [locale](Ext, const std::string& t) { benchmark::DoNotOptimize(readNumber(t, locale)); });
+         }},
+        {"snprintf %.2Lf (reference)", [] {
+             return eachValue([](Ext v, const std::string&) {
+                 char buf[64];
+                 std::snprintf(buf, sizeof buf, "%.2Lf", v);
+                 benchmark::DoNotOptimize(buf);
+             });
+         }},
+        {"strtold (reference)", [] {
+             return eachValue(
+                 [](Ext, const std::string& t) { benchmark::DoNotOptimize(std::strtold(t.c_str(), nullptr)); });
+         }},
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv) { return tamsel::bench::benchMain(argc, argv, operations()); }
