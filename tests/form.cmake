@@ -1,8 +1,4 @@
 # The script driver: plays user actions against the window logic.
-add_library(tamsel_script STATIC driver/script_runner.cpp)
-target_link_libraries(tamsel_script PUBLIC tamsel_calc)
-target_include_directories(tamsel_script PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/driver)
-
 add_executable(tamsel-script driver/main.cpp)
 target_link_libraries(tamsel-script PRIVATE tamsel_script)
 # Put the driver at a fixed, documented place: build/tamsel-script.
@@ -18,7 +14,7 @@ foreach(script ${golden_scripts})
 endforeach()
 
 add_executable(form_test form_test.cpp script_test.cpp)
-target_link_libraries(form_test PRIVATE tamsel_script GTest::gtest_main)
+target_link_libraries(form_test PRIVATE tamsel_checks GTest::gtest_main)
 gtest_discover_tests(form_test)
 
 # Benchmark of the window logic (not a test: speed goals live here).

@@ -5,6 +5,8 @@
 #include "widgets.h"
 #include "window_style.h"
 
+#include "calc/failure.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -483,6 +485,8 @@ template <class Action> void MainWindow::guarded(Action&& action)
 {
     try {
         action();
+    } catch (const Failure& f) {
+        model_.boxes().showError(errorText(f.message()));
     } catch (const std::exception& e) {
         model_.boxes().showError(errorText(e.what()));
     } catch (...) {
