@@ -28,23 +28,28 @@ QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), stat
 QString typable(const std::string& text)
 {
     QString keys = fromUtf8(text);
-    keys.removeIf([](QChar c) { return c.unicode() < 0x20 || c.isSurrogate(); });
+    keys.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f || c.isSurrogate(); });
     return keys;
 }
 
 // Waits until any box has gone and the window is active again, as a user
-// does before the next key; false when that does not happen.
+// does before the next key; false when that does not happen. Without a
+// window manager nothing hands the activation back when a box shown from
+// inside a focus change closes: the user clicks the window, as here.
 bool settle(GuiFixture& gui)
 {
-    return QTest::qWaitFor(
-        [&] { return QApplication::activeModalWidget() == nullptr && gui.window->isActiveWindow(); }, 5000);
+    if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000))
+        return false;
+    if (!gui.window->isActiveWindow())
+        gui.window->activateWindow();
+    return QTest::qWaitForWindowActive(gui.window.get());
 }
 
 // One key a character, as a keyboard of the user's language types it.
 void typeKeys(GuiFixture& gui, QWidget* to, const QString& keys)
 {
     for (const QChar c : keys) {
-        if (c.unicode() < 0x80)
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
             QTest::keyClick(to, c.toLatin1());
         else
             QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(c), Qt::NoModifier);
