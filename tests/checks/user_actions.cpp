@@ -201,10 +201,13 @@ std::string Action::scriptLine() const
 
 // ---- the checker ----
 
-FigureChecker::~FigureChecker()
+FigureChecker::~FigureChecker() { detach(); }
+
+void FigureChecker::detach()
 {
     if (window_ && window_->form().observer() == this)
         window_->form().setObserver(next_);
+    window_ = nullptr;
 }
 
 void FigureChecker::attach(TForm1& window)
@@ -435,6 +438,7 @@ Outcome playSession(const std::uint8_t* data, std::size_t size, int maxActions)
         checker.afterAction();
         ++out.actions;
     }
+    checker.detach(); // the window goes with the session
     for (const std::string& p : checker.problems())
         out.problems.push_back(p);
     out.errors = checker.errorsShown();

@@ -60,6 +60,8 @@ public:
     // From now on, watches this window; the form's observer is still told
     // of every change.
     void attach(TForm1& window);
+    // Stops watching; due before the window goes.
+    void detach();
     // While the user edits a box, its own changes are the user's text, not a
     // figure; null when the action types into nothing.
     void userEdits(const Control* box) { userBox_ = box; }
