@@ -14,7 +14,8 @@ cmake --build build-asan -j "$(nproc)"
 # sanitizers: a test built without them would pass here unchecked.
 cd build-asan
 for exe in tamsel-script $(find tests -maxdepth 1 -type f -name '*_test' -perm -u+x); do
-  if ! ldd "$exe" | grep -q libasan || ! ldd "$exe" | grep -q libubsan; then
+  libs=$(ldd "$exe")
+  if [[ $libs != *libasan* || $libs != *libubsan* ]]; then
     echo "$exe is not built with the sanitizers" >&2
     exit 1
   fi

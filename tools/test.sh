@@ -4,3 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
+bash tools/sanitize.sh   # the whole suite again under ASan, LSan and UBSan
+bash tools/fuzz.sh       # each fuzz target for a minute
