@@ -20,3 +20,10 @@ gtest_discover_tests(form_test)
 # Benchmark of the window logic (not a test: speed goals live here).
 add_executable(calc_bench bench/calc_bench.cpp)
 target_link_libraries(calc_bench PRIVATE tamsel_calc benchmark::benchmark)
+
+# The fuzz targets' committed corpora, replayed as tests (a failed check aborts).
+foreach(target read_number number_text form_actions)
+  add_executable(replay_${target} fuzz/${target}_fuzz.cpp fuzz/replay_main.cpp)
+  target_link_libraries(replay_${target} PRIVATE tamsel_checks)
+  add_test(NAME fuzz_corpus.${target} COMMAND replay_${target} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${target})
+endforeach()

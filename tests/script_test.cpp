@@ -7,6 +7,8 @@
 
 #include "user_actions.h"
 
+#include "calc/tform1.h"
+
 #include <algorithm>
 #include <fstream>
 #include <random>
@@ -82,6 +84,50 @@ TEST(ScriptDriver, ClosingTheWindowEndsTheProgram)
     const Played r = play("start\nclick BBExit\nprint le_Salary\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
+}
+
+// The checker behind the random-use tests and the fuzz target must itself
+// catch what it is there for.
+TEST(RandomUse, CheckerCatchesAWrongFigureAndStrangeBoxes)
+{
+    checks::FigureChecker checker;
+    TForm1 window(checker, LocaleSettings{});
+    window.create();
+    window.show();
+    checker.attach(window);
+    window.form().setText(window.le_empe, "$1.00"); // not the employee contribution
+    window.form().setText(window.LbPrcPwr, "Purchasing power in 1 years");
+    checker.showError("Something odd.");
+    checker.showError("'abc' is not a valid floating point value."); // no box holds "abc"
+    checker.showInformation("Term reduced to 5 yearly as 7 is too large! Smaller steps improve accuracy. "
+                            "Wages increase 3 yearly on average. Change as needed.",
+                            100, 270);
+    window.state().FundValue = 1.0L / 0.0L;
+    checker.afterAction();
+    const std::vector<std::string> caught = {
+        "le_empe shows \"$1.00\", expected \"$1,200.00\"",
+        "LbPrcPwr shows \"Purchasing power in 1 years\", expected \"Purchasing power in 0 years\"",
+        "unknown error box: Something odd.",
+        "error box quotes 'abc', the text of no box that is read",
+        "information box names the term 7",
+        "information box shown with the term at 40",
+        "FundValue is inf",
+    };
+    EXPECT_EQ(checker.problems(), caught);
+
+    // What the calculator does show passes.
+    checks::FigureChecker quiet;
+    TForm1 fine(quiet, LocaleSettings{});
+    fine.create();
+    fine.show();
+    quiet.attach(fine);
+    quiet.userEdits(&fine.le_Salary);
+    fine.form().edit(fine.le_Salary, "1e9"); // the user's own text
+    quiet.userEdits(nullptr);
+    fine.le_SalaryExit();
+    quiet.showError("InterestRate.");
+    quiet.afterAction();
+    EXPECT_TRUE(quiet.problems().empty()) << quiet.problems().front();
 }
 
 // Thousands of random actions, decoded from a seeded generator's bytes by the

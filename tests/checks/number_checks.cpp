@@ -18,16 +18,16 @@ locale_t cLocale()
     return loc;
 }
 
-std::string show(Ext v)
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+} // namespace
+
+std::string showValue(Ext v)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.21Lg", v);
     return buf;
 }
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-} // namespace
 
 bool separatorReadsBack(const LocaleSettings& locale)
 {
@@ -46,7 +46,7 @@ std::string readProblem(std::string_view text, const LocaleSettings& locale)
         return {};
     }
     if (!std::isfinite(v))
-        return "reading " + quoted(text) + " gave " + show(v);
+        return "reading " + quoted(text) + " gave " + showValue(v);
     if (!separatorReadsBack(locale))
         return {};
     // The same number in the C library's form: no blanks, "." for the separator.
@@ -63,7 +63,7 @@ std::string readProblem(std::string_view text, const LocaleSettings& locale)
     if (end != plain.c_str() + plain.size())
         return "reading " + quoted(text) + " accepted what the C library does not read: " + quoted(plain);
     if (v != expected)
-        return "reading " + quoted(text) + " gave " + show(v) + ", not " + show(expected);
+        return "reading " + quoted(text) + " gave " + showValue(v) + ", not " + showValue(expected);
     return {};
 }
 
@@ -73,12 +73,12 @@ std::string fixedReadBackProblem(Ext value, const LocaleSettings& locale)
         return {};
     const std::string text = fixedText(value, locale);
     if (std::string p = readProblem(text, locale); !p.empty())
-        return "fixed text of " + show(value) + ": " + p;
+        return "fixed text of " + showValue(value) + ": " + p;
     Ext back;
     try {
         back = readNumber(text, locale);
     } catch (const Failure&) {
-        return "fixed text " + quoted(text) + " of " + show(value) + " does not read back";
+        return "fixed text " + quoted(text) + " of " + showValue(value) + " does not read back";
     }
     // Exponent form keeps 14 significant digits; otherwise the last place is
     // the hundredths, or the 14th significant digit when the integer part
@@ -94,9 +94,9 @@ std::string fixedReadBackProblem(Ext value, const LocaleSettings& locale)
     // The 18-digit first rounding and the reading add a little on top.
     const Ext allowed = unit / 2 + std::fabs(value) * 1e-17L;
     if (!(std::fabs(back - value) <= allowed))
-        return "fixed text " + quoted(text) + " of " + show(value) + " reads back as " + show(back);
+        return "fixed text " + quoted(text) + " of " + showValue(value) + " reads back as " + showValue(back);
     if (const std::string again = fixedText(back, locale); again != text)
-        return "fixed text " + quoted(text) + " of " + show(value) + " reads back as " + show(back) +
+        return "fixed text " + quoted(text) + " of " + showValue(value) + " reads back as " + showValue(back) +
                ", shown again as " + quoted(again);
     return {};
 }

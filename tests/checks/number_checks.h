@@ -14,6 +14,9 @@ namespace tamsel::checks {
 // runs into the number's own characters.
 bool separatorReadsBack(const LocaleSettings& locale);
 
+// A value with 21 significant digits, for the reports.
+std::string showValue(Ext v);
+
 // Reading `text` either fails with exactly the parse message quoting it, or
 // gives a finite value equal to the C library's correctly rounded reading of
 // the same number.

@@ -105,13 +105,6 @@ std::string escaped(const std::string& word)
     return s;
 }
 
-std::string show(Ext v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.21Lg", v);
-    return buf;
-}
-
 } // namespace
 
 std::int32_t ByteSource::int32()
@@ -383,9 +376,9 @@ void FigureChecker::afterAction()
     };
     for (const auto& [name, v] : fields)
         if (!std::isfinite(v))
-            problem(std::string(name) + " is " + show(v));
+            problem(std::string(name) + " is " + showValue(v));
     if (!(s.GovtContrib <= 521.43L))
-        problem("GovtContrib is " + show(s.GovtContrib) + ", above the cap");
+        problem("GovtContrib is " + showValue(s.GovtContrib) + ", above the cap");
     const Control* f = window_->form().focused();
     if (!f || !f->canFocus())
         problem("the focus is on " + (f ? f->name() : std::string("nothing")));
