@@ -16,6 +16,7 @@ namespace tamsel::checks {
 
 namespace {
 
+// A name listed more than once comes up more often.
 const char* const TextBoxes[] = {"le_Salary", "le_Salary", "le_Salary", "se_rke", "se_rkr", "le_GvtPA",
                                  "LE_YINV", "LE_YINV", "le_PVal", "le_PVal", "se_Rate", "se_Rate",
                                  "se_time", "se_time", "se_IRate", "se_IRate", "le_empe", "le_ERR",
@@ -36,7 +37,7 @@ const char* const Texts[] = {
 const char32_t Separators[] = {U'.', U',', U'.', U',', U' ', U'\u00a0', U'\'', U'\u066b', U'\u066c', U'\u2019',
                                U'\u00b7', U'e', U'1', U'-', U'+', U'\u202f', U'$', U'\U0001F4B0', U'\u00e9'};
 const char* const Symbols[] = {"$", "", "\xe2\x82\xac", "kr", " $ ", "US$", "CHF", "\xe2\x82\xb9", "-", "(", "1",
-                               "\xd8\xac\xd9\x85", "\\s"};
+                               "\xd8\xac\xd9\x85"};
 
 template <std::size_t N>
 const char* pick(ByteSource& in, const char* const (&list)[N])
@@ -84,10 +85,8 @@ std::string decodeText(ByteSource& in)
 // A symbol for the script: spaces written as "\s", nothing that ends a line.
 std::string decodeSymbol(ByteSource& in)
 {
-    if (in.below(4) != 0) {
-        std::string s = pick(in, Symbols);
-        return s == "\\s" ? " " : s;
-    }
+    if (in.below(4) != 0)
+        return pick(in, Symbols);
     std::string s = rawText(in, 6);
     for (char& c : s)
         if (c == '\\')
