@@ -25,5 +25,6 @@ target_link_libraries(calc_bench PRIVATE tamsel_calc benchmark::benchmark)
 foreach(target read_number number_text form_actions)
   add_executable(replay_${target} fuzz/${target}_fuzz.cpp fuzz/replay_main.cpp)
   target_link_libraries(replay_${target} PRIVATE tamsel_checks)
+  set_target_properties(replay_${target} PROPERTIES AUTOMOC OFF) # no Qt here
   add_test(NAME fuzz_corpus.${target} COMMAND replay_${target} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${target})
 endforeach()

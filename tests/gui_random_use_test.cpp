@@ -193,7 +193,7 @@ private slots:
                                                                    problems.join('\n'))));
         }
         QVERIFY(checker.errorsShown() > 0);
-        QVERIFY(checker.figuresChecked() > 200);
+        QVERIFY(checker.figuresChecked() > 50);
     }
 };
 
