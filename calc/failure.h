@@ -8,7 +8,12 @@ namespace tamsel {
 
 class Failure : public std::runtime_error {
 public:
-    explicit Failure(const std::string& message) : std::runtime_error(message) {}
+    explicit Failure(const std::string& message) : std::runtime_error(message), message_(message) {}
+    // The whole message: what() stops at a NUL, which a pasted text can hold.
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 namespace msg {

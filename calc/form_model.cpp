@@ -135,7 +135,7 @@ void FormModel::fireChange(Control& c)
     try {
         c.onChange();
     } catch (const Failure& f) {
-        boxes_.showError(errorText(f.what()));
+        boxes_.showError(errorText(f.message()));
     }
 }
 
@@ -201,7 +201,7 @@ void FormModel::run(const std::function<void()>& action)
     try {
         action();
     } catch (const Failure& f) {
-        boxes_.showError(errorText(f.what()));
+        boxes_.showError(errorText(f.message()));
     }
 }
 
@@ -227,7 +227,7 @@ bool FormModel::leave(Control& c)
         // The box keeps the focus, its text selected, before the user sees why.
         if (observer_)
             observer_->focusChanged(c, FocusHow::Keyboard);
-        boxes_.showError(errorText(f.what()));
+        boxes_.showError(errorText(f.message()));
         return false;
     }
 }

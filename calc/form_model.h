@@ -119,6 +119,7 @@ public:
     void setTabOrder(std::vector<Control*> order) { tabOrder_ = std::move(order); }
     const std::vector<Control*>& tabOrder() const { return tabOrder_; }
     void setObserver(FormObserver* observer) { observer_ = observer; }
+    FormObserver* observer() const { return observer_; }
 
     // ---- program access (used by the handlers; failures propagate) ----
     // Writing a different text fires the change event at once. A failing

@@ -1,8 +1,4 @@
 # The script driver: plays user actions against the window logic.
-add_library(tamsel_script STATIC driver/script_runner.cpp)
-target_link_libraries(tamsel_script PUBLIC tamsel_calc)
-target_include_directories(tamsel_script PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/driver)
-
 add_executable(tamsel-script driver/main.cpp)
 target_link_libraries(tamsel-script PRIVATE tamsel_script)
 # Put the driver at a fixed, documented place: build/tamsel-script.
@@ -19,5 +15,13 @@ foreach(script ${golden_scripts})
 endforeach()
 
 add_executable(form_test form_test.cpp script_test.cpp)
-target_link_libraries(form_test PRIVATE tamsel_script GTest::gtest_main)
+target_link_libraries(form_test PRIVATE tamsel_checks GTest::gtest_main)
 tamsel_gtest(form_test)
+
+# The fuzz targets' committed corpora, replayed as tests (a failed check aborts).
+foreach(target read_number number_text form_actions)
+  add_executable(replay_${target} fuzz/${target}_fuzz.cpp fuzz/replay_main.cpp)
+  target_link_libraries(replay_${target} PRIVATE tamsel_checks)
+  set_target_properties(replay_${target} PROPERTIES AUTOMOC OFF) # no Qt here
+  add_test(NAME fuzz_corpus.${target} COMMAND replay_${target} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${target})
+endforeach()

@@ -92,6 +92,18 @@ void GuiFixture::watchDialogs()
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
+    // A dialog is answered once it is the active window and has placed its
+    // focus, as a user sees it; a loaded machine can take a while to get there.
+    if (QApplication::activeWindow() != modal && ++waitedForActive_ < 50)
+        return;
+    waitedForActive_ = 0;
+    if (acceptAll_) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->accept();
+        else
+            modal->close();
+        return;
+    }
     if (!expected_.empty()) {
         auto answer = std::move(expected_.front());
         expected_.pop_front();

@@ -18,11 +18,25 @@
 
 namespace tamsel::test {
 
-// The real boxes, with the beeps counted.
+// The real boxes, with the beeps counted; `watcher`, when set, is told of
+// each error and information box before it shows.
 class CountingBoxes : public app::QtModalBoxes {
 public:
     int beeps = 0;
+    ModalBoxes* watcher = nullptr;
     void beep() override { ++beeps; }
+    void showError(const std::string& text) override
+    {
+        if (watcher)
+            watcher->showError(text);
+        QtModalBoxes::showError(text);
+    }
+    void showInformation(const std::string& text, int left, int top) override
+    {
+        if (watcher)
+            watcher->showInformation(text, left, top);
+        QtModalBoxes::showInformation(text, left, top);
+    }
 };
 
 class GuiFixture {
@@ -48,6 +62,9 @@ public:
 
     // The next modal dialog is answered by `answer`, which must close it.
     void expectDialog(std::function<void(QWidget*)> answer);
+    // From now on every modal dialog is expected and closed with its
+    // default answer.
+    void acceptEveryDialog() { acceptAll_ = true; }
     // Empty when every expected dialog came and no other did.
     QStringList dialogProblems() const;
 
@@ -57,6 +74,8 @@ private:
     QTimer watch_;
     std::deque<std::function<void(QWidget*)>> expected_;
     QStringList unexpected_;
+    bool acceptAll_ = false;
+    int waitedForActive_ = 0;
 };
 
 // A test class whose every test starts with a fresh fixture, shown and active.

@@ -1,13 +1,20 @@
-// The script driver as a program: bad lines, and a long random session that
-// must never crash nor show a message the calculator does not have.
+// The script driver as a program: bad lines, and long random sessions that
+// must never crash, show a message the calculator does not have, or a figure
+// that is not the text of the state behind it.
 #include "script_runner.h"
 
 #include <gtest/gtest.h>
 
+#include "user_actions.h"
+
+#include "calc/tform1.h"
+
+#include <algorithm>
+#include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tamsel {
 namespace {
@@ -63,6 +70,15 @@ TEST(ScriptDriver, TextsKeepTheirSpacesAndCrLfEndingsAreAccepted)
                      "le_empe: \"( $ 0.03)\"\n");
 }
 
+TEST(ScriptDriver, ErrorQuotesAPastedTextWhole)
+{
+    // A NUL byte inside the text used to cut the message short.
+    const std::string text("7\0x", 3);
+    const Played r = play("start\npaste le_Salary " + text + "\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "error: '" + text + "' is not a valid floating point value.\n");
+}
+
 TEST(ScriptDriver, ClosingTheWindowEndsTheProgram)
 {
     const Played r = play("start\nclick BBExit\nprint le_Salary\n");
@@ -70,55 +86,75 @@ TEST(ScriptDriver, ClosingTheWindowEndsTheProgram)
     EXPECT_EQ(r.out, "");
 }
 
-// Every message the calculator can show.
-bool knownMessage(const std::string& line)
+// The checker behind the random-use tests and the fuzz target must itself
+// catch what it is there for.
+TEST(RandomUse, CheckerCatchesAWrongFigureAndStrangeBoxes)
 {
-    static const std::regex known(
-        "error: ('.*' is not a valid floating point value\\.|FutureValue\\.|InterestRate\\.|"
-        "Floating point division by zero\\.|Floating point overflow\\.|Invalid floating point operation\\.|"
-        "Integer overflow\\.)|"
-        "info: Term reduced to 5 yearly as -?[0-9]+ is too large! Smaller steps improve accuracy\\. "
-        "Wages increase 3 yearly on average\\. Change as needed\\.|"
-        "about: shown|beep|[A-Za-z_0-9]+(\\.[A-Za-z]+)?: .*|focus: [A-Za-z_0-9]+");
-    return std::regex_match(line, known);
+    checks::FigureChecker checker;
+    TForm1 window(checker, LocaleSettings{});
+    window.create();
+    window.show();
+    checker.attach(window);
+    window.form().setText(window.le_empe, "$1.00"); // not the employee contribution
+    window.form().setText(window.LbPrcPwr, "Purchasing power in 1 years");
+    checker.showError("Something odd.");
+    checker.showError("'abc' is not a valid floating point value."); // no box holds "abc"
+    checker.showInformation("Term reduced to 5 yearly as 7 is too large! Smaller steps improve accuracy. "
+                            "Wages increase 3 yearly on average. Change as needed.",
+                            100, 270);
+    window.state().FundValue = 1.0L / 0.0L;
+    checker.afterAction();
+    const std::vector<std::string> caught = {
+        "le_empe shows \"$1.00\", expected \"$1,200.00\"",
+        "LbPrcPwr shows \"Purchasing power in 1 years\", expected \"Purchasing power in 0 years\"",
+        "unknown error box: Something odd.",
+        "error box quotes 'abc', the text of no box that is read",
+        "information box names the term 7",
+        "information box shown with the term at 40",
+        "FundValue is inf",
+    };
+    EXPECT_EQ(checker.problems(), caught);
+
+    // What the calculator does show passes.
+    checks::FigureChecker quiet;
+    TForm1 fine(quiet, LocaleSettings{});
+    fine.create();
+    fine.show();
+    quiet.attach(fine);
+    quiet.userEdits(&fine.le_Salary);
+    fine.form().edit(fine.le_Salary, "1e9"); // the user's own text
+    quiet.userEdits(nullptr);
+    fine.le_SalaryExit();
+    quiet.showError("InterestRate.");
+    quiet.afterAction();
+    EXPECT_TRUE(quiet.problems().empty()) << quiet.problems().front();
 }
 
-TEST(ScriptDriver, TenThousandRandomActionsRunWithoutACrashOrAStrangeMessage)
+// Thousands of random actions, decoded from a seeded generator's bytes by the
+// decoder the fuzz target uses, each checked as it is played: no crash, only
+// the calculator's own messages, every figure the text of its state.
+TEST(RandomUse, SeededSessionsShowOnlyTrueFiguresAndKnownMessages)
 {
-    const char* boxes[] = {"le_Salary", "se_rke", "se_rkr", "le_GvtPA", "LE_YINV", "le_PVal", "se_Rate",
-                           "se_time", "se_IRate", "le_empe", "le_ERR", "MemHelp"};
-    const char* pressables[] = {"BtnCalc", "cbx_Rinvest", "CbxAutRaise", "CbxGvt", "cbKick", "bb_help",
-                                "BtAbt", "LbFndRt", "GroupBox1"};
-    const char* spins[] = {"se_rke", "se_rkr", "se_Rate", "se_time", "se_IRate"};
-    const char* keys[] = {"Tab", "Up", "Down", "Space", "Enter", "Esc", "Alt+C", "Alt+H", "Alt+A", "c", "h", "x"};
-    const char* texts[] = {"", "0", "5", "-", "100", "-100", "4.5", "1e9", "1e4000", "abc", "$10", "0x7fffffff",
-                           "99999999999999999", ".", "2147483647", "-2147483648", " 7 ", "1e-5000"};
-    std::mt19937 rng(20261215);
-    auto pick = [&](const auto& list) { return list[rng() % std::size(list)]; };
-    std::ostringstream script;
-    script << "start\n";
-    for (int i = 0; i < 10000; ++i) {
-        switch (rng() % 8) {
-        case 0: script << "type " << pick(boxes) << ' ' << pick(texts) << '\n'; break;
-        case 1: script << "set " << pick(boxes) << ' ' << pick(texts) << '\n'; break;
-        case 2: script << "paste " << pick(boxes) << ' ' << pick(texts) << '\n'; break;
-        case 3: script << "click " << pick(pressables) << '\n'; break;
-        case 4: script << "click " << pick(spins) << (rng() % 2 ? ".up" : ".down") << '\n'; break;
-        case 5: script << "key " << pick(keys) << '\n'; break;
-        case 6: script << "focus " << pick(boxes) << '\n'; break;
-        default: script << "print " << pick(spins) << "\nprint lbl_Anuity\nstate\n"; break;
+    constexpr int Actions = 2500;
+    for (const std::uint32_t seed : {20261215u, 1u, 2u, 3u}) {
+        std::mt19937 rng(seed);
+        std::vector<std::uint8_t> bytes(150000);
+        for (auto& b : bytes)
+            b = static_cast<std::uint8_t>(rng());
+        const checks::Outcome out = checks::playSession(bytes.data(), bytes.size(), Actions);
+        if (!out.problems.empty()) {
+            // The whole session, to replay in the driver.
+            const std::string file = "random_use_" + std::to_string(seed) + ".txt";
+            std::ofstream(file) << out.script;
+            ADD_FAILURE() << "seed " << seed << ", session in " << file << ":\n"
+                          << out.script.substr(out.script.size() - std::min<std::size_t>(out.script.size(), 2000))
+                          << "problems:\n" << out.problems.front();
+            continue;
         }
+        EXPECT_EQ(out.actions, Actions) << seed;
+        EXPECT_GT(out.errors, 50) << seed;       // the sessions do reach failures
+        EXPECT_GT(out.figures, Actions / 10) << seed; // and many figures were checked
     }
-    const Played r = play(script.str());
-    ASSERT_EQ(r.code, 0) << r.err;
-    std::istringstream lines(r.out);
-    std::string line;
-    int errors = 0;
-    while (std::getline(lines, line)) {
-        EXPECT_TRUE(knownMessage(line)) << line;
-        errors += line.rfind("error: ", 0) == 0;
-    }
-    EXPECT_GT(errors, 0); // the session did reach failures
 }
 
 } // namespace

@@ -6,3 +6,5 @@ bash tools/setup.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
 bash tools/package-test.sh
 bash tools/windows-test.sh
+bash tools/sanitize.sh   # the whole suite again under ASan, LSan and UBSan
+bash tools/fuzz.sh       # each fuzz target for a minute

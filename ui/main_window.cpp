@@ -7,6 +7,8 @@
 #include "widgets.h"
 #include "window_style.h"
 
+#include "calc/failure.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -519,6 +521,8 @@ template <class Action> void MainWindow::guarded(Action&& action)
 {
     try {
         action();
+    } catch (const Failure& f) {
+        model_.boxes().showError(errorText(f.message()));
     } catch (const std::exception& e) {
         model_.boxes().showError(errorText(e.what()));
     } catch (...) {

@@ -18,21 +18,40 @@ namespace tamsel {
 
 namespace {
 
-struct BadLine {
-    std::string problem;
-};
+using BadLine = BadScriptLine;
 
-// Modal boxes are printed and answered OK at once.
+// Modal boxes are printed and answered OK at once (and passed on to `also`).
 class PrintedBoxes : public ModalBoxes {
 public:
-    explicit PrintedBoxes(std::ostream& out) : out_(out) {}
-    void showError(const std::string& text) override { out_ << "error: " << text << '\n'; }
-    void showInformation(const std::string& text, int, int) override { out_ << "info: " << text << '\n'; }
-    void showAbout() override { out_ << "about: shown\n"; }
-    void beep() override { out_ << "beep\n"; }
+    PrintedBoxes(std::ostream& out, ModalBoxes* also) : out_(out), also_(also) {}
+    void showError(const std::string& text) override
+    {
+        out_ << "error: " << text << '\n';
+        if (also_)
+            also_->showError(text);
+    }
+    void showInformation(const std::string& text, int left, int top) override
+    {
+        out_ << "info: " << text << '\n';
+        if (also_)
+            also_->showInformation(text, left, top);
+    }
+    void showAbout() override
+    {
+        out_ << "about: shown\n";
+        if (also_)
+            also_->showAbout();
+    }
+    void beep() override
+    {
+        out_ << "beep\n";
+        if (also_)
+            also_->beep();
+    }
 
 private:
     std::ostream& out_;
+    ModalBoxes* also_;
 };
 
 // Keeps what the screen would: whether the focused box's text is selected,
@@ -77,12 +96,15 @@ std::string unescape(std::string_view word)
     return s;
 }
 
-class Runner {
+} // namespace
+
+class ScriptSession::Runner {
 public:
-    explicit Runner(std::ostream& out) : out_(out), boxes_(out) {}
+    Runner(std::ostream& out, ModalBoxes* also) : out_(out), boxes_(out, also) {}
 
     // Returns false when the window was closed: the program has ended.
     bool line(const std::string& text);
+    TForm1* window() { return window_.get(); }
 
 private:
     void requireStarted(const std::string& command)
@@ -114,7 +136,7 @@ private:
     std::unique_ptr<TForm1> window_;
 };
 
-void Runner::locale(const std::vector<std::string_view>& w)
+void ScriptSession::Runner::locale(const std::vector<std::string_view>& w)
 {
     if (w.size() != 6)
         throw BadLine{"'locale' takes DEC THOU SYMBOL POS NEG"};
@@ -135,7 +157,7 @@ void Runner::locale(const std::vector<std::string_view>& w)
         form().setLocale(s);
 }
 
-void Runner::start()
+void ScriptSession::Runner::start()
 {
     if (window_)
         throw BadLine{"'start' given twice"};
@@ -146,7 +168,7 @@ void Runner::start()
     window_->show();
 }
 
-void Runner::typeChar(Control& c, char32_t ch)
+void ScriptSession::Runner::typeChar(Control& c, char32_t ch)
 {
     if (c.kind() == ControlKind::Memo || c.readOnly())
         return;
@@ -162,13 +184,13 @@ void Runner::typeChar(Control& c, char32_t ch)
     form().edit(c, next);
 }
 
-void Runner::typeText(Control& c, std::string_view text)
+void ScriptSession::Runner::typeText(Control& c, std::string_view text)
 {
     for (char32_t ch : fromUtf8(std::string(text)))
         typeChar(c, ch);
 }
 
-void Runner::key(std::string_view k)
+void ScriptSession::Runner::key(std::string_view k)
 {
     Control* f = form().focused();
     const bool pressable = f && (f->kind() == ControlKind::Button || f->kind() == ControlKind::Check);
@@ -200,7 +222,7 @@ void Runner::key(std::string_view k)
     }
 }
 
-void Runner::print(std::string_view what)
+void ScriptSession::Runner::print(std::string_view what)
 {
     const auto dot = what.find('.');
     const std::string_view name = what.substr(0, dot);
@@ -241,7 +263,7 @@ void Runner::print(std::string_view what)
         throw BadLine{"unknown property '" + std::string(what) + "'"};
 }
 
-void Runner::state()
+void ScriptSession::Runner::state()
 {
     const Calculator& s = window_->state();
     const std::pair<const char*, long double> fields[] = {
@@ -263,7 +285,7 @@ void Runner::state()
     out_ << "PeriodYears: " << s.PeriodYears << '\n';
 }
 
-bool Runner::line(const std::string& text)
+bool ScriptSession::Runner::line(const std::string& text)
 {
     if (text.empty() || text[0] == '#')
         return true;
@@ -411,13 +433,22 @@ bool Runner::line(const std::string& text)
     throw BadLine{"unknown command '" + command + "'"};
 }
 
-} // namespace
+ScriptSession::ScriptSession(std::ostream& out, ModalBoxes* alsoShow)
+    : runner_(std::make_unique<Runner>(out, alsoShow))
+{
+}
+
+ScriptSession::~ScriptSession() = default;
+
+bool ScriptSession::line(const std::string& text) { return runner_->line(text); }
+
+TForm1* ScriptSession::window() { return runner_->window(); }
 
 int runScript(std::istream& in, std::ostream& out, std::ostream& err)
 {
     std::stringstream whole;
     whole << in.rdbuf();
-    Runner runner(out);
+    ScriptSession runner(out);
     std::string text;
     int number = 0;
     while (std::getline(whole, text)) {

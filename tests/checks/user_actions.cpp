@@ -1,0 +1,441 @@
+#include "user_actions.h"
+
+#include "number_checks.h"
+#include "script_runner.h"
+
+#include "calc/ext80.h"
+#include "calc/failure.h"
+#include "calc/numtext.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+namespace tamsel::checks {
+
+namespace {
+
+// A name listed more than once comes up more often.
+const char* const TextBoxes[] = {"le_Salary", "le_Salary", "le_Salary", "se_rke", "se_rkr", "le_GvtPA",
+                                 "LE_YINV", "LE_YINV", "le_PVal", "le_PVal", "se_Rate", "se_Rate",
+                                 "se_time", "se_time", "se_IRate", "se_IRate", "le_empe", "le_ERR",
+                                 "le_EmpCont", "MemHelp"};
+// BBExit is left out: closing the window ends the session.
+const char* const Pressables[] = {"BtnCalc", "BtnCalc", "BtnCalc", "cbx_Rinvest", "cbx_Rinvest", "CbxAutRaise",
+                                  "CbxGvt", "cbKick", "bb_help", "BtAbt", "LbFndRt", "GroupBox1", "lbl_Anuity"};
+const char* const Spins[] = {"se_rke", "se_rkr", "se_Rate", "se_time", "se_IRate"};
+const char* const Keys[] = {"Tab", "Tab", "Tab", "Up", "Down", "Space", "Enter", "Esc", "Alt+C", "Alt+C",
+                            "Alt+H", "Alt+A", "Alt+X", "c", "h", "x"};
+const char* const Texts[] = {
+    "", "0", "5", "-", "+", ".", ",", "100", "-100", "4.5", "30", "150", "1e9", "1e4000", "-1e4000", "1e-5000",
+    "abc", "$10", "$500.00", "0x7fffffff", "$7fffffff", "2147483647", "-2147483648", "2147483648", " 7 ",
+    "99999999999999999", "99999999999999.9", "1234567890123.456", "2.675", "0.005", "-0.005", "40000",
+    "40000.00", "40,000.00", "40000,00", "4e4", "1.18973149535723176502e+4932", "3.6451995318824746025e-4951",
+    "1E14", "0.00", "-0", "e5", "5e", "5.", "1e+", "12 3", "\xef\xbf\xbd", "\xff\xfe", "\xd9\xab"};
+// Separators as locales have them, and some that none has.
+const char32_t Separators[] = {U'.', U',', U'.', U',', U' ', U'\u00a0', U'\'', U'\u066b', U'\u066c', U'\u2019',
+                               U'\u00b7', U'e', U'1', U'-', U'+', U'\u202f', U'$', U'\U0001F4B0', U'\u00e9'};
+const char* const Symbols[] = {"$", "", "\xe2\x82\xac", "kr", " $ ", "US$", "CHF", "\xe2\x82\xb9", "-", "(", "1",
+                               "\xd8\xac\xd9\x85"};
+
+template <std::size_t N>
+const char* pick(ByteSource& in, const char* const (&list)[N])
+{
+    return list[in.below(N)];
+}
+
+// Bytes for a text, none of them ending the script line.
+std::string rawText(ByteSource& in, std::size_t most)
+{
+    std::string s;
+    const std::size_t n = in.below(most + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = static_cast<char>(in.byte());
+        s += c == '\n' || c == '\r' ? ' ' : c;
+    }
+    return s;
+}
+
+std::string decodeText(ByteSource& in)
+{
+    switch (in.below(8)) {
+    case 0: return rawText(in, 24);
+    case 1: { // digits with a separator and an exponent here and there
+        std::string s;
+        const std::size_t n = 1 + in.below(22);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto b = in.byte();
+            s += b < 200 ? static_cast<char>('0' + b % 10) : ".,e- "[b % 5];
+        }
+        return s;
+    }
+    case 2: { // the fixed text of any value, as a user would copy it
+        Ext v;
+        unsigned char bytes[sizeof(Ext)] = {};
+        for (std::size_t i = 0; i < 10; ++i)
+            bytes[i] = in.byte();
+        std::memcpy(&v, bytes, sizeof v);
+        return fixedText(v, LocaleSettings{});
+    }
+    default: return pick(in, Texts);
+    }
+}
+
+// A symbol for the script: spaces written as "\s", nothing that ends a line.
+std::string decodeSymbol(ByteSource& in)
+{
+    if (in.below(4) != 0)
+        return pick(in, Symbols);
+    std::string s = rawText(in, 6);
+    for (char& c : s)
+        if (c == '\\')
+            c = '/';
+    return s;
+}
+
+std::string escaped(const std::string& word)
+{
+    if (word.empty())
+        return "\\0";
+    std::string s;
+    for (char c : word)
+        s += c == ' ' ? std::string("\\s") : std::string(1, c);
+    return s;
+}
+
+} // namespace
+
+std::int32_t ByteSource::int32()
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v = v << 8 | byte();
+    return static_cast<std::int32_t>(v);
+}
+
+LocaleSettings decodeLocale(ByteSource& in)
+{
+    LocaleSettings l;
+    l.decimalSeparator = Separators[in.below(std::size(Separators))];
+    l.thousandSeparator = Separators[in.below(std::size(Separators))];
+    l.currencySymbol = decodeSymbol(in);
+    l.positiveCurrencyFormat = static_cast<int>(in.below(4));
+    l.negativeCurrencyFormat = static_cast<int>(in.below(16)); // the driver reads higher codes as 15
+    return l;
+}
+
+Action decodeAction(ByteSource& in)
+{
+    using K = Action::Kind;
+    Action a;
+    const std::size_t kind = in.below(32);
+    if (kind < 7) {
+        a.kind = K::Type;
+    } else if (kind < 10) {
+        a.kind = K::Set;
+    } else if (kind < 12) {
+        a.kind = K::Paste;
+    } else if (kind < 18) {
+        a.kind = K::Click;
+        a.name = pick(in, Pressables);
+    } else if (kind < 22) {
+        a.kind = K::Arrow;
+        a.name = pick(in, Spins);
+        a.text = in.below(2) ? "up" : "down";
+    } else if (kind < 27) {
+        a.kind = K::Key;
+        a.name = pick(in, Keys);
+    } else if (kind < 29) {
+        a.kind = K::Focus;
+        a.name = in.below(4) ? pick(in, TextBoxes) : pick(in, Pressables);
+    } else if (kind < 30) {
+        a.kind = K::Locale;
+        a.locale = decodeLocale(in);
+    } else if (kind < 31) {
+        a.kind = K::Move;
+        const std::int32_t places[] = {0, 100, -100, 1000, INT_MAX - 100, INT_MAX - 99, INT_MAX - 270,
+                                       INT_MAX, INT_MIN, in.int32()};
+        a.x = places[in.below(std::size(places))];
+        a.y = places[in.below(std::size(places))];
+    } else {
+        a.kind = K::Screen;
+        const std::int32_t widths[] = {1920, 0, 800, 1366, 3840, INT_MAX, in.int32() & INT_MAX};
+        a.x = widths[in.below(std::size(widths))];
+    }
+    if (a.kind == K::Type || a.kind == K::Set || a.kind == K::Paste) {
+        a.name = pick(in, TextBoxes);
+        a.text = decodeText(in);
+    }
+    return a;
+}
+
+std::string Action::scriptLine() const
+{
+    using K = Kind;
+    switch (kind) {
+    case K::Type: return "type " + name + " " + text;
+    case K::Set: return "set " + name + " " + text;
+    case K::Paste: return "paste " + name + " " + text;
+    case K::Click: return "click " + name;
+    case K::Arrow: return "click " + name + "." + text;
+    case K::Key: return "key " + name;
+    case K::Focus: return "focus " + name;
+    case K::Locale:
+        return "locale " + escaped(toUtf8(locale.decimalSeparator)) + " " + escaped(toUtf8(locale.thousandSeparator)) +
+               " " + escaped(locale.currencySymbol) + " " + std::to_string(locale.positiveCurrencyFormat) + " " +
+               std::to_string(locale.negativeCurrencyFormat);
+    case K::Move: return "move " + std::to_string(x) + " " + std::to_string(y);
+    case K::Screen: return "screen " + std::to_string(x);
+    }
+    return {};
+}
+
+// ---- the checker ----
+
+FigureChecker::~FigureChecker() { detach(); }
+
+void FigureChecker::detach()
+{
+    if (window_ && window_->form().observer() == this)
+        window_->form().setObserver(next_);
+    window_ = nullptr;
+}
+
+void FigureChecker::attach(TForm1& window)
+{
+    window_ = &window;
+    for (const auto& c : window.form().controls())
+        shownText_[c.get()] = c->text();
+    next_ = window.form().observer();
+    window.form().setObserver(this);
+}
+
+void FigureChecker::problem(std::string what)
+{
+    if (problems_.size() < 20)
+        problems_.push_back(std::move(what));
+}
+
+// The text a figure must show, from the state as it is now; `known` is
+// false for controls whose text is not a figure.
+std::string FigureChecker::expectedFigure(const Control& c, bool& known)
+{
+    TForm1& w = *window_;
+    const Calculator& s = w.state();
+    const LocaleSettings& l = w.form().locale();
+    auto fixed = [&](Ext v) { return fixedText(v, l); };
+    auto currency = [&](Ext v) { return currencyText(v, l); };
+    known = true;
+    const std::string& n = c.name();
+    if (n == "le_empe")
+        return currency(s.EmployeeContrib);
+    if (n == "le_employer")
+        return currency(mul(mul(Ext(w.form().value(w.se_rkr)), s.Salary), 0.01L));
+    if (n == "le_GvtPA")
+        return fixed(s.GovtContrib);
+    if (n == "LE_YINV")
+        return fixed(s.TotalInvest);
+    if (n == "le_Salary")
+        return fixed(s.Salary);
+    if (n == "le_PVal") // the initial value, or the fund value carried into it
+        return c.text() == fixed(s.FundValue) ? c.text() : fixed(s.InitialValue);
+    if (n == "le_EmpCont")
+        return currency(mul(Ext(s.PeriodYears), s.EmployeeContrib));
+    if (n == "lbl_Anuity")
+        return currency(s.FundValue);
+    if (n == "LbRVAL")
+        return currency(mul(s.FundValue, s.FundRate));
+    if (n == "Lb1dr")
+        return currency(div(1, s.InflationFactor));
+    if (n == "LbFVR")
+        return currency(div(s.FundValue, s.InflationFactor));
+    if (n == "LbRtInc")
+        return currency(div(mul(s.FundValue, s.FundRate), s.InflationFactor));
+    if (n == "LbPrcPwr")
+        return "Purchasing power in " + std::to_string(s.PeriodYears) + " years";
+    if (n == "lbInvTm")
+        return c.text().empty() ? "" : "Period " + std::to_string(s.PeriodYears) + " Yrs";
+    if (n == "le_ERR") { // the return is not kept: its text must be a fixed text
+        if (!separatorReadsBack(l))
+            return c.text();
+        try {
+            return fixed(readNumber(c.text(), l));
+        } catch (const Failure&) {
+            return "a fixed text";
+        }
+    }
+    if (c.kind() == ControlKind::Spin) { // the program writes whole numbers within the limits
+        const std::int32_t v = w.form().value(c);
+        return v >= c.minValue() && v <= c.maxValue() ? std::to_string(v) : "a number within the limits";
+    }
+    known = false;
+    return {};
+}
+
+void FigureChecker::controlChanged(Control& c)
+{
+    // A colour or a check mark may change alone: only a new text is a new figure.
+    std::string& shown = shownText_[&c];
+    const bool newText = shown != c.text();
+    shown = c.text();
+    if (window_ && newText && &c != userBox_) {
+        bool known = false;
+        std::string expected;
+        try {
+            expected = expectedFigure(c, known);
+        } catch (const Failure& f) {
+            expected = std::string("nothing, as its figure fails with \"") + f.message() + "\"";
+        }
+        if (known) {
+            ++figures_;
+            if (c.text() != expected)
+                problem(c.name() + " shows \"" + c.text() + "\", expected \"" + expected + "\"");
+        }
+    }
+    if (next_)
+        next_->controlChanged(c);
+}
+
+void FigureChecker::focusChanged(Control& c, FocusHow how)
+{
+    if (next_)
+        next_->focusChanged(c, how);
+}
+
+void FigureChecker::windowChanged()
+{
+    if (next_)
+        next_->windowChanged();
+}
+
+void FigureChecker::closeRequested()
+{
+    if (next_)
+        next_->closeRequested();
+}
+
+void FigureChecker::showError(const std::string& text)
+{
+    ++errors_;
+    static const char* const Fixed[] = {"Invalid floating point operation.", "Floating point division by zero.",
+                                        "Floating point overflow.",          "Integer overflow.",
+                                        "FutureValue.",                       "InterestRate."};
+    for (const char* m : Fixed)
+        if (text == m)
+            return;
+    // A box that does not read: its text, exactly as it stands.
+    static const std::string Tail = "' is not a valid floating point value.";
+    if (text.size() >= 1 + Tail.size() && text[0] == '\'' && text.compare(text.size() - Tail.size(), Tail.size(), Tail) == 0) {
+        if (!window_)
+            return;
+        const std::string quotedText = text.substr(1, text.size() - 1 - Tail.size());
+        for (const char* box : {"le_Salary", "LE_YINV", "le_PVal", "se_Rate"})
+            if (window_->form().at(box).text() == quotedText)
+                return;
+        problem("error box quotes '" + quotedText + "', the text of no box that is read");
+        return;
+    }
+    problem("unknown error box: " + text);
+}
+
+void FigureChecker::showInformation(const std::string& text, int left, int top)
+{
+    static const std::string Head = "Term reduced to 5 yearly as ";
+    static const std::string Tail =
+        " is too large! Smaller steps improve accuracy. Wages increase 3 yearly on average. Change as needed.";
+    const bool shape = text.size() > Head.size() + Tail.size() && text.compare(0, Head.size(), Head) == 0 &&
+                       text.compare(text.size() - Tail.size(), Tail.size(), Tail) == 0;
+    if (!shape) {
+        problem("unknown information box: " + text);
+        return;
+    }
+    const std::string n = text.substr(Head.size(), text.size() - Head.size() - Tail.size());
+    const std::int32_t term = spinValue(n, 0);
+    if (std::to_string(term) != n || term <= 20)
+        problem("information box names the term " + n);
+    if (!window_)
+        return;
+    FormModel& f = window_->form();
+    if (f.at("se_time").text() != "5")
+        problem("information box shown with the term at " + f.at("se_time").text());
+    if (std::int64_t{left} != std::int64_t{f.left()} + 100 || std::int64_t{top} != std::int64_t{f.top()} + 270)
+        problem("information box placed at " + std::to_string(left) + ", " + std::to_string(top));
+}
+
+void FigureChecker::afterAction()
+{
+    if (!window_)
+        return;
+    const Calculator& s = window_->state();
+    const std::pair<const char*, Ext> fields[] = {
+        {"Salary", s.Salary},         {"EmployeeContrib", s.EmployeeContrib}, {"GovtContrib", s.GovtContrib},
+        {"TotalInvest", s.TotalInvest}, {"KickstartAmt", s.KickstartAmt},       {"InitialValue", s.InitialValue},
+        {"FundRate", s.FundRate},     {"FundValue", s.FundValue},             {"InflationFactor", s.InflationFactor},
+    };
+    for (const auto& [name, v] : fields)
+        if (!std::isfinite(v))
+            problem(std::string(name) + " is " + showValue(v));
+    if (!(s.GovtContrib <= 521.43L))
+        problem("GovtContrib is " + showValue(s.GovtContrib) + ", above the cap");
+    const Control* f = window_->form().focused();
+    if (!f || !f->canFocus())
+        problem("the focus is on " + (f ? f->name() : std::string("nothing")));
+}
+
+// ---- a driver session ----
+
+const Control* editedBox(const Action& a, FormModel& form)
+{
+    switch (a.kind) {
+    case Action::Kind::Type:
+    case Action::Kind::Set:
+    case Action::Kind::Paste: return form.find(a.name);
+    case Action::Kind::Key: // a character typed into the focused box
+        return a.name.size() == 1 || a.name == "Space" || a.name == "Enter" ? form.focused() : nullptr;
+    default: return nullptr;
+    }
+}
+
+Outcome playSession(const std::uint8_t* data, std::size_t size, int maxActions)
+{
+    Outcome out;
+    ByteSource in(data, size);
+    FigureChecker checker;
+    std::ostringstream shown;
+    ScriptSession session(shown, &checker);
+    auto play = [&](const std::string& line) {
+        out.script += line + "\n";
+        try {
+            return session.line(line);
+        } catch (const BadScriptLine& bad) {
+            out.problems.push_back("the driver refused \"" + line + "\": " + bad.problem);
+            return false;
+        }
+    };
+    if (in.below(4) == 0) {
+        Action start;
+        start.kind = Action::Kind::Locale;
+        start.locale = decodeLocale(in);
+        play(start.scriptLine());
+    }
+    bool open = play("start");
+    if (TForm1* w = session.window())
+        checker.attach(*w);
+    while (open && out.problems.empty() && checker.problems().empty() && !in.empty() && out.actions < maxActions) {
+        const Action a = decodeAction(in);
+        checker.userEdits(editedBox(a, session.window()->form()));
+        open = play(a.scriptLine());
+        checker.userEdits(nullptr);
+        checker.afterAction();
+        ++out.actions;
+    }
+    checker.detach(); // the window goes with the session
+    for (const std::string& p : checker.problems())
+        out.problems.push_back(p);
+    out.errors = checker.errorsShown();
+    out.figures = checker.figuresChecked();
+    return out;
+}
+
+} // namespace tamsel::checks

@@ -1,0 +1,201 @@
+// The real window used at random: seeded actions from the decoder the fuzz
+// target uses, played with real keys and mouse clicks on the offscreen
+// platform. Every figure must be the text of the state behind it, every box
+// one the calculator has, and every widget must show what its control holds.
+#include "gui_fixture.h"
+#include "user_actions.h"
+
+#include "ui/spin_box.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QTest>
+
+#include <random>
+
+using tamsel::Control;
+using tamsel::ControlKind;
+using tamsel::checks::Action;
+using tamsel::test::GuiFixture;
+
+namespace {
+
+QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The text as keys: control characters type nothing here.
+QString typable(const std::string& text)
+{
+    QString keys = fromUtf8(text);
+    keys.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f || c.isSurrogate(); });
+    return keys;
+}
+
+// Waits until any box has gone and the window is active again, as a user
+// does before the next key; false when that does not happen. Without a
+// window manager nothing hands the activation back when a box shown from
+// inside a focus change closes: the user clicks the window, as here.
+bool settle(GuiFixture& gui)
+{
+    if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000))
+        return false;
+    if (!gui.window->isActiveWindow())
+        gui.window->activateWindow();
+    return QTest::qWaitForWindowActive(gui.window.get());
+}
+
+// One key a character, as a keyboard of the user's language types it.
+void typeKeys(GuiFixture& gui, QWidget* to, const QString& keys)
+{
+    for (const QChar c : keys) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+            QTest::keyClick(to, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        settle(gui);
+    }
+}
+
+void clickInto(GuiFixture& gui, const Action& a)
+{
+    QWidget* target = gui.edit(a.name.c_str());
+    if (!target)
+        target = gui.widget(a.name.c_str());
+    if (gui.focusedName() != QString::fromStdString(a.name))
+        QTest::mouseClick(target, Qt::LeftButton);
+}
+
+void pressKey(const std::string& name)
+{
+    QWidget* to = QApplication::focusWidget();
+    if (!to)
+        return;
+    static const std::pair<const char*, Qt::Key> named[] = {
+        {"Tab", Qt::Key_Tab}, {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down},
+        {"Space", Qt::Key_Space}, {"Enter", Qt::Key_Return}, {"Esc", Qt::Key_Escape},
+    };
+    for (const auto& [n, key] : named)
+        if (name == n) {
+            QTest::keyClick(to, key);
+            return;
+        }
+    const bool alt = name.rfind("Alt+", 0) == 0;
+    const char letter = name.back();
+    const auto key = static_cast<Qt::Key>(Qt::Key_A + (QChar::fromLatin1(letter).toUpper().toLatin1() - 'A'));
+    QTest::keyClick(to, key, alt ? Qt::AltModifier : Qt::NoModifier);
+}
+
+// The action as a user does it on screen. Moving the window and the screen's
+// width are the window system's business and are left out.
+void play(GuiFixture& gui, const Action& a)
+{
+    using K = Action::Kind;
+    switch (a.kind) {
+    case K::Type:
+    case K::Set:
+    case K::Paste: {
+        clickInto(gui, a);
+        QLineEdit* edit = gui.edit(a.name.c_str());
+        if (!edit)
+            return; // the memo: nothing to type into
+        if (a.kind == K::Type) {
+            QTest::keyClick(edit, Qt::Key_End);
+            typeKeys(gui, edit, typable(a.text));
+        } else if (a.kind == K::Set) {
+            edit->selectAll();
+            if (a.text.empty())
+                QTest::keyClick(edit, Qt::Key_Delete);
+            else
+                typeKeys(gui, edit, typable(a.text));
+        } else {
+            edit->selectAll();
+            QApplication::clipboard()->setText(fromUtf8(a.text));
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        }
+        return;
+    }
+    case K::Click:
+    case K::Focus: clickInto(gui, a); return;
+    case K::Arrow: {
+        auto* spin = qobject_cast<tamsel::ui::SpinBox*>(gui.widget(a.name.c_str()));
+        QTest::mouseClick(a.text == "up" ? spin->upArrow() : spin->downArrow(), Qt::LeftButton);
+        return;
+    }
+    case K::Key: pressKey(a.name); return;
+    case K::Locale: gui.form.form().setLocale(a.locale); return; // as the locale watcher does
+    case K::Move:
+    case K::Screen: return;
+    }
+}
+
+// Each widget shows what its control holds.
+QStringList mirrorProblems(GuiFixture& gui)
+{
+    QStringList problems;
+    for (const auto& c : gui.form.form().controls()) {
+        const QString name = QString::fromStdString(c->name());
+        const QString held = fromUtf8(c->text());
+        if (held.toUtf8().toStdString() != c->text())
+            continue; // not UTF-8: the widget shows it with replacement characters
+        QString shown = held;
+        if (c->isTextBox())
+            shown = gui.edit(c->name().c_str())->text();
+        else if (c->kind() == ControlKind::Label && !c->text().empty())
+            shown = qobject_cast<QLabel*>(gui.widget(c->name().c_str()))->text();
+        else if (c->kind() == ControlKind::Check &&
+                 qobject_cast<QCheckBox*>(gui.widget(c->name().c_str()))->isChecked() != c->checked())
+            shown = QStringLiteral("<the other check state>");
+        if (shown != held)
+            problems << QStringLiteral("%1 shows \"%2\", holds \"%3\"").arg(name, shown, held);
+    }
+    const Control* focused = gui.form.form().focused();
+    if (focused && gui.focusedName() != QString::fromStdString(focused->name()))
+        problems << QStringLiteral("the focus is on %1, the form has it on %2")
+                        .arg(gui.focusedName(), QString::fromStdString(focused->name()));
+    return problems;
+}
+
+} // namespace
+
+class RandomUseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void seededActionsKeepEveryFigureTrue()
+    {
+        GuiFixture gui;
+        QVERIFY(gui.start());
+        tamsel::checks::FigureChecker checker;
+        checker.attach(gui.form);
+        gui.boxes.watcher = &checker;
+        gui.acceptEveryDialog();
+
+        std::mt19937 rng(20261215);
+        std::vector<std::uint8_t> bytes(40000);
+        for (auto& b : bytes)
+            b = static_cast<std::uint8_t>(rng());
+        tamsel::checks::ByteSource in(bytes.data(), bytes.size());
+        QStringList played;
+        for (int i = 0; i < 400; ++i) {
+            const Action a = tamsel::checks::decodeAction(in);
+            played << QString::fromStdString(a.scriptLine());
+            checker.userEdits(tamsel::checks::editedBox(a, gui.form.form()));
+            play(gui, a);
+            checker.userEdits(nullptr);
+            QVERIFY2(settle(gui), qPrintable(played.mid(played.size() - 10).join('\n')));
+            checker.afterAction();
+            QStringList problems = mirrorProblems(gui);
+            for (const std::string& p : checker.problems())
+                problems << QString::fromStdString(p);
+            if (!problems.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("after\n%1\n%2").arg(played.mid(played.size() - 30).join('\n'),
+                                                                   problems.join('\n'))));
+        }
+        QVERIFY(checker.errorsShown() > 0);
+        QVERIFY(checker.figuresChecked() > 50);
+    }
+};
+
+QTEST_MAIN(RandomUseTest)
+#include "gui_random_use_test.moc"
