@@ -12,10 +12,17 @@ namespace tamsel::checks {
 
 namespace {
 
-locale_t cLocale()
+// The C library's reading in the "C" locale, whatever the process's locale.
+Ext readInCLocale(const char* text, char** end)
 {
+#ifdef _WIN32
+    // MinGW has no strtold_l; its strtold follows setlocale, which the tests
+    // leave at "C" here.
+    return std::strtold(text, end);
+#else
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return loc;
+    return strtold_l(text, end, loc);
+#endif
 }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -58,7 +65,7 @@ std::string readProblem(std::string_view text, const LocaleSettings& locale)
         plain.replace(at, sep.size(), ".");
     const int savedErrno = errno;
     char* end = nullptr;
-    const Ext expected = strtold_l(plain.c_str(), &end, cLocale());
+    const Ext expected = readInCLocale(plain.c_str(), &end);
     errno = savedErrno;
     if (end != plain.c_str() + plain.size())
         return "reading " + quoted(text) + " accepted what the C library does not read: " + quoted(plain);
