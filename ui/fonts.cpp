@@ -11,33 +11,36 @@ namespace {
 // Microsoft Sans Serif's advance widths at these sizes; DejaVu Sans is wider
 // and only a last resort.
 //
-// Only installed families go into the font: for each family that is not
-// installed Qt first asks fontconfig for that family's whole fallback list,
-// about a million instructions a time at start-up, before it tries the next
-// name. Qt takes the first installed family of the list either way.
-QFont withFallbacks(QStringList wanted, int pixelSize)
+// Only the first installed family goes into the font: for each family that
+// is not installed Qt first asks fontconfig for that family's whole fallback
+// list, about a million instructions a time at start-up, and each further
+// family is one more fallback list to ask for. Glyphs the family lacks still
+// come from fontconfig's own fallbacks.
+QFont firstInstalled(QStringList wanted, int pixelSize)
 {
     wanted << QStringLiteral("Liberation Sans") << QStringLiteral("Arimo")
            << QStringLiteral("DejaVu Sans Condensed") << QStringLiteral("DejaVu Sans");
     const QStringList installed = QFontDatabase::families();
-    QStringList families;
+    QStringList families = wanted;
     for (const QString& family : wanted)
-        if (installed.contains(family, Qt::CaseInsensitive))
-            families << family;
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            families = {family};
+            break;
+        }
     QFont font;
-    font.setFamilies(families.isEmpty() ? wanted : families);
+    font.setFamilies(families);
     font.setPixelSize(pixelSize);
     return font;
 }
 
 } // namespace
 
-QFont tahoma(int pixelSize) { return withFallbacks({QStringLiteral("Tahoma")}, pixelSize); }
+QFont tahoma(int pixelSize) { return firstInstalled({QStringLiteral("Tahoma")}, pixelSize); }
 
 QFont msSansSerif(int pixelSize, bool bold)
 {
     // The bitmap "MS Sans Serif" of old systems maps to its TrueType successor.
-    QFont font = withFallbacks({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")}, pixelSize);
+    QFont font = firstInstalled({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")}, pixelSize);
     font.setBold(bold);
     return font;
 }
