@@ -8,19 +8,11 @@
 #include <QScreen>
 #include <QTest>
 
-using tamsel::test::GuiFixture;
 
-class AboutBoxTest : public QObject {
+class AboutBoxTest : public tamsel::test::GuiTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        gui = std::make_unique<GuiFixture>();
-        QVERIFY(gui->start());
-    }
-    void cleanup() { gui.reset(); }
-
     void closesByItsKeysAndButtons_data()
     {
         QTest::addColumn<QString>("how");
@@ -105,9 +97,6 @@ private slots:
         QCOMPARE(owner.findChildren<tamsel::ui::TAboutBox*>().size(), 1);
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
-
-private:
-    std::unique_ptr<GuiFixture> gui;
 };
 
 QTEST_MAIN(AboutBoxTest)

@@ -14,19 +14,11 @@
 #include <QScreen>
 #include <QTest>
 
-using tamsel::test::GuiFixture;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public tamsel::test::GuiTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        gui = std::make_unique<GuiFixture>();
-        QVERIFY(gui->start());
-    }
-    void cleanup() { gui.reset(); }
-
     void startsWithSalaryFocusedAndSelected()
     {
         QCOMPARE(gui->focusedName(), QStringLiteral("le_Salary"));
@@ -312,9 +304,6 @@ private slots:
         QTRY_COMPARE(gui->focusedName(), QStringLiteral("cbx_Rinvest")); // once the window is active again
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
-
-private:
-    std::unique_ptr<GuiFixture> gui;
 };
 
 QTEST_MAIN(MainWindowTest)

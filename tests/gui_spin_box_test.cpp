@@ -8,21 +8,13 @@
 #include <QClipboard>
 #include <QTest>
 
-using tamsel::test::GuiFixture;
 using tamsel::ui::SpinArrow;
 using tamsel::ui::SpinBox;
 
-class SpinBoxTest : public QObject {
+class SpinBoxTest : public tamsel::test::GuiTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        gui = std::make_unique<GuiFixture>();
-        QVERIFY(gui->start());
-    }
-    void cleanup() { gui.reset(); }
-
     void typedTextStaysUntilTheFocusLeaves_data()
     {
         QTest::addColumn<QByteArray>("spin");
@@ -200,9 +192,6 @@ private slots:
         QVERIFY2(box->lineEdit()->text().toInt() >= 40 + minimumSteps, qPrintable(box->lineEdit()->text()));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
-
-private:
-    std::unique_ptr<GuiFixture> gui;
 };
 
 QTEST_MAIN(SpinBoxTest)
