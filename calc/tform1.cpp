@@ -119,6 +119,17 @@ void TForm1::show()
     form_.initialFocus(le_Salary);
 }
 
+Schedule TForm1::schedule() const
+{
+    return computeSchedule(record_.periods(), inflationBase(form_.value(se_IRate)));
+}
+
+void TForm1::scheduleChanged() const
+{
+    if (onScheduleChanged)
+        onScheduleChanged();
+}
+
 Ext TForm1::readBox(const Control& c) const { return readNumber(c.text(), form_.locale()); }
 std::string TForm1::fixed(Ext v) const { return fixedText(v, form_.locale()); }
 std::string TForm1::currency(Ext v) const { return currencyText(v, form_.locale()); }
@@ -188,6 +199,7 @@ void TForm1::cbKickClick()
 
 void TForm1::se_IRateChange()
 {
+    scheduleChanged(); // today's money follows the rate
     form_.setCaption(LbPrcPwr, "Purchasing power in " + std::to_string(calc_.PeriodYears) + " years");
     const Ext base = add(mul(Ext(form_.value(se_IRate)), 0.01L), 1);
     calc_.InflationFactor = ipow(base, calc_.PeriodYears);
@@ -214,7 +226,10 @@ void TForm1::BtnCalcClick()
         calc_.PeriodYears = iadd(calc_.PeriodYears, form_.value(se_time));
     else
         calc_.PeriodYears = form_.value(se_time);
-    calc_.FundValue = neg(FutureValue(calc_.FundRate, form_.value(se_time), calc_.TotalInvest, calc_.InitialValue));
+    const std::int32_t years = form_.value(se_time);
+    calc_.FundValue = neg(FutureValue(calc_.FundRate, years, calc_.TotalInvest, calc_.InitialValue));
+    record_.calculated({calc_.FundRate, years, calc_.TotalInvest, calc_.InitialValue}, cbx_Rinvest.checked());
+    scheduleChanged();
     form_.setCaption(lbl_Anuity, currency(calc_.FundValue));
     form_.setCaption(LbRVAL, currency(mul(calc_.FundValue, calc_.FundRate)));
     form_.setText(le_EmpCont, currency(mul(Ext(calc_.PeriodYears), calc_.EmployeeContrib)));
@@ -233,6 +248,8 @@ void TForm1::BtnCalcClick()
 
     const Ext growth = ipow(1.025L, form_.value(se_time));
     calc_.Salary = std::trunc(mul(calc_.Salary, growth));
+    record_.salaryRaised();
+    scheduleChanged();
     form_.setText(le_Salary, fixed(calc_.Salary));
     le_SalaryChange();
     le_SalaryExit();
@@ -241,6 +258,7 @@ void TForm1::BtnCalcClick()
 void TForm1::cbx_RinvestClick()
 {
     if (cbx_Rinvest.checked()) {
+        record_.chainStarted();
         calc_.PeriodYears = 0;
         form_.setColor(le_PVal, colors::SkyBlue);
         const std::int32_t n = form_.value(se_time);

@@ -3,6 +3,7 @@
 // and the event handlers, named after the control and event they serve.
 #include "calculator.h"
 #include "form_model.h"
+#include "schedule.h"
 
 #include <string>
 #include <vector>
@@ -33,6 +34,14 @@ public:
     FormModel& form() { return form_; }
     Calculator& state() { return calc_; }
 
+    // The periods behind the figures on show, and their year-by-year
+    // schedule with the inflation rate now in se_IRate.
+    const PeriodRecord& record() const { return record_; }
+    Schedule schedule() const;
+    // Called when what the schedule shows may have changed: the record or
+    // the inflation rate (a view coalesces the calls).
+    std::function<void()> onScheduleChanged;
+
     // ---- handlers ----
     void FormCreate();
     void le_SalaryChange();
@@ -53,7 +62,10 @@ private:
     std::string fixed(Ext v) const;
     std::string currency(Ext v) const;
 
+    void scheduleChanged() const;
+
     Calculator calc_;
+    PeriodRecord record_;
 
 public:
     // The controls the handlers use, by their design names.

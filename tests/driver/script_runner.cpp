@@ -1,6 +1,7 @@
 #include "script_runner.h"
 
 #include "calc/form_model.h"
+#include "calc/numtext.h"
 #include "calc/tform1.h"
 
 #include <charconv>
@@ -127,6 +128,7 @@ private:
     void key(std::string_view k);
     void print(std::string_view what);
     void state();
+    void schedule();
 
     std::ostream& out_;
     PrintedBoxes boxes_;
@@ -285,6 +287,22 @@ void ScriptSession::Runner::state()
     out_ << "PeriodYears: " << s.PeriodYears << '\n';
 }
 
+void ScriptSession::Runner::schedule()
+{
+    const Schedule shown = window_->schedule();
+    if (shown.rows.empty()) {
+        out_ << "schedule: empty\n";
+        return;
+    }
+    const LocaleSettings& locale = form().locale();
+    auto text = [&](const std::optional<Ext>& v) { return v ? fixedText(*v, locale) : std::string("-"); };
+    for (const ScheduleRow& row : shown.rows)
+        out_ << row.year << ": paid " << text(row.paidToDate) << ", value " << text(row.value) << ", today "
+             << text(row.today) << '\n';
+    if (shown.cut)
+        out_ << "schedule: cut at " << MaxScheduleYears << " years\n";
+}
+
 bool ScriptSession::Runner::line(const std::string& text)
 {
     if (text.empty() || text[0] == '#')
@@ -417,6 +435,12 @@ bool ScriptSession::Runner::line(const std::string& text)
         needWords(1, "state");
         requireStarted(command);
         state();
+        return true;
+    }
+    if (command == "schedule") {
+        needWords(1, "schedule");
+        requireStarted(command);
+        schedule();
         return true;
     }
     if (command == "move") {
