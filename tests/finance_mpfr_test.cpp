@@ -9,6 +9,7 @@
 // failure.
 #include "calc/failure.h"
 #include "calc/finance.h"
+#include "calc/schedule.h"
 #include "calc/transcendental.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,11 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -509,6 +512,75 @@ TEST_F(FinanceModel, InterestRateMatchesBitForBit)
     EXPECT_EQ(tally.explained, 0);
     EXPECT_EQ(tally.unexplained, 0);
     EXPECT_GT(earlyStops, 0);
+}
+
+// The year-by-year schedule over seeded random records, figure by figure:
+// paid to date is one rounded addition a year, value the model's FutureValue
+// for the year of its period, today value divided by the inflation base's
+// power of the year across all periods. A failed figure must fail in both.
+TEST_F(FinanceModel, ScheduleRowsMatchBitForBit)
+{
+    Inputs in(20261215);
+    int figures = 0, failed = 0;
+    for (int record = 0; record < 400; ++record) {
+        std::vector<tamsel::Period> periods(1 + in.below(4));
+        for (tamsel::Period& p : periods) {
+            p.rate = in.rate();
+            p.years = in.below(20) == 0 ? static_cast<std::int32_t>(in.below(400)) : in.years();
+            p.payment = in.below(30) == 0 ? in.sign() * 0x1p16380L : in.sign() * in.money(1e5L);
+            p.initial = in.below(3) == 0 ? 0 : in.money(1e6L);
+        }
+        const std::int32_t percent = in.below(10) == 0 ? -100 : static_cast<std::int32_t>(in.below(21));
+        const tamsel::Schedule schedule = tamsel::computeSchedule(periods, tamsel::inflationBase(percent));
+
+        Transcendentals tr(false);
+        const Num base = Num(percent) * Num::decimal("0.01") + Num(1);
+        std::optional<Num> paid = Num(0);
+        std::size_t row = 0;
+        std::int32_t year = 0;
+        auto check = [&](const std::optional<Ext>& shown, const std::function<Num()>& model, const char* what) {
+            const Outcome expected = runModel(model);
+            Outcome got;
+            got.failed = !shown;
+            got.value = shown.value_or(0);
+            if (expected.failed)
+                got.message = expected.message; // the schedule shows a failure as "-" only
+            ++figures;
+            failed += expected.failed;
+            EXPECT_TRUE(got == expected) << what << " of year " << year << " in record " << record << ": "
+                                         << got.text() << " vs the model's " << expected.text();
+            return expected.failed ? std::optional<Num>() : std::optional<Num>(Num::of(expected.value));
+        };
+        for (std::size_t p = 0; p < periods.size() && year < tamsel::MaxScheduleYears; ++p) {
+            for (std::int32_t k = 1; k <= periods[p].years && year < tamsel::MaxScheduleYears; ++k, ++row) {
+                ++year;
+                ASSERT_LT(row, schedule.rows.size());
+                const tamsel::ScheduleRow& r = schedule.rows[row];
+                ASSERT_EQ(r.year, year);
+                ASSERT_EQ(r.period, p);
+                ASSERT_EQ(r.yearOfPeriod, k);
+                if (paid)
+                    paid = check(r.paidToDate, [&] { return *paid + Num::of(periods[p].payment); }, "paid");
+                else
+                    EXPECT_FALSE(r.paidToDate) << "paid stays failed, year " << year;
+                const std::optional<Num> value = check(r.value, [&] {
+                    return -modelFutureValue(tr, Num::of(periods[p].rate), k, Num::of(periods[p].payment),
+                                             Num::of(periods[p].initial));
+                }, "value");
+                if (value)
+                    check(r.today, [&] { return *value / power(base, year); }, "today");
+                else
+                    EXPECT_FALSE(r.today) << "today follows a failed value, year " << year;
+            }
+        }
+        EXPECT_EQ(schedule.rows.size(), row);
+        std::int64_t years = 0;
+        for (const tamsel::Period& p : periods)
+            years += std::max(p.years, 0);
+        EXPECT_EQ(schedule.cut, years > tamsel::MaxScheduleYears);
+    }
+    std::printf("schedule: %d figures, %d failed in both\n", figures, failed);
+    EXPECT_GT(failed, 0);
 }
 
 } // namespace
