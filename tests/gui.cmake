@@ -31,3 +31,8 @@ add_test(NAME gui_file_saving_test COMMAND gui_file_saving_test)
 # The save dialog keeps its own settings: not in the user's.
 set_tests_properties(gui_file_saving_test PROPERTIES ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/gui_file_saving_config")
+
+add_executable(gui_report_pdf_test gui_report_pdf_test.cpp)
+target_link_libraries(gui_report_pdf_test PRIVATE tamsel_ui tamsel_script Qt6::Test)
+add_test(NAME gui_report_pdf_test COMMAND gui_report_pdf_test)
+set_tests_properties(gui_report_pdf_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

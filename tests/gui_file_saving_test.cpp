@@ -1,7 +1,9 @@
 // Saving files: a failed save (a folder gone, a path through a file, a full
 // disk, a read-only folder) shows the error box and leaves the old file byte
 // for byte; the save dialog starts from the date's name and the last folder.
+#include "calc/schedule_csv.h"
 #include "ui/file_saving.h"
+#include "ui/report_pdf.h"
 
 #include <QApplication>
 #include <QDate>
@@ -47,7 +49,7 @@ private:
     bool ok_ = false;
 };
 
-constexpr rlim_t Limit = 64 * 1024;
+constexpr rlim_t Limit = 16 * 1024;
 
 QByteArray readAll(const QString& path)
 {
@@ -62,13 +64,26 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// Contents larger than the size limit, with a recognisable start.
+// A schedule of 1,000 years: its CSV and its report are larger than the limit.
+const tamsel::Schedule& longSchedule()
+{
+    static const tamsel::Schedule schedule =
+        tamsel::computeSchedule({{0.04L, 1000, 2921.43L, 0, false}}, tamsel::inflationBase(3));
+    return schedule;
+}
+
 QByteArray largeContents()
 {
-    QByteArray bytes("Year,Fund value\r\n");
-    while (bytes.size() < qsizetype(4 * Limit))
-        bytes += "1,2921.43\r\n";
-    return bytes;
+    return QByteArray::fromStdString(tamsel::scheduleCsv(longSchedule()));
+}
+
+// Writes the report of the long schedule as the PDF save does.
+bool writeLongReport(QIODevice& device)
+{
+    tamsel::ui::ReportContent content;
+    content.date = QDate(2026, 12, 15);
+    content.schedule = longSchedule();
+    return tamsel::ui::writeReportPdf(device, content) > 0;
 }
 
 // The user goes to the folder in the save dialog, types the name and presses Enter.
@@ -156,15 +171,20 @@ private slots:
     void failedSaveLeavesTheOldFile_data()
     {
         QTest::addColumn<QString>("setUp");
-        QTest::newRow("folder gone") << "gone";
-        QTest::newRow("path through a regular file") << "file";
-        QTest::newRow("disk full") << "full";
-        QTest::newRow("read-only folder") << "readonly";
+        QTest::addColumn<bool>("pdf");
+        for (const bool pdf : {false, true}) {
+            const char* kind = pdf ? "PDF" : "CSV";
+            QTest::addRow("%s, folder gone", kind) << "gone" << pdf;
+            QTest::addRow("%s, path through a regular file", kind) << "file" << pdf;
+            QTest::addRow("%s, disk full", kind) << "full" << pdf;
+            QTest::addRow("%s, read-only folder", kind) << "readonly" << pdf;
+        }
     }
 
     void failedSaveLeavesTheOldFile()
     {
         QFETCH(QString, setUp);
+        QFETCH(bool, pdf);
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
         const QDir dir(temp.path());
@@ -195,7 +215,7 @@ private slots:
                 limit.emplace(Limit);
                 QVERIFY(limit->ok());
             }
-            result = tamsel::ui::saveBytes(path, largeContents());
+            result = pdf ? tamsel::ui::saveFile(path, writeLongReport) : tamsel::ui::saveBytes(path, largeContents());
         }
         QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
@@ -219,6 +239,13 @@ private slots:
         QVERIFY2(result.ok, qPrintable(result.reason));
         QCOMPARE(readAll(path), largeContents());
         QCOMPARE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plan.csv")});
+
+        // The report, larger than the size limit, written whole.
+        const QString report = QDir(temp.path()).filePath(QStringLiteral("plan.pdf"));
+        QVERIFY(tamsel::ui::saveFile(report, writeLongReport).ok);
+        QVERIFY(QFileInfo(report).size() > qint64(Limit));
+        QVERIFY(readAll(report).startsWith("%PDF-"));
+        QVERIFY(readAll(report).trimmed().endsWith("%%EOF"));
 
         // A writer that gives up leaves the file as it was.
         const SaveResult failed = tamsel::ui::saveFile(path, [](QIODevice& device) {

@@ -31,8 +31,9 @@ QString failedReason(const QIODevice& device)
 
 // What the writers write to. A file's write() may take only part of what it
 // is given and report no error (a full disk, a size limit), and the PDF
-// writer ignores a short count: here every write is finished or fails, and
-// the first failure is kept for the error box.
+// writer ignores a short count. Here the writes are gathered into large
+// blocks, each written to the unbuffered file until all of it is taken or the
+// system refuses with a reason, and the first failure is kept.
 class WholeWrites : public QIODevice {
 public:
     explicit WholeWrites(QFileDevice& file) : file_(file) { open(QIODevice::WriteOnly); }
@@ -42,27 +43,46 @@ public:
     const QString& failure() const { return failure_; }
     qint64 written() const { return written_; }
 
+    // Writes out what is gathered; false when that failed.
+    bool finish()
+    {
+        drain();
+        return !failed();
+    }
+
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 size) override
     {
         if (failed())
             return -1;
-        for (qint64 done = 0; done < size;) {
-            const qint64 n = file_.write(data + done, size - done);
-            if (n <= 0) {
-                failure_ = failedReason(file_);
-                setErrorString(failure_);
-                return -1;
-            }
-            done += n;
-            written_ += n;
-        }
-        return size;
+        pending_.append(data, size);
+        if (pending_.size() >= BlockSize)
+            drain();
+        return failed() ? -1 : size;
     }
 
 private:
+    static constexpr qsizetype BlockSize = 256 * 1024;
+
+    void drain()
+    {
+        qsizetype done = 0;
+        while (!failed() && done < pending_.size()) {
+            const qint64 n = file_.write(pending_.constData() + done, pending_.size() - done);
+            if (n <= 0) {
+                failure_ = failedReason(file_);
+                setErrorString(failure_);
+            } else {
+                done += n;
+                written_ += n;
+            }
+        }
+        pending_.clear();
+    }
+
     QFileDevice& file_;
+    QByteArray pending_;
     QString failure_;
     qint64 written_ = 0;
 };
@@ -75,7 +95,9 @@ SaveResult saveFile(const QString& path, const FileWriter& write)
     // Never fall back to writing the target in place: a failure would leave
     // it half-written.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: WholeWrites gathers the blocks, and a failed write then
+    // keeps the system's reason.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, failedReason(file)};
     WholeWrites device(file);
     bool written = false;
@@ -85,19 +107,13 @@ SaveResult saveFile(const QString& path, const FileWriter& write)
         file.cancelWriting();
         return {false, QString::fromUtf8(e.what())};
     }
-    if (!written || device.failed()) {
+    if (!written || !device.finish()) {
         const QString reason = device.failed() ? device.failure() : failedReason(device);
         file.cancelWriting();
         return {false, reason};
     }
-    // What is still buffered goes out now, while the reason of a failure can
-    // still be read (commit() would drop it). The whole contents must be in
-    // the temporary file before it replaces the target.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = failedReason(file);
-        file.cancelWriting();
-        return {false, reason};
-    }
+    // The whole contents must be in the temporary file before it replaces
+    // the target.
     if (file.size() != device.written()) {
         file.cancelWriting();
         return {false, QStringLiteral("the file could not be written completely")};
