@@ -13,12 +13,17 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/prctl.h>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -84,6 +89,46 @@ bool writeLongReport(QIODevice& device)
     content.date = QDate(2026, 12, 15);
     content.schedule = longSchedule();
     return tamsel::ui::writeReportPdf(device, content) > 0;
+}
+
+SaveResult save(const QString& path, bool pdf)
+{
+    return pdf ? tamsel::ui::saveFile(path, writeLongReport) : tamsel::ui::saveBytes(path, largeContents());
+}
+
+// Root writes into a read-only folder all the same: the save is made by this
+// program run again as the user nobody (see main).
+constexpr const char* AsNobody = "--save-as-nobody";
+constexpr const char* CannotDropRoot = "cannot run as nobody";
+
+int saveAsNobodyMain(int argc, char** argv)
+{
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+        return 77;
+    // A changed user makes the process undumpable, which would keep the leak
+    // checker of a sanitizer build from looking at it.
+    prctl(PR_SET_DUMPABLE, 1);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const SaveResult result = save(QString::fromLocal8Bit(argv[2]), qstrcmp(argv[3], "pdf") == 0);
+    std::fputs(result.reason.toUtf8().constData(), stdout);
+    return result.ok ? 3 : 0;
+}
+
+SaveResult saveAsNobody(const QString& path, bool pdf)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QLatin1String(AsNobody), path, pdf ? QStringLiteral("pdf") : QStringLiteral("csv")});
+    if (!child.waitForStarted() || (child.waitForFinished(60000) && child.exitCode() == 77))
+        return {false, QLatin1String(CannotDropRoot)};
+    if (child.exitStatus() != QProcess::NormalExit || (child.exitCode() != 0 && child.exitCode() != 3))
+        return {true, QStringLiteral("the save as nobody ended with %1: %2")
+                          .arg(child.exitCode())
+                          .arg(QString::fromLocal8Bit(child.readAllStandardError()))};
+    return {child.exitCode() == 3, QString::fromUtf8(child.readAllStandardOutput())};
 }
 
 // The user goes to the folder in the save dialog, types the name and presses Enter.
@@ -201,10 +246,15 @@ private slots:
         } else {
             writeFile(path, old);
         }
-        if (setUp == QLatin1String("readonly")) {
-            if (geteuid() == 0)
-                QSKIP("running as root, which may write into a read-only folder");
-            QVERIFY(QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const bool readOnly = setUp == QLatin1String("readonly");
+        if (readOnly) {
+            // The file itself could be written; the folder takes no new file.
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                    QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther));
+            QVERIFY(QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                           QFileDevice::ReadOther | QFileDevice::ExeOther));
         }
         const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
@@ -215,11 +265,16 @@ private slots:
                 limit.emplace(Limit);
                 QVERIFY(limit->ok());
             }
-            result = pdf ? tamsel::ui::saveFile(path, writeLongReport) : tamsel::ui::saveBytes(path, largeContents());
+            if (readOnly && geteuid() == 0)
+                result = saveAsNobody(path, pdf); // root may write anywhere
+            else
+                result = save(path, pdf);
         }
+        if (result.reason == QLatin1String(CannotDropRoot))
+            QSKIP("running as root, and this test program cannot run as nobody to meet a read-only folder");
         QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-        QVERIFY(!result.ok);
+        QVERIFY2(!result.ok, qPrintable(result.reason));
         QVERIFY2(!result.reason.isEmpty(), "no reason given");
         // The old file byte for byte, and no temporary file left beside it.
         QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
@@ -336,5 +391,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(FileSavingTest)
+int main(int argc, char** argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], AsNobody) == 0)
+        return saveAsNobodyMain(argc, argv);
+    QApplication application(argc, argv);
+    FileSavingTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "gui_file_saving_test.moc"
