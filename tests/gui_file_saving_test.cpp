@@ -346,10 +346,19 @@ private slots:
         QCOMPARE(QDir(temp.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.csv")});
     }
 
+    void fullDiskShowsTheErrorBoxAndKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::newRow("CSV") << false;
+        QTest::newRow("PDF") << true;
+    }
+
     void fullDiskShowsTheErrorBoxAndKeepsTheOldFile()
     {
+        QFETCH(bool, pdf);
+        const QString name = pdf ? QStringLiteral("plan.pdf") : QStringLiteral("plan.csv");
         QTemporaryDir temp;
-        const QString path = QDir(temp.path()).filePath(QStringLiteral("plan.csv"));
+        const QString path = QDir(temp.path()).filePath(name);
         const QByteArray old("Year,Fund value\r\n1,1000.00\r\n");
         writeFile(path, old);
         QWidget parent;
@@ -361,7 +370,7 @@ private slots:
         QWidget* errorOwner = nullptr;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         dialogs.expect<QFileDialog>([&](QFileDialog* dialog) {
-            type(dialog, temp.path(), QStringLiteral("plan.csv")); // asks about the existing file in here
+            type(dialog, temp.path(), name); // asks about the existing file in here
         });
         dialogs.expect<QMessageBox>([&](QMessageBox* box) {
             question = box->text();
@@ -377,17 +386,18 @@ private slots:
         {
             FileSizeLimit limit(Limit);
             QVERIFY(limit.ok());
-            saved = tamsel::ui::saveCsvInteractively(&parent, largeContents());
+            saved = pdf ? tamsel::ui::savePdfInteractively(&parent, writeLongReport)
+                        : tamsel::ui::saveCsvInteractively(&parent, largeContents());
         }
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join(u';')));
         QVERIFY(!saved);
-        QVERIFY2(question.contains(QStringLiteral("plan.csv")), qPrintable(question));
+        QVERIFY2(question.contains(name), qPrintable(question));
         QCOMPARE(errorOwner, &parent);
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(error, QStringLiteral("\"%1\" could not be saved: File too large.\nThe file that was there is unchanged.")
                             .arg(QDir::toNativeSeparators(path)));
         QCOMPARE(readAll(path), old);
-        QCOMPARE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plan.csv")});
+        QCOMPARE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 };
 
