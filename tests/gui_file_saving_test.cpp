@@ -175,7 +175,8 @@ public:
     }
 
 private:
-    void arm() { QTimer::singleShot(20, qApp, [this] { poll(); }); }
+    // The timers die with this object: none fires into a later test.
+    void arm() { QTimer::singleShot(20, &timers_, [this] { poll(); }); }
     void poll()
     {
         if (answers_.empty())
@@ -198,6 +199,7 @@ private:
     QStringList problems_;
     QPointer<QWidget> answered_;
     int waited_ = 0;
+    QObject timers_;
 };
 
 } // namespace
