@@ -32,6 +32,7 @@ public:
     void show();
 
     FormModel& form() { return form_; }
+    const FormModel& form() const { return form_; }
     Calculator& state() { return calc_; }
 
     // The periods behind the figures on show, and their year-by-year

@@ -23,3 +23,16 @@ endforeach()
 # Random use of the real window checks with the same decoder and checker as
 # the fuzz target.
 target_link_libraries(gui_random_use_test PRIVATE tamsel_checks)
+
+# Saving files and the PDF report.
+add_executable(gui_file_saving_test gui_file_saving_test.cpp)
+target_link_libraries(gui_file_saving_test PRIVATE tamsel_ui Qt6::Test)
+add_test(NAME gui_file_saving_test COMMAND gui_file_saving_test)
+# The save dialog keeps its own settings: not in the user's.
+set_tests_properties(gui_file_saving_test PROPERTIES ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/gui_file_saving_config")
+
+add_executable(gui_report_pdf_test gui_report_pdf_test.cpp)
+target_link_libraries(gui_report_pdf_test PRIVATE tamsel_ui tamsel_script Qt6::Test)
+add_test(NAME gui_report_pdf_test COMMAND gui_report_pdf_test)
+set_tests_properties(gui_report_pdf_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -9,7 +9,7 @@ bash tools/need-packages.sh \
   qt6-base-dev libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev \
   locales-all fontconfig fonts-dejavu-core fonts-liberation2 \
-  librsvg2-bin
+  librsvg2-bin poppler-utils
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"

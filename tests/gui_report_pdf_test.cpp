@@ -1,0 +1,310 @@
+// The PDF report, read back with poppler's pdftotext and pdfinfo: the fund
+// value and every year's row are in it, the table fills its pages, and each
+// page is numbered.
+#include "script_runner.h"
+
+#include "calc/numtext.h"
+#include "calc/results_text.h"
+#include "calc/tform1.h"
+#include "ui/report_pdf.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace tamsel;
+using tamsel::ui::ReportContent;
+using tamsel::ui::writeReportPdf;
+
+namespace {
+
+// Runs a poppler tool; its output, or an empty string with a test failure.
+QString runTool(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForStarted()) {
+        QTest::qFail(qPrintable(program + QStringLiteral(" is missing: install poppler-utils (tools/setup.sh does)")),
+                     __FILE__, __LINE__);
+        return {};
+    }
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The lines of the text, runs of blanks made one space.
+QStringList lines(const QString& text)
+{
+    QStringList out;
+    for (const QString& line : text.split(u'\n'))
+        out << line.simplified();
+    return out;
+}
+
+QString pdfText(const QString& path, int page = 0)
+{
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    return runTool(QStringLiteral("pdftotext"), args << path << QStringLiteral("-"));
+}
+
+// pdfinfo's "Key: value" lines.
+std::map<QString, QString> pdfInfo(const QString& path)
+{
+    std::map<QString, QString> info;
+    for (const QString& line : runTool(QStringLiteral("pdfinfo"), {path}).split(u'\n')) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon > 0)
+            info[line.left(colon)] = line.mid(colon + 1).trimmed();
+    }
+    return info;
+}
+
+// A stand-in for the real chart: the fund value as a line in a frame.
+struct LineChart {
+    const Schedule* schedule = nullptr;
+    QRectF painted;
+    void operator()(QPainter& p, const QRectF& rect)
+    {
+        painted = rect;
+        p.setPen(QPen(Qt::gray, 2));
+        p.drawRect(rect);
+        if (!schedule || schedule->rows.empty())
+            return;
+        double top = 1;
+        for (const ScheduleRow& r : schedule->rows)
+            if (r.value)
+                top = std::max(top, double(*r.value));
+        QPolygonF line;
+        const double n = double(schedule->rows.size());
+        for (const ScheduleRow& r : schedule->rows)
+            if (r.value)
+                line << QPointF(rect.left() + rect.width() * r.year / n,
+                                rect.bottom() - rect.height() * double(*r.value) / top);
+        p.setPen(QPen(QColor(30, 90, 180), 6));
+        p.drawPolyline(line);
+    }
+};
+
+const LocaleSettings dollars{U'.', U',', "$", 0, 1};
+
+// The window after a script, as the report shows it.
+struct Projection {
+    std::ostringstream out;
+    ScriptSession session{out};
+    explicit Projection(const std::vector<std::string>& script)
+    {
+        for (const std::string& line : script)
+            session.line(line);
+    }
+    TForm1& window() { return *session.window(); }
+};
+
+QString writePdf(const QString& path, const ReportContent& content, const QPageSize& size, int* pages = nullptr)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write ") + path;
+    const int n = writeReportPdf(file, content, size);
+    if (pages)
+        *pages = n;
+    return n > 0 ? QString() : QStringLiteral("no pages");
+}
+
+// The year in a table row's line ("12 4.00% $2,921.43 ..."), or 0.
+int rowYear(const QString& line)
+{
+    static const QRegularExpression row(QStringLiteral("^(\\d+) -?[\\d.,]+% "));
+    const QRegularExpressionMatch m = row.match(line);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+class ReportPdfTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startProjectionHoldsTheResultsAndEveryYear()
+    {
+        Projection projection({"start", "key Alt+C"});
+        TForm1& window = projection.window();
+        const Schedule schedule = window.schedule();
+        QCOMPARE(schedule.rows.size(), std::size_t(40));
+        LineChart chart{&schedule, {}};
+        ReportContent content;
+        content.date = QDate(2026, 12, 15);
+        content.results = resultLines(window);
+        content.assumptions = {QStringLiteral("Payments are made at the end of each year."),
+                               QStringLiteral("Today's money: the values divided by 1.03 for each year.")};
+        content.paintChart = std::ref(chart);
+        content.schedule = schedule;
+        content.locale = window.form().locale();
+
+        QTemporaryDir temp;
+        const QString path = QDir(temp.path()).filePath(QStringLiteral("report.pdf"));
+        int pages = 0;
+        QCOMPARE(writePdf(path, content, QPageSize(QPageSize::A4), &pages), QString());
+        if (qEnvironmentVariableIsSet("TAMSEL_REPORT_SAMPLE")) {
+            const QString sample = qEnvironmentVariable("TAMSEL_REPORT_SAMPLE");
+            QFile::remove(sample);
+            QVERIFY(QFile::copy(path, sample));
+        }
+
+        const std::map<QString, QString> info = pdfInfo(path);
+        QCOMPARE(info.at(QStringLiteral("Pages")).toInt(), pages);
+        QVERIFY2(info.at(QStringLiteral("Page size")).contains(QStringLiteral("(A4)")),
+                 qPrintable(info.at(QStringLiteral("Page size"))));
+        QCOMPARE(info.at(QStringLiteral("Title")), QStringLiteral("Retirement Projection"));
+
+        const QStringList text = lines(pdfText(path));
+        QVERIFY(text.contains(QStringLiteral("Retirement Projection")));
+        QVERIFY(text.contains(QStringLiteral("Fund Value $277,610.39")));
+        QVERIFY(text.contains(QStringLiteral("Purchasing power in 40 years, Fund Value $85,103.36")));
+        for (const ResultLine& r : content.results)
+            QVERIFY2(text.contains(QString::fromStdString(r.label + " " + r.figure)), r.label.c_str());
+        QVERIFY(text.contains(QStringLiteral("Payments are made at the end of each year.")));
+        // The first and last years as the driver's schedule shows them.
+        QVERIFY(text.contains(QStringLiteral("1 4.00% $2,921.43 $2,921.43 $2,921.43 $2,836.34")));
+        QVERIFY(text.contains(QStringLiteral("40 4.00% $2,921.43 $116,857.20 $277,610.39 $85,103.36")));
+        for (const ScheduleRow& r : schedule.rows) {
+            const QString row = QStringLiteral("%1 4.00% $2,921.43 %2 %3 %4")
+                                    .arg(r.year)
+                                    .arg(QString::fromStdString(currencyText(*r.paidToDate, dollars)),
+                                         QString::fromStdString(currencyText(*r.value, dollars)),
+                                         QString::fromStdString(currencyText(*r.today, dollars)));
+            QVERIFY2(text.contains(row), qPrintable(row));
+        }
+        for (int page = 1; page <= pages; ++page)
+            QVERIFY(lines(pdfText(path, page)).contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)));
+        // The chart was painted on the page, below the results.
+        QVERIFY(chart.painted.width() > 1000 && chart.painted.height() > 500);
+    }
+
+    void thousandYearsFillTheirPages_data()
+    {
+        QTest::addColumn<QPageSize>("size");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("A4") << QPageSize(QPageSize::A4) << "(A4)";
+        QTest::newRow("Letter") << QPageSize(QPageSize::Letter) << "(letter)";
+    }
+
+    void thousandYearsFillTheirPages()
+    {
+        QFETCH(QPageSize, size);
+        QFETCH(QString, name);
+        // Two periods of 600 years: cut at 1,000.
+        ReportContent content;
+        content.date = QDate(2026, 12, 15);
+        content.results = {{"Fund Value", "$1.00"}};
+        content.schedule =
+            computeSchedule({{0.01L, 600, 100, 0, false}, {0.01L, 600, 100, 0, false}}, inflationBase(0));
+        content.locale = dollars;
+        QVERIFY(content.schedule.cut);
+        LineChart chart{&content.schedule, {}};
+        content.paintChart = std::ref(chart);
+
+        QTemporaryDir temp;
+        const QString path = QDir(temp.path()).filePath(QStringLiteral("long.pdf"));
+        int pages = 0;
+        QCOMPARE(writePdf(path, content, size, &pages), QString());
+        const std::map<QString, QString> info = pdfInfo(path);
+        QCOMPARE(info.at(QStringLiteral("Pages")).toInt(), pages);
+        QVERIFY(info.at(QStringLiteral("Page size")).contains(name));
+
+        // Each year once, in order; every page numbered; the pages between
+        // the first and the last hold as many rows as fit, so no page is
+        // wasted.
+        std::vector<int> years, perPage;
+        bool noted = false;
+        for (int page = 1; page <= pages; ++page) {
+            const QStringList text = lines(pdfText(path, page));
+            QVERIFY(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)));
+            int count = 0;
+            for (const QString& line : text)
+                if (const int year = rowYear(line)) {
+                    years.push_back(year);
+                    ++count;
+                }
+            perPage.push_back(count);
+            noted = noted || text.contains(QStringLiteral("Only the first 1000 years are shown; the later years are left out."));
+        }
+        QVERIFY(noted);
+        QCOMPARE(int(years.size()), 1000);
+        for (int i = 0; i < 1000; ++i)
+            QCOMPARE(years[i], i + 1);
+        const int full = *std::max_element(perPage.begin(), perPage.end());
+        QVERIFY(full > 30);
+        for (int page = 2; page < pages; ++page)
+            QCOMPARE(perPage[page - 1], full);
+        QVERIFY(perPage.back() > 0 || pages == 1);
+        QVERIFY2(pages <= 1 + (1000 + full - 1) / full + 1, qPrintable(QString::number(pages)));
+    }
+
+    void tableTexts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("today fails at an inflation of -100")
+            << 0 << QStringList{QStringLiteral("2 4.00% $100.00 $200.00 $204.00 -")};
+        QTest::newRow("pinned plan with fewer years")
+            << 1
+            << QStringList{QStringLiteral("Year Fund rate Paid this year Paid to date Fund value In today's money Difference"),
+                           QStringLiteral("2 5.00% $1,000.00 $2,000.00 $2,050.00 $2,050.00 $10.00"),
+                           QStringLiteral("3 5.00% $1,000.00 $3,000.00 $3,152.50 $3,152.50")};
+        QTest::newRow("comma locale") << 2 << QStringList{QStringLiteral("1 4,00% 1.000,00 € 1.000,00 € 1.000,00 € 1.000,00 €")};
+        QTest::newRow("empty record")
+            << 3 << QStringList{QStringLiteral("No years to show: press Calculate in the main window.")};
+    }
+
+    void tableTexts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, expected);
+        ReportContent content;
+        content.date = QDate(2026, 12, 15);
+        content.locale = dollars;
+        switch (kind) {
+        case 0:
+            content.schedule = computeSchedule({{0.04L, 2, 100, 0, false}}, inflationBase(-100));
+            break;
+        case 1:
+            content.schedule = computeSchedule({{0.05L, 3, 1000, 0, false}}, inflationBase(0));
+            content.pinned = computeSchedule({{0.04L, 2, 1000, 0, false}}, inflationBase(0));
+            break;
+        case 2:
+            content.schedule = computeSchedule({{0.04L, 1, 1000, 0, false}}, inflationBase(0));
+            content.locale = {U',', U'.', "€", 3, 8};
+            break;
+        default:
+            break;
+        }
+        QTemporaryDir temp;
+        const QString path = QDir(temp.path()).filePath(QStringLiteral("table.pdf"));
+        QCOMPARE(writePdf(path, content, QPageSize(QPageSize::A4)), QString());
+        const QStringList text = lines(pdfText(path));
+        for (const QString& line : expected)
+            QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral("\nnot in\n") + text.join(u'\n')));
+    }
+
+    void letterOnlyForTheUsMeasurementSystem()
+    {
+        QCOMPARE(tamsel::ui::reportPageSize(QLocale::ImperialUSSystem).id(), QPageSize::Letter);
+        QCOMPARE(tamsel::ui::reportPageSize(QLocale::MetricSystem).id(), QPageSize::A4);
+        QCOMPARE(tamsel::ui::reportPageSize(QLocale::ImperialUKSystem).id(), QPageSize::A4);
+    }
+};
+
+QTEST_MAIN(ReportPdfTest)
+#include "gui_report_pdf_test.moc"

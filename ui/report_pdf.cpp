@@ -1,0 +1,344 @@
+#include "report_pdf.h"
+
+#include "calc/failure.h"
+#include "calc/numtext.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+
+namespace tamsel::ui {
+
+namespace {
+
+constexpr int Dpi = 300;
+constexpr double mm(double v) { return v * Dpi / 25.4; }
+
+QFont reportFont(double points, bool bold = false, bool italic = false)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QString currency(const std::optional<Ext>& value, const LocaleSettings& locale)
+{
+    return value ? QString::fromStdString(currencyText(*value, locale)) : QStringLiteral("-");
+}
+
+QString ratePercent(Ext rate, const LocaleSettings& locale)
+{
+    try {
+        return QString::fromStdString(fixedText(mul(rate, 100), locale)) + u'%';
+    } catch (const Failure&) {
+        return QStringLiteral("-");
+    }
+}
+
+// The table's texts, worked out once for both passes.
+struct Table {
+    QStringList headers;
+    std::vector<QStringList> rows;
+    std::vector<double> widths; // each column's, padding included
+    QFont font;
+    QFont headerFont;
+    double rowHeight = 0;
+    double headerHeight = 0;
+};
+
+Table makeTable(const ReportContent& c, QPaintDevice& device, double width)
+{
+    Table t;
+    t.headers = {QStringLiteral("Year"),         QStringLiteral("Fund rate"),  QStringLiteral("Paid this year"),
+                 QStringLiteral("Paid to date"), QStringLiteral("Fund value"), QStringLiteral("In today's money")};
+    if (c.pinned)
+        t.headers << QStringLiteral("Difference");
+    t.rows.reserve(c.schedule.rows.size());
+    for (std::size_t i = 0; i < c.schedule.rows.size(); ++i) {
+        const ScheduleRow& r = c.schedule.rows[i];
+        QStringList row{QString::number(r.year), ratePercent(r.rate, c.locale), currency(r.paidThisYear, c.locale),
+                        currency(r.paidToDate, c.locale), currency(r.value, c.locale), currency(r.today, c.locale)};
+        if (c.pinned) {
+            // Empty where the pinned plan has no such year; "-" where it has
+            // one but a figure failed.
+            row << (i < c.pinned->rows.size() ? currency(valueDifference(c.schedule, *c.pinned, i), c.locale)
+                                               : QString());
+        }
+        t.rows.push_back(std::move(row));
+    }
+
+    // The widest text of each column sets its width; a table wider than the
+    // page gets a smaller font.
+    double points = 9;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        t.font = reportFont(points);
+        t.headerFont = reportFont(points, true);
+        const QFontMetricsF body(t.font, &device), head(t.headerFont, &device);
+        const double pad = mm(3);
+        t.widths.assign(t.headers.size(), 0);
+        for (int col = 0; col < t.headers.size(); ++col)
+            t.widths[col] = head.horizontalAdvance(t.headers[col]) + pad;
+        for (const QStringList& row : t.rows)
+            for (int col = 0; col < row.size(); ++col)
+                t.widths[col] = std::max(t.widths[col], body.horizontalAdvance(row[col]) + pad);
+        double total = 0;
+        for (double w : t.widths)
+            total += w;
+        t.rowHeight = body.lineSpacing() * 1.3;
+        t.headerHeight = head.lineSpacing() * 1.6;
+        if (total <= width) {
+            // Spread what is left over the money columns.
+            const double extra = (width - total) / std::max<qsizetype>(1, t.headers.size() - 1);
+            for (std::size_t col = 1; col < t.widths.size(); ++col)
+                t.widths[col] += extra;
+            break;
+        }
+        points = std::max(5.0, points * width / total * 0.98);
+    }
+    return t;
+}
+
+// Lays the report out page by page. It runs twice: without a painter to count
+// the pages, then with one to paint them, so each footer can say "of N".
+class Layout {
+public:
+    Layout(QPdfWriter& writer, QPainter* painter, QRectF paintRect, int totalPages)
+        : writer_(writer), painter_(painter), paintRect_(paintRect), totalPages_(totalPages)
+    {
+        area_ = paintRect_.adjusted(0, 0, 0, -mm(10)); // the footer's band
+        y_ = area_.top();
+    }
+
+    int run(const ReportContent& c, const Table& table)
+    {
+        title(c);
+        results(c);
+        assumptions(c);
+        chart(c);
+        tableRows(c, table);
+        footer();
+        return page_;
+    }
+
+private:
+    void title(const ReportContent& c)
+    {
+        line(QStringLiteral("Retirement Projection"), reportFont(20, true));
+        const QString date = QLocale::system().toString(c.date, QLocale::LongFormat);
+        line(QStringLiteral("Tamsel Saver Calculator, %1").arg(date), reportFont(10), QColor(90, 90, 90));
+        y_ += mm(2);
+    }
+
+    void results(const ReportContent& c)
+    {
+        if (c.results.empty())
+            return;
+        heading(QStringLiteral("Inputs and results"));
+        const QFont font = reportFont(10);
+        const QFontMetricsF fm(font, &writer_);
+        double labelWidth = 0;
+        for (const ResultLine& r : c.results)
+            labelWidth = std::max(labelWidth, fm.horizontalAdvance(QString::fromStdString(r.label)));
+        labelWidth = std::min(labelWidth + mm(6), area_.width() * 0.7);
+        const double h = fm.lineSpacing() * 1.2;
+        for (const ResultLine& r : c.results) {
+            room(h);
+            if (painter_) {
+                painter_->setFont(font);
+                painter_->setPen(Qt::black);
+                const QRectF label(area_.left(), y_, labelWidth, h), figure(area_.left() + labelWidth, y_,
+                                                                            area_.width() - labelWidth, h);
+                painter_->drawText(label, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(r.label));
+                painter_->drawText(figure, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(r.figure));
+            }
+            y_ += h;
+        }
+    }
+
+    void assumptions(const ReportContent& c)
+    {
+        if (c.assumptions.isEmpty())
+            return;
+        heading(QStringLiteral("Assumptions"));
+        const QFont font = reportFont(10);
+        const QFontMetricsF fm(font, &writer_);
+        for (const QString& text : c.assumptions) {
+            const double h =
+                fm.boundingRect(QRectF(0, 0, area_.width(), area_.height()), Qt::TextWordWrap, text).height();
+            room(h);
+            if (painter_) {
+                painter_->setFont(font);
+                painter_->setPen(Qt::black);
+                painter_->drawText(QRectF(area_.left(), y_, area_.width(), h), Qt::TextWordWrap, text);
+            }
+            y_ += h + mm(1.2);
+        }
+    }
+
+    void chart(const ReportContent& c)
+    {
+        if (!c.paintChart)
+            return;
+        const double h = std::min(mm(85), area_.height() * 0.5);
+        room(h + mm(12)); // with its heading
+        heading(QStringLiteral("The fund over the years"));
+        if (painter_) {
+            const QRectF rect(area_.left(), y_, area_.width(), h);
+            painter_->save();
+            painter_->setClipRect(rect);
+            c.paintChart(*painter_, rect);
+            painter_->restore();
+        }
+        y_ += h;
+    }
+
+    void tableRows(const ReportContent& c, const Table& t)
+    {
+        room(mm(12) + t.headerHeight + t.rowHeight * 3); // the heading not alone at a page's foot
+        heading(QStringLiteral("Year by year"));
+        if (t.rows.empty()) {
+            line(QStringLiteral("No years to show: press Calculate in the main window."), reportFont(10));
+            return;
+        }
+        tableHeader(t);
+        for (std::size_t i = 0; i < t.rows.size(); ++i) {
+            if (y_ + t.rowHeight > area_.bottom()) {
+                newPage();
+                tableHeader(t);
+            }
+            if (painter_) {
+                if (i % 2)
+                    painter_->fillRect(QRectF(area_.left(), y_, area_.width(), t.rowHeight), QColor(242, 242, 242));
+                painter_->setFont(t.font);
+                painter_->setPen(Qt::black);
+                cells(t, t.rows[i]);
+            }
+            y_ += t.rowHeight;
+        }
+        if (c.schedule.cut) {
+            y_ += mm(1);
+            line(QStringLiteral("Only the first %1 years are shown; the later years are left out.")
+                     .arg(MaxScheduleYears),
+                 reportFont(9, false, true));
+        }
+    }
+
+    void tableHeader(const Table& t)
+    {
+        if (painter_) {
+            painter_->setFont(t.headerFont);
+            painter_->setPen(Qt::black);
+            cells(t, t.headers, t.headerHeight);
+            painter_->setPen(QPen(Qt::black, mm(0.25)));
+            const double bottom = y_ + t.headerHeight;
+            painter_->drawLine(QPointF(area_.left(), bottom), QPointF(area_.right(), bottom));
+        }
+        y_ += t.headerHeight;
+    }
+
+    // Right-aligned cells: the figures' decimals line up.
+    void cells(const Table& t, const QStringList& texts, double height = 0)
+    {
+        const double h = height > 0 ? height : t.rowHeight;
+        double x = area_.left();
+        for (int col = 0; col < texts.size(); ++col) {
+            const QRectF cell(x, y_, t.widths[col] - mm(1.5), h);
+            painter_->drawText(cell, Qt::AlignRight | Qt::AlignVCenter, texts[col]);
+            x += t.widths[col];
+        }
+    }
+
+    void heading(const QString& text)
+    {
+        if (y_ > area_.top())
+            y_ += mm(4);
+        room(mm(8));
+        line(text, reportFont(13, true));
+        y_ += mm(1);
+    }
+
+    void line(const QString& text, const QFont& font, const QColor& color = Qt::black)
+    {
+        const QFontMetricsF fm(font, &writer_);
+        const double h = fm.lineSpacing();
+        room(h);
+        if (painter_) {
+            painter_->setFont(font);
+            painter_->setPen(color);
+            painter_->drawText(QRectF(area_.left(), y_, area_.width(), h), Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+        y_ += h;
+    }
+
+    // Starts a new page unless `height` still fits on this one (or nothing is
+    // on this one yet).
+    void room(double height)
+    {
+        if (y_ + height > area_.bottom() && y_ > area_.top())
+            newPage();
+    }
+
+    void newPage()
+    {
+        footer();
+        if (painter_)
+            writer_.newPage();
+        ++page_;
+        y_ = area_.top();
+    }
+
+    void footer()
+    {
+        if (!painter_)
+            return;
+        painter_->setFont(reportFont(9));
+        painter_->setPen(QColor(90, 90, 90));
+        const QRectF band(paintRect_.left(), area_.bottom(), paintRect_.width(), paintRect_.bottom() - area_.bottom());
+        painter_->drawText(band, Qt::AlignHCenter | Qt::AlignBottom,
+                           QStringLiteral("Page %1 of %2").arg(page_).arg(totalPages_));
+    }
+
+    QPdfWriter& writer_;
+    QPainter* painter_;
+    QRectF paintRect_, area_;
+    int totalPages_;
+    int page_ = 1;
+    double y_ = 0;
+};
+
+} // namespace
+
+QPageSize reportPageSize(QLocale::MeasurementSystem system)
+{
+    return QPageSize(system == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
+}
+
+int writeReportPdf(QIODevice& device, const ReportContent& content, const QPageSize& pageSize)
+{
+    QPdfWriter writer(&device);
+    writer.setResolution(Dpi);
+    writer.setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(18, 15, 18, 12),
+                                     QPageLayout::Millimeter));
+    writer.setTitle(QStringLiteral("Retirement Projection"));
+    writer.setCreator(QStringLiteral("Tamsel Saver Calculator"));
+    const QRectF paintRect(QPointF(0, 0), QSizeF(writer.pageLayout().paintRectPixels(Dpi).size()));
+
+    const Table table = makeTable(content, writer, paintRect.width());
+    const int pages = Layout(writer, nullptr, paintRect, 0).run(content, table);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return 0;
+    painter.setRenderHint(QPainter::Antialiasing);
+    Layout(writer, &painter, paintRect, pages).run(content, table);
+    painter.end();
+    return pages;
+}
+
+} // namespace tamsel::ui

@@ -1,0 +1,45 @@
+#pragma once
+// The printed report of a projection, as a PDF: title and date, the main
+// window's inputs and results, the assumptions, the chart and the whole
+// year-by-year table over as many pages as it needs, each page numbered.
+#include "calc/locale_settings.h"
+#include "calc/results_text.h"
+#include "calc/schedule.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QPageSize>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QIODevice;
+class QPainter;
+class QRectF;
+
+namespace tamsel::ui {
+
+// Paints the chart into the rectangle (in the painter's coordinates); the
+// painter's state is restored afterwards.
+using ChartPainter = std::function<void(QPainter&, const QRectF&)>;
+
+struct ReportContent {
+    QDate date;                       // shown under the title
+    std::vector<ResultLine> results;  // the main window's inputs and figures
+    QStringList assumptions;          // one paragraph each
+    ChartPainter paintChart;          // none: the report has no chart
+    Schedule schedule;                // the table, with its cut note when cut
+    std::optional<Schedule> pinned;   // adds the Difference column
+    LocaleSettings locale;            // for the currency texts
+};
+
+// Letter where the measurement system is the US one, A4 everywhere else.
+QPageSize reportPageSize(QLocale::MeasurementSystem system = QLocale::system().measurementSystem());
+
+// Writes the report to the device, which must be open for writing. Returns
+// the number of pages, or 0 when nothing could be painted.
+int writeReportPdf(QIODevice& device, const ReportContent& content, const QPageSize& pageSize = reportPageSize());
+
+} // namespace tamsel::ui
