@@ -2,6 +2,7 @@
 
 #include "calc/failure.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -63,6 +64,11 @@ std::string readProblem(std::string_view text, const LocaleSettings& locale)
     const std::string sep = toUtf8(locale.decimalSeparator);
     if (const auto at = plain.find(sep); at != std::string::npos)
         plain.replace(at, sep.size(), ".");
+    // The C library wants a digit in the mantissa; a separator alone is zero.
+    const std::size_t expAt = std::min(plain.find_first_of("eE"), plain.size());
+    if (plain.find_first_of("0123456789") >= expAt)
+        if (const auto dot = plain.find('.'); dot < expAt)
+            plain.insert(dot, "0");
     const int savedErrno = errno;
     char* end = nullptr;
     const Ext expected = readInCLocale(plain.c_str(), &end);
