@@ -51,9 +51,10 @@ LocaleSettings decodeLocale(ByteSource& in);
 // must be the text of the Calculator state it was written from, under the
 // locale settings of that moment, and every box it shows must be one the
 // calculator has. Besides, after every action every live figure is compared,
-// changed or not, with the text the state implies by the documented formulas:
-// the salary, the initial value, the contribution boxes, the government
-// contribution and the total, and after a Calculate the projection figures.
+// changed or not, with the text the state implies by the formula that
+// defines it: the salary, the initial value, the contribution boxes, the
+// government contribution and the total, and after a Calculate the
+// projection figures.
 // Only an error box excuses a figure that lags behind: the contributions
 // until an update runs to its end again, the salary and the initial value
 // until their text changes, the projection until the next Calculate that
