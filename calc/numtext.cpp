@@ -647,14 +647,17 @@ Ext readNumber(std::string_view text, const LocaleSettings& locale)
         ++i;
     const std::size_t intEnd = i;
     std::size_t fracStart = i, fracEnd = i;
+    bool hasSeparator = false;
     if (text.substr(i, sep.size()) == sep) {
+        hasSeparator = true;
         i += sep.size();
         fracStart = i;
         while (i < n && isDigit(text[i]))
             ++i;
         fracEnd = i;
     }
-    if (intEnd == intStart && fracEnd == fracStart)
+    // A digit or the separator makes a mantissa: a lone separator reads as zero.
+    if (intEnd == intStart && fracEnd == fracStart && !hasSeparator)
         failRead(text);
     std::size_t expStart = i, expEnd = i;
     bool expNegative = false;

@@ -32,7 +32,8 @@ std::string fixedText(Ext value, const LocaleSettings& locale);
 std::string currencyText(Ext value, const LocaleSettings& locale);
 
 // Reads the whole text: blanks, sign, digits with an optional decimal
-// separator, optional exponent, blanks. Fails with
+// separator (a digit or the separator must be there, so "." alone reads as
+// zero), optional exponent, blanks. Fails with
 // "'<text>' is not a valid floating point value".
 Ext readNumber(std::string_view text, const LocaleSettings& locale);
 

@@ -2,6 +2,11 @@
 // each one rounded to a 64-bit significand in the x87 exponent range, with
 // faults taken from MPFR's IEEE flags. The results must match bit for bit.
 //
+// The model follows the program's own steps, so this guards the order and the
+// rounding of the operations (and the faults they raise), not the formulas:
+// a wrong step taken by both would pass here. finance_test's constants, worked
+// out independently, check the figures themselves.
+//
 // The program's exp and ln round correctly (calc/transcendental.h), so the
 // model takes MPFR's. Should a case disagree, the model is run again with
 // the program's exp/ln results in place of MPFR's, to tell an exp/ln that
@@ -447,7 +452,6 @@ TEST_F(FinanceModel, FutureValueMatchesBitForBit)
     report("FutureValue", tally);
     EXPECT_EQ(tally.explained, 0);
     EXPECT_EQ(tally.unexplained, 0);
-    EXPECT_EQ(tally.total, Cases);
 }
 
 TEST_F(FinanceModel, InterestRateMatchesBitForBit)

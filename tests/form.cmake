@@ -14,6 +14,13 @@ foreach(script ${golden_scripts})
             -P ${CMAKE_CURRENT_SOURCE_DIR}/run_golden.cmake)
 endforeach()
 
+# The driver's documentation: its worked example plays as the page shows it.
+add_test(NAME script_doc.example
+  COMMAND ${CMAKE_COMMAND} -DDRIVER=$<TARGET_FILE:tamsel-script> -DDOC=${PROJECT_SOURCE_DIR}/docs/script-driver.md
+          -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}
+          "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/run_doc_example.cmake)
+
 add_executable(form_test form_test.cpp script_test.cpp)
 target_link_libraries(form_test PRIVATE tamsel_checks GTest::gtest_main)
 tamsel_gtest(form_test)

@@ -103,13 +103,18 @@ private slots:
 
     void noControlIsLeftUnnamed()
     {
-        // Catches a control added later without a name; no name keeps its "&".
+        // Catches a control added later without a widget, without an
+        // accessible interface or without a name; no name keeps its "&".
         for (const auto& c : gui->form.form().controls()) {
             if (!c->canFocus())
                 continue;
-            const QString name = spoken(focusPart(gui->widget(c->name().c_str())), QAccessible::Name);
-            QVERIFY2(!name.isEmpty() && !name.contains(u'&'),
-                     qPrintable(QString::fromStdString(c->name()) + QStringLiteral(": \"") + name + u'"'));
+            const QString control = QString::fromStdString(c->name());
+            QWidget* w = gui->widget(c->name().c_str());
+            QVERIFY2(w, qPrintable(control + QStringLiteral(": no widget")));
+            QAccessibleInterface* iface = accessible(focusPart(w));
+            QVERIFY2(iface, qPrintable(control + QStringLiteral(": no accessible interface")));
+            const QString name = iface->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty() && !name.contains(u'&'), qPrintable(control + QStringLiteral(": \"") + name + u'"'));
         }
         QWidget* upArrow = qobject_cast<tamsel::ui::SpinBox*>(gui->widget("se_rke"))->upArrow();
         QCOMPARE(spoken(upArrow, QAccessible::Name), QStringLiteral("Up"));

@@ -145,6 +145,76 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
+    // F1 presses the help button from wherever the focus is, and leaves the
+    // focus there: the salary box keeps the text typed into it, unrewritten.
+    void f1TogglesTheHelpPanelFromAnyControl_data()
+    {
+        QTest::addColumn<QString>("clickInto");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("salary box") << QString() << 0 << QStringLiteral("le_Salary");
+        QTest::newRow("spin box") << QStringLiteral("se_rke") << 0 << QStringLiteral("se_rke");
+        QTest::newRow("check box") << QString() << 1 << QStringLiteral("cbx_Rinvest");
+        QTest::newRow("help button") << QString() << 2 << QStringLiteral("bb_help");
+        QTest::newRow("help memo") << QString() << 3 << QStringLiteral("MemHelp");
+    }
+    void f1TogglesTheHelpPanelFromAnyControl()
+    {
+        QFETCH(QString, clickInto);
+        QFETCH(int, tabs);
+        QFETCH(QString, focused);
+        QTest::keyClicks(QApplication::focusWidget(), "5");
+        if (!clickInto.isEmpty())
+            QTest::mouseClick(gui->edit(qPrintable(clickInto)), Qt::LeftButton);
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(gui->focusedName(), focused);
+        const QString salary = gui->text("le_Salary");
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(gui->form.form().width(), 850);
+        QCOMPARE(gui->window->width(), 844);
+        QCOMPARE(gui->text("bb_help"), QStringLiteral("&Hide"));
+        QCOMPARE(gui->widget("MemHelp")->geometry(), QRect(484, 0, 360, 502));
+        QCOMPARE(gui->focusedName(), focused);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(gui->form.form().width(), 485);
+        QCOMPARE(gui->window->width(), 479);
+        QCOMPARE(gui->text("bb_help"), QStringLiteral("&Help"));
+        QCOMPARE(gui->focusedName(), focused);
+        QCOMPARE(gui->text("le_Salary"), salary);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // Ctrl+Q closes the window as the close button does, from any control,
+    // and runs no exit event on the way: a total that does not read shows no
+    // error box.
+    void ctrlQClosesTheWindowFromAnyControl_data()
+    {
+        QTest::addColumn<QString>("clickInto");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("salary box") << QStringLiteral("le_Salary") << QStringLiteral("5");
+        QTest::newRow("total that does not read") << QStringLiteral("LE_YINV") << QStringLiteral("x");
+        QTest::newRow("spin box") << QStringLiteral("se_time") << QStringLiteral("7");
+    }
+    void ctrlQClosesTheWindowFromAnyControl()
+    {
+        QFETCH(QString, clickInto);
+        QFETCH(QString, typed);
+        QLineEdit* edit = gui->edit(qPrintable(clickInto));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, typed);
+        const QString text = gui->text(qPrintable(clickInto));
+        QVERIFY(text.endsWith(typed));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!gui->window->isVisible());
+        QCOMPARE(gui->form.form().focused()->name(), clickInto.toStdString());
+        QCOMPARE(QString::fromStdString(gui->form.form().at(qPrintable(clickInto)).text()), text);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
     void memoReachedByTabHoldsTheHelpText()
     {
         // With the panel closed, its keys (select all, copy) work on the text.

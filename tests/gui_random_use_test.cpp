@@ -45,16 +45,19 @@ bool settle(GuiFixture& gui)
     return QTest::qWaitForWindowActive(gui.window.get());
 }
 
-// One key a character, as a keyboard of the user's language types it.
-void typeKeys(GuiFixture& gui, QWidget* to, const QString& keys)
+// One key a character, as a keyboard of the user's language types it; false
+// when a box shown by a key never went.
+bool typeKeys(GuiFixture& gui, QWidget* to, const QString& keys)
 {
     for (const QChar c : keys) {
         if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
             QTest::keyClick(to, c.toLatin1());
         else
             QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        settle(gui);
+        if (!settle(gui))
+            return false;
     }
+    return true;
 }
 
 void clickInto(GuiFixture& gui, const Action& a)
@@ -87,8 +90,9 @@ void pressKey(const std::string& name)
 }
 
 // The action as a user does it on screen. Moving the window and the screen's
-// width are the window system's business and are left out.
-void play(GuiFixture& gui, const Action& a)
+// width are the window system's business and are left out. False when a box
+// shown while typing never went.
+bool play(GuiFixture& gui, const Action& a)
 {
     using K = Action::Kind;
     switch (a.kind) {
@@ -98,35 +102,36 @@ void play(GuiFixture& gui, const Action& a)
         clickInto(gui, a);
         QLineEdit* edit = gui.edit(a.name.c_str());
         if (!edit)
-            return; // the memo: nothing to type into
+            return true; // the memo: nothing to type into
         if (a.kind == K::Type) {
             QTest::keyClick(edit, Qt::Key_End);
-            typeKeys(gui, edit, typable(a.text));
-        } else if (a.kind == K::Set) {
-            edit->selectAll();
-            if (a.text.empty())
-                QTest::keyClick(edit, Qt::Key_Delete);
-            else
-                typeKeys(gui, edit, typable(a.text));
-        } else {
-            edit->selectAll();
-            QApplication::clipboard()->setText(fromUtf8(a.text));
-            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            return typeKeys(gui, edit, typable(a.text));
         }
-        return;
+        if (a.kind == K::Set) {
+            edit->selectAll();
+            if (!a.text.empty())
+                return typeKeys(gui, edit, typable(a.text));
+            QTest::keyClick(edit, Qt::Key_Delete);
+            return true;
+        }
+        edit->selectAll();
+        QApplication::clipboard()->setText(fromUtf8(a.text));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        return true;
     }
     case K::Click:
-    case K::Focus: clickInto(gui, a); return;
+    case K::Focus: clickInto(gui, a); return true;
     case K::Arrow: {
         auto* spin = qobject_cast<tamsel::ui::SpinBox*>(gui.widget(a.name.c_str()));
         QTest::mouseClick(a.text == "up" ? spin->upArrow() : spin->downArrow(), Qt::LeftButton);
-        return;
+        return true;
     }
-    case K::Key: pressKey(a.name); return;
-    case K::Locale: gui.form.form().setLocale(a.locale); return; // as the locale watcher does
+    case K::Key: pressKey(a.name); return true;
+    case K::Locale: gui.form.form().setLocale(a.locale); return true; // as the locale watcher does
     case K::Move:
-    case K::Screen: return;
+    case K::Screen: return true;
     }
+    return true;
 }
 
 // Each widget shows what its control holds.
@@ -181,8 +186,10 @@ private slots:
             const Action a = tamsel::checks::decodeAction(in);
             played << QString::fromStdString(a.scriptLine());
             checker.userEdits(tamsel::checks::editedBox(a, gui.form.form()));
-            play(gui, a);
+            const bool typed = play(gui, a);
             checker.userEdits(nullptr);
+            QVERIFY2(typed, qPrintable(QStringLiteral("a box shown while typing never went, after\n%1")
+                                           .arg(played.mid(played.size() - 10).join('\n'))));
             QVERIFY2(settle(gui), qPrintable(played.mid(played.size() - 10).join('\n')));
             checker.afterAction();
             QStringList problems = mirrorProblems(gui);
@@ -193,7 +200,9 @@ private slots:
                                                                    problems.join('\n'))));
         }
         QVERIFY(checker.errorsShown() > 0);
-        QVERIFY(checker.figuresChecked() > 50);
+        // The fixed seed checks 441 figures: well below that, the actions no
+        // longer reach the figures they are meant to exercise.
+        QVERIFY2(checker.figuresChecked() > 400, qPrintable(QString::number(checker.figuresChecked())));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QTest>
 
 using tamsel::ui::SpinArrow;
@@ -169,27 +170,49 @@ private slots:
     void heldArrowRepeats_data()
     {
         QTest::addColumn<bool>("releaseOutside");
-        QTest::addColumn<int>("minimumSteps");
-        QTest::newRow("released on the arrow") << false << 3;
-        QTest::newRow("released beside it") << true << 2;
+        QTest::addColumn<int>("releaseStep");
+        QTest::newRow("released on the arrow") << false << 1;
+        QTest::newRow("released beside it") << true << 0;
     }
     void heldArrowRepeats()
     {
         QFETCH(bool, releaseOutside);
-        QFETCH(int, minimumSteps);
+        QFETCH(int, releaseStep);
         auto* box = qobject_cast<SpinBox*>(gui->widget("se_time"));
         QWidget* up = box->upArrow();
+        auto value = [box] { return box->lineEdit()->text().toInt(); };
+        QElapsedTimer held;
+        held.start(); // before the press: what it reads is never less than the hold
         QTest::mousePress(up, Qt::LeftButton);
-        QCOMPARE(box->lineEdit()->text(), QStringLiteral("40")); // no step on the press itself
-        // First repeat after 400 ms, then one every 100 ms.
-        QTest::qWait(SpinArrow::FirstRepeatMs + 2 * SpinArrow::RepeatMs + 50);
-        QPoint releaseAt = up->rect().center();
-        if (releaseOutside) {
-            releaseAt = QPoint(-20, -20);
-            QTest::mouseMove(up, releaseAt);
+        QCOMPARE(value(), 40); // no step on the press itself
+
+        // Nothing until the first repeat at 400 ms. A coarse timer may fire up
+        // to 5% early, so only readings taken before that count; a slow
+        // machine that overshoots just reads fewer of them.
+        int readings = 0;
+        while (held.elapsed() < SpinArrow::FirstRepeatMs * 3 / 4) {
+            QTest::qWait(10);
+            const int v = value();
+            if (held.elapsed() < SpinArrow::FirstRepeatMs * 19 / 20) {
+                QCOMPARE(v, 40);
+                ++readings;
+            }
         }
-        QTest::mouseRelease(up, Qt::LeftButton, {}, releaseAt);
-        QVERIFY2(box->lineEdit()->text().toInt() >= 40 + minimumSteps, qPrintable(box->lineEdit()->text()));
+        QVERIFY(readings > 0);
+        // Then it repeats while held.
+        QTRY_VERIFY(value() > 40);
+
+        // The release steps once more on the arrow, not beside it. Off the
+        // arrow the repeats stop too, so the value read just before the
+        // release is the one the release starts from.
+        if (releaseOutside)
+            QTest::mouseMove(up, QPoint(-20, -20));
+        const int before = value();
+        QTest::mouseRelease(up, Qt::LeftButton, {}, releaseOutside ? QPoint(-20, -20) : up->rect().center());
+        QCOMPARE(value(), before + releaseStep);
+        // and no repeat follows the release
+        QTest::qWait(SpinArrow::FirstRepeatMs + SpinArrow::RepeatMs);
+        QCOMPARE(value(), before + releaseStep);
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 };

@@ -252,8 +252,9 @@ TEST(ReadNumberOracle, AgreesWithMpfrOnRandomTexts)
     mpfr_init2(x, 64);
     for (int i = 0; i < 100000; ++i) {
         // Up to 30 digits, a point anywhere, an exponent now and then: both
-        // the short exact route and the long one get exercised.
-        const int n = 1 + static_cast<int>(g() % 30);
+        // the short exact route and the long one get exercised. With no
+        // digit at all the point alone is the mantissa.
+        const int n = static_cast<int>(g() % 31);
         std::string digits;
         for (int j = 0; j < n; ++j)
             digits += static_cast<char>('0' + g() % 10);
@@ -263,8 +264,17 @@ TEST(ReadNumberOracle, AgreesWithMpfrOnRandomTexts)
             text += "e" + std::to_string(static_cast<int>(g() % 81) - 40);
         if (g() & 1)
             text = "-" + text;
-        mpfr_strtofr(x, text.c_str(), nullptr, 10, MPFR_RNDN);
-        const Ext expected = mpfr_get_ld(x, MPFR_RNDN);
+        Ext expected;
+        if (digits.empty()) {
+            // MPFR reads no number without a digit: a lone point is a zero
+            // of the text's sign.
+            expected = text[0] == '-' ? -0.0L : 0.0L;
+        } else {
+            char* end = nullptr;
+            mpfr_strtofr(x, text.c_str(), &end, 10, MPFR_RNDN);
+            ASSERT_EQ(*end, '\0') << text;
+            expected = mpfr_get_ld(x, MPFR_RNDN);
+        }
         const Ext got = readNumber(text, Dot);
         ASSERT_TRUE(got == expected && std::signbit(got) == std::signbit(expected))
             << text << " -> " << show(got) << ", expected " << show(expected);

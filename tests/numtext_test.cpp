@@ -248,7 +248,7 @@ TEST(ReadNumber, AcceptsTheWholeGrammar)
 TEST(ReadNumber, RejectsAnythingElseQuotingTheText)
 {
     const char* texts[] = {
-        "", " ", ".", "e5", "+", "-", "-.", "5e", "5e+", "5e 1", "1,000", "$500.00", "4 0",
+        "", " ", "e5", "+", "-", "5e", "5e+", "5e 1", "1,000", "$500.00", "4 0",
         "- 5", "+-5", "1.2.3", "0x10", "inf", "nan", "1e99999", "1e4933", "40,000.00",
         "\t5", "5\n", "5\xC2\xA0", "\xEF\xBC\x95", "5 $", "\xD9\xAB" "5",
     };
@@ -261,6 +261,52 @@ TEST(ReadNumber, RejectsAnythingElseQuotingTheText)
         }
     }
     EXPECT_EQ(notAFloatMessage(""), "'' is not a valid floating point value");
+}
+
+// The separator alone is a mantissa, as a digit is: it reads as zero, with or
+// without a sign or an exponent, while a sign or an exponent alone does not.
+// Under a comma locale the comma takes the point's place and a point fails.
+TEST(ReadNumber, ALoneSeparatorReadsAsZero)
+{
+    struct Case {
+        const char* text; // "." stands for the locale's decimal separator
+        bool reads;
+        bool negative = false;
+    };
+    const Case cases[] = {
+        {".", true},        {" . ", true},  {"+.", true},  {"-.", true, true},
+        {".e5", true},      {".E-3", true}, {"e5", false}, {"+", false},
+        {"-", false},       {"", false},    {" ", false},  {"..", false},
+        {".,", false},      {".e", false},  {"4e", false},
+    };
+    LocaleSettings comma;
+    comma.decimalSeparator = U',';
+    comma.thousandSeparator = U'.';
+    for (const LocaleSettings& locale : {Dot, comma}) {
+        const char sep = locale.decimalSeparator == U',' ? ',' : '.';
+        const char other = sep == '.' ? ',' : '.';
+        for (const auto& c : cases) {
+            std::string text = c.text;
+            for (char& ch : text)
+                ch = ch == '.' ? sep : ch == ',' ? other : ch;
+            SCOPED_TRACE("\"" + text + "\" under \"" + sep + "\"");
+            if (!c.reads) {
+                try {
+                    readNumber(text, locale);
+                    ADD_FAILURE() << "read";
+                } catch (const Failure& f) {
+                    EXPECT_EQ(f.what(), notAFloatMessage(text));
+                }
+                continue;
+            }
+            const Ext v = readNumber(text, locale);
+            EXPECT_EQ(v, 0);
+            EXPECT_EQ(std::signbit(v), c.negative);
+            EXPECT_EQ(fixedText(v, locale), std::string("0") + sep + "00"); // negative zero shows as zero
+        }
+        // The other locale's separator alone is just a stray character.
+        EXPECT_THROW(readNumber(std::string(1, other), locale), Failure);
+    }
 }
 
 TEST(ReadNumber, FollowsTheLocaleDecimalSeparator)
@@ -278,7 +324,8 @@ TEST(ReadNumber, FollowsTheLocaleDecimalSeparator)
     EXPECT_EQ(readNumber("1\u066B5", arabic), 1.5L);
     EXPECT_EQ(readNumber("\u066B5", arabic), 0.5L);
     EXPECT_THROW(readNumber("1.5", arabic), Failure);
-    EXPECT_THROW(readNumber("\u066B", arabic), Failure);
+    EXPECT_EQ(readNumber("\u066B", arabic), 0);
+    EXPECT_THROW(readNumber("\u066B\u066B", arabic), Failure);
 }
 
 TEST(ReadNumber, LongTextsIgnoreTheCLibraryLocale)

@@ -1,6 +1,8 @@
 # Runs the script driver on SCRIPT and compares its output with SCRIPT's .out
-# file, and its exit code with the .code file when there is one (else 0).
-# EMULATOR, when given, runs a driver built for another system (Wine).
+# file, its exit code with the .code file when there is one (else 0), and
+# what it writes to standard error with the .err file when there is one.
+# EMULATOR, when given, runs a driver built for another system (Wine), whose
+# standard error ends its lines in "\r\n".
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 execute_process(COMMAND ${EMULATOR} ${DRIVER} INPUT_FILE ${SCRIPT}
@@ -12,6 +14,13 @@ if(EXISTS ${dir}/${name}.code)
 endif()
 if(NOT code STREQUAL expected_code)
   message(FATAL_ERROR "exit code ${code}, expected ${expected_code}\n${errors}")
+endif()
+if(EXISTS ${dir}/${name}.err)
+  file(READ ${dir}/${name}.err expected_errors)
+  string(REPLACE "\r\n" "\n" errors "${errors}")
+  if(NOT errors STREQUAL expected_errors)
+    message(FATAL_ERROR "standard error of ${name}.txt is\n${errors}\nnot\n${expected_errors}")
+  endif()
 endif()
 if(NOT actual STREQUAL expected)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.actual "${actual}")

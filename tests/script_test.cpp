@@ -114,6 +114,27 @@ TEST(RandomUse, CheckerCatchesAWrongFigureAndStrangeBoxes)
         "FundValue is inf",
     };
     EXPECT_EQ(checker.problems(), caught);
+    checker.detach();
+
+    // Between actions without an error box, a figure left behind by its
+    // state is caught though its text did not change, and the initial value
+    // must be the one the state holds.
+    checks::FigureChecker stale;
+    TForm1 behind(stale, LocaleSettings{});
+    behind.create();
+    behind.show();
+    stale.attach(behind);
+    behind.se_rkr.onChange = nullptr; // the employer's rate no longer updates the figures
+    behind.form().step(behind.se_rkr, 1);
+    behind.form().setText(behind.le_PVal, "35075.00");
+    stale.afterAction();
+    const std::vector<std::string> behindState = {
+        "le_PVal shows \"35075.00\", expected \"0.00\"",
+        "le_employer shows \"$1,200.00\", expected \"$1,600.00\"",
+        "LE_YINV shows \"2921.43\", expected \"3321.43\"",
+    };
+    EXPECT_EQ(stale.problems(), behindState);
+    stale.detach();
 
     // What the calculator does show passes.
     checks::FigureChecker quiet;
@@ -128,6 +149,7 @@ TEST(RandomUse, CheckerCatchesAWrongFigureAndStrangeBoxes)
     quiet.showError("InterestRate.");
     quiet.afterAction();
     EXPECT_TRUE(quiet.problems().empty()) << quiet.problems().front();
+    quiet.detach();
 }
 
 // Thousands of random actions, decoded from a seeded generator's bytes by the

@@ -11,5 +11,8 @@ bash tools/need-packages.sh \
   locales-all fontconfig fonts-dejavu-core fonts-liberation2 \
   librsvg2-bin poppler-utils
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Every suite is asked for by name: a build/ once configured with one of them
+# off would otherwise keep it off and its tests would silently go missing.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTAMSEL_TESTS=ON -DTAMSEL_GUI=ON -DTAMSEL_ORACLE_TESTS=ON >/dev/null
 cmake --build build -j "$(nproc)"

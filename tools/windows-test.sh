@@ -12,7 +12,7 @@ bash tools/need-packages.sh \
 
 cmake -S . -B build-mingw -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTAMSEL_GUI=OFF -DTAMSEL_ORACLE_TESTS=OFF -DTAMSEL_BENCHMARKS=OFF \
+  -DTAMSEL_TESTS=ON -DTAMSEL_GUI=OFF -DTAMSEL_ORACLE_TESTS=OFF -DTAMSEL_BENCHMARKS=OFF \
   -DTAMSEL_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build build-mingw -j "$(nproc)"
 
@@ -28,4 +28,4 @@ cleanup() {
 trap cleanup EXIT
 
 wineboot -i >/dev/null 2>&1
-(cd build-mingw && ctest --output-on-failure -j "$(nproc)")
+(cd build-mingw && ctest --no-tests=error --output-on-failure -j "$(nproc)")

@@ -15,9 +15,11 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace tamsel::ui {
 
@@ -140,6 +142,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent)
     }
 
     build();
+    addWindowKeys();
     model_.setObserver(this);
     for (const auto& c : model_.controls())
         mirror(*c);
@@ -512,6 +515,25 @@ bool MainWindow::handleKey(Control& c, QKeyEvent* key)
         return true;
     default:
         return false;
+    }
+}
+
+// ---- window-wide keys ----
+
+// F1 and Ctrl+Q work from any control of the window, as the help and close
+// buttons pressed by their letters do: the focus stays where it is, so no
+// box is left and no exit event runs.
+void MainWindow::addWindowKeys()
+{
+    const std::pair<QKeySequence, Control*> keys[] = {
+        {QKeySequence(Qt::Key_F1), &form_.bb_help},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), &form_.BBExit},
+    };
+    for (const auto& [sequence, button] : keys) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        Control* pressed = button;
+        connect(shortcut, &QShortcut::activated, this, [this, pressed] { guarded([&] { model_.activate(*pressed); }); });
     }
 }
 

@@ -56,6 +56,8 @@ private:
     QLineEdit* lineEditOf(const Control& c) const;
     bool handleKey(Control& c, QKeyEvent* key);
     void placeMemo();
+    // Keys of the whole window, whatever has the focus: F1 and Ctrl+Q.
+    void addWindowKeys();
     void layOutMemoText();
     template <class Action> void guarded(Action&& action);
 

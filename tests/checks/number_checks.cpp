@@ -2,6 +2,7 @@
 
 #include "calc/failure.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -42,6 +43,37 @@ bool separatorReadsBack(const LocaleSettings& locale)
     return !(c >= U'0' && c <= U'9') && c != U' ' && c != U'+' && c != U'-' && c != U'e' && c != U'E';
 }
 
+namespace {
+
+// The same number in the C library's form: plain spaces trimmed, the
+// locale's separator written "." and any other "." made a character no
+// number has, and a "0" before a separator that stands without a digit.
+std::string cLibraryForm(std::string_view text, const LocaleSettings& locale)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+    const std::string sep = toUtf8(locale.decimalSeparator);
+    std::string plain;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, sep.size(), sep) == 0) {
+            plain += '.';
+            i += sep.size();
+        } else {
+            plain += text[i] == '.' ? '\x01' : text[i];
+            ++i;
+        }
+    }
+    const std::size_t expAt = std::min(plain.find_first_of("eE"), plain.size());
+    if (plain.find_first_of("0123456789") >= expAt)
+        if (const auto dot = plain.find('.'); dot < expAt)
+            plain.insert(dot, "0");
+    return plain;
+}
+
+} // namespace
+
 std::string readProblem(std::string_view text, const LocaleSettings& locale)
 {
     Ext v;
@@ -50,19 +82,30 @@ std::string readProblem(std::string_view text, const LocaleSettings& locale)
     } catch (const Failure& f) {
         if (f.message() != notAFloatMessage(text))
             return "reading " + quoted(text) + " failed with \"" + f.message() + "\"";
+        if (!separatorReadsBack(locale))
+            return {};
+        // The other way round: what the reader refuses, the C library must
+        // not read whole either, unless it is out of range. Only texts of
+        // digits, separators, signs and exponent letters are asked: the C
+        // library alone reads hexadecimal, "inf", "nan" and leading tabs or
+        // line ends, and any other character stops it short anyway.
+        const std::string plain = cLibraryForm(text, locale);
+        if (plain.empty() || plain.find_first_not_of("0123456789.+-eE") != std::string::npos)
+            return {};
+        const int savedErrno = errno;
+        char* end = nullptr;
+        const Ext other = readInCLocale(plain.c_str(), &end);
+        errno = savedErrno;
+        if (end == plain.c_str() + plain.size() && std::isfinite(other))
+            return "reading " + quoted(text) + " failed where the C library reads " + quoted(plain) + " as " +
+                   showValue(other);
         return {};
     }
     if (!std::isfinite(v))
         return "reading " + quoted(text) + " gave " + showValue(v);
     if (!separatorReadsBack(locale))
         return {};
-    // The same number in the C library's form: no blanks, "." for the separator.
-    std::string plain(text);
-    plain.erase(0, plain.find_first_not_of(' '));
-    plain.erase(plain.find_last_not_of(' ') + 1);
-    const std::string sep = toUtf8(locale.decimalSeparator);
-    if (const auto at = plain.find(sep); at != std::string::npos)
-        plain.replace(at, sep.size(), ".");
+    const std::string plain = cLibraryForm(text, locale);
     const int savedErrno = errno;
     char* end = nullptr;
     const Ext expected = readInCLocale(plain.c_str(), &end);
@@ -72,6 +115,59 @@ std::string readProblem(std::string_view text, const LocaleSettings& locale)
     if (v != expected)
         return "reading " + quoted(text) + " gave " + showValue(v) + ", not " + showValue(expected);
     return {};
+}
+
+std::string currencyProblem(Ext value, const LocaleSettings& locale)
+{
+    const std::string fixed = fixedText(value, locale);
+    const std::string currency = currencyText(value, locale);
+    if (fixed.empty() || currency.empty())
+        return "an empty text for " + showValue(value);
+    const auto problem = [&] {
+        return "currency text " + quoted(currency) + " of " + showValue(value) + " is not the fixed text " +
+               quoted(fixed) + " grouped and in its pattern";
+    };
+    if (!std::isfinite(value))
+        return currency == fixed ? std::string() : problem();
+
+    // Either the two-decimal form: digits, the separator and two digits,
+    // which goes without its "-" into the pattern of its sign ...
+    const std::string sep = toUtf8(locale.decimalSeparator);
+    const bool negative = fixed[0] == '-';
+    const std::string_view number = std::string_view(fixed).substr(negative ? 1 : 0);
+    const auto isDigits = [](std::string_view d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (number.size() >= sep.size() + 3 && number.compare(number.size() - 2 - sep.size(), sep.size(), sep) == 0) {
+        const std::string_view whole = number.substr(0, number.size() - 2 - sep.size());
+        const std::string_view cents = number.substr(number.size() - 2);
+        if (isDigits(whole) && isDigits(cents)) {
+            std::string grouped;
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                if (i > 0 && (whole.size() - i) % 3 == 0)
+                    grouped += toUtf8(locale.thousandSeparator);
+                grouped += whole[i];
+            }
+            grouped += sep;
+            grouped += cents;
+            // Windows' currency formats, "$" the symbol and "1" the number.
+            static const char* const Positive[] = {"$1", "1$", "$ 1", "1 $"};
+            static const char* const Negative[] = {"($1)", "-$1", "$-1", "$1-", "(1$)", "-1$", "1-$", "1$-",
+                                                   "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
+            const char* format = negative ? Negative[std::clamp(locale.negativeCurrencyFormat, 0, 15)]
+                                          : Positive[std::clamp(locale.positiveCurrencyFormat, 0, 3)];
+            std::string expected;
+            for (const char* p = format; *p; ++p)
+                expected += *p == '$' ? locale.currencySymbol : *p == '1' ? grouped : std::string(1, *p);
+            if (currency == expected)
+                return {};
+        }
+    }
+    // ... or the exponent form, shown as it is.
+    const std::size_t e = number.rfind('E');
+    if (currency == fixed && e != std::string_view::npos && number.size() - e >= 3 && isDigits(number.substr(e + 1)))
+        return {};
+    return problem();
 }
 
 std::string fixedReadBackProblem(Ext value, const LocaleSettings& locale)

@@ -32,7 +32,7 @@ const char* const Texts[] = {
     "abc", "$10", "$500.00", "0x7fffffff", "$7fffffff", "2147483647", "-2147483648", "2147483648", " 7 ",
     "99999999999999999", "99999999999999.9", "1234567890123.456", "2.675", "0.005", "-0.005", "40000",
     "40000.00", "40,000.00", "40000,00", "4e4", "1.18973149535723176502e+4932", "3.6451995318824746025e-4951",
-    "1E14", "0.00", "-0", "e5", "5e", "5.", "1e+", "12 3", "\xef\xbf\xbd", "\xff\xfe", "\xd9\xab"};
+    "1E14", "0.00", "-0", "e5", "5e", "5.", "1e+", "12 3", "-.", ".e5", " , ", "..", "\xef\xbf\xbd", "\xff\xfe", "\xd9\xab"};
 // Separators as locales have them, and some that none has.
 const char32_t Separators[] = {U'.', U',', U'.', U',', U' ', U'\u00a0', U'\'', U'\u066b', U'\u066c', U'\u2019',
                                U'\u00b7', U'e', U'1', U'-', U'+', U'\u202f', U'$', U'\U0001F4B0', U'\u00e9'};
@@ -199,16 +199,60 @@ void FigureChecker::detach()
 {
     if (window_ && window_->form().observer() == this)
         window_->form().setObserver(next_);
+    for (auto it = wrapped_.rbegin(); it != wrapped_.rend(); ++it)
+        *it->first = std::move(it->second);
+    wrapped_.clear();
     window_ = nullptr;
+}
+
+void FigureChecker::wrap(Control::Handler& handler, std::function<void()> before, std::function<void()> after)
+{
+    if (!handler)
+        return;
+    wrapped_.emplace_back(&handler, handler);
+    // A failure leaves through the inner handler: `after` runs only when it
+    // ran to its end.
+    handler = [inner = handler, before = std::move(before), after = std::move(after)] {
+        if (before)
+            before();
+        inner();
+        if (after)
+            after();
+    };
 }
 
 void FigureChecker::attach(TForm1& window)
 {
     window_ = &window;
-    for (const auto& c : window.form().controls())
+    for (const auto& c : window.form().controls()) {
         shownText_[c.get()] = c->text();
+        writtenUnder_[c.get()] = {window.form().locale()};
+    }
     next_ = window.form().observer();
     window.form().setObserver(this);
+
+    // The events that run the contribution update.
+    auto updated = [this] {
+        contributionsLive_ = true;
+        totalTyped_ = false; // the update computes the total again
+    };
+    wrap(window.le_Salary.onChange, nullptr, updated);
+    wrap(window.se_rke.onChange, nullptr, updated);
+    wrap(window.se_rkr.onChange, nullptr, updated);
+    wrap(window.CbxGvt.onClick, nullptr, updated);
+    wrap(window.LE_YINV.onExit, nullptr, [this] { totalTyped_ = true; });
+    wrap(
+        window.BtnCalc.onClick,
+        [this] {
+            const Calculator& s = window_->state();
+            calculation_ = {s.Salary, s.EmployeeContrib, s.PeriodYears, window_->cbx_Rinvest.checked(),
+                            window_->CbxAutRaise.checked()};
+        },
+        [this] { calculated_ = true; });
+
+    // What the window showed before the checker came: a start that failed
+    // leaves figures behind its state.
+    settle(errors_ > 0);
 }
 
 void FigureChecker::problem(std::string what)
@@ -238,8 +282,6 @@ std::string FigureChecker::expectedFigure(const Control& c, bool& known)
         return fixed(s.TotalInvest);
     if (n == "le_Salary")
         return fixed(s.Salary);
-    if (n == "le_PVal") // the initial value, or the fund value carried into it
-        return c.text() == fixed(s.FundValue) ? c.text() : fixed(s.InitialValue);
     if (n == "le_EmpCont")
         return currency(mul(Ext(s.PeriodYears), s.EmployeeContrib));
     if (n == "lbl_Anuity")
@@ -269,8 +311,160 @@ std::string FigureChecker::expectedFigure(const Control& c, bool& known)
         const std::int32_t v = w.form().value(c);
         return v >= c.minValue() && v <= c.maxValue() ? std::to_string(v) : "a number within the limits";
     }
+    // le_PVal is written once with the fund value and then read back within
+    // one Calculate: it is compared between actions only.
     known = false;
     return {};
+}
+
+void FigureChecker::compare(const Control& c, const std::function<std::string(const LocaleSettings&)>& expected)
+{
+    ++figures_;
+    std::string first;
+    try {
+        for (const LocaleSettings& l : writtenUnder_[&c]) {
+            const std::string e = expected(l);
+            if (c.text() == e)
+                return;
+            if (first.empty())
+                first = e;
+        }
+    } catch (const Failure& f) {
+        first = std::string("nothing, as its figure fails with \"") + f.message() + "\"";
+    }
+    problem(c.name() + " shows \"" + c.text() + "\", expected \"" + first + "\"");
+}
+
+// The figures that follow the state at all times: each worked out from the
+// state and the inputs by the formula that defines it, not taken from the
+// field the handler wrote.
+void FigureChecker::compareLiveFigures()
+{
+    TForm1& w = *window_;
+    FormModel& f = w.form();
+    const Calculator& s = w.state();
+    auto notBeingEdited = [&](const Control& c) { return f.focused() != &c; };
+    const Ext rke(f.value(w.se_rke));
+    const Ext rkr(f.value(w.se_rkr));
+
+    // The salary shows the value it was read as, unless a separator that
+    // does not read back changed it on reading.
+    bool readsBack = separatorReadsBack(f.locale());
+    for (const LocaleSettings& l : writtenUnder_[&w.le_Salary])
+        readsBack = readsBack && separatorReadsBack(l);
+    for (Control* box : {&w.le_Salary, &w.le_PVal}) {
+        const auto left = leftByFailure_.find(box);
+        if (left != leftByFailure_.end()) {
+            if (left->second == box->text())
+                continue;
+            leftByFailure_.erase(left);
+        }
+        if (!notBeingEdited(*box) || (box == &w.le_Salary && !readsBack))
+            continue;
+        const Ext v = box == &w.le_Salary ? s.Salary : s.InitialValue;
+        compare(*box, [&](const LocaleSettings& l) { return fixedText(v, l); });
+    }
+
+    if (!contributionsLive_)
+        return;
+    // Contributions are whole percentages of the salary; the government
+    // pays half the employee's, at most 521.43, when ticked.
+    compare(w.le_empe, [&](const LocaleSettings& l) { return currencyText(mul(mul(rke, s.Salary), 0.01L), l); });
+    compare(w.le_employer, [&](const LocaleSettings& l) { return currencyText(mul(mul(rkr, s.Salary), 0.01L), l); });
+    if (notBeingEdited(w.le_GvtPA))
+        compare(w.le_GvtPA, [&](const LocaleSettings& l) {
+            const Ext half = mul(s.EmployeeContrib, 0.5L);
+            return fixedText(!w.CbxGvt.checked() ? Ext(0) : half <= 521.43L ? half : 521.43L, l);
+        });
+    if (notBeingEdited(w.LE_YINV))
+        compare(w.LE_YINV, [&](const LocaleSettings& l) {
+            if (totalTyped_)
+                return fixedText(s.TotalInvest, l);
+            const Ext rates(iadd(f.value(w.se_rke), f.value(w.se_rkr)));
+            return fixedText(add(mul(mul(rates, s.Salary), 0.01L), s.GovtContrib), l);
+        });
+}
+
+// Right after a Calculate every projection figure is that of the state.
+void FigureChecker::compareProjection()
+{
+    TForm1& w = *window_;
+    FormModel& f = w.form();
+    const Calculator& s = w.state();
+    const LocaleSettings& l = f.locale();
+    const CalculationStart& at = calculation_;
+    // Written just now, under the settings in force.
+    auto is = [&](const Control& c, const std::function<std::string()>& expected) {
+        ++figures_;
+        std::string e;
+        try {
+            e = expected();
+        } catch (const Failure& failure) {
+            e = std::string("nothing, as its figure fails with \"") + failure.message() + "\"";
+        }
+        if (c.text() != e)
+            problem(c.name() + " shows \"" + c.text() + "\" after a Calculate, expected \"" + e + "\"");
+    };
+
+    try {
+        // The year count adds up in re-investment mode; the rate is the
+        // fund % box's text read as a number, in hundredths.
+        const std::int32_t term = f.value(w.se_time);
+        const std::int32_t years = at.reinvest ? iadd(at.periodYears, term) : term;
+        if (s.PeriodYears != years)
+            problem("PeriodYears is " + std::to_string(s.PeriodYears) + " after a Calculate, expected " +
+                    std::to_string(years));
+        if (const Ext rate = mul(readNumber(w.se_Rate.text(), l), 0.01L); !(s.FundRate == rate))
+            problem("FundRate is " + showValue(s.FundRate) + " after a Calculate, expected " + showValue(rate));
+        // (1 + inflation)^years by the whole-number power.
+        const Ext factor = ipow(add(mul(Ext(f.value(w.se_IRate)), 0.01L), 1), s.PeriodYears);
+        if (!(s.InflationFactor == factor))
+            problem("InflationFactor is " + showValue(s.InflationFactor) + ", expected " + showValue(factor));
+    } catch (const Failure& e) {
+        problem(std::string("a Calculate ran to its end where its formulas fail with \"") + e.message() + "\"");
+        return;
+    }
+
+    const Ext factor = s.InflationFactor;
+    is(w.lbl_Anuity, [&] { return currencyText(s.FundValue, l); });
+    is(w.LbRVAL, [&] { return currencyText(mul(s.FundValue, s.FundRate), l); });
+    // The employee's total uses the contribution as the Calculate began: a
+    // raise at its end comes after.
+    is(w.le_EmpCont, [&] { return currencyText(mul(Ext(s.PeriodYears), at.employeeContrib), l); });
+    is(w.LbPrcPwr, [&] { return "Purchasing power in " + std::to_string(s.PeriodYears) + " years"; });
+    is(w.Lb1dr, [&] { return currencyText(div(1, factor), l); });
+    is(w.LbFVR, [&] { return currencyText(div(s.FundValue, factor), l); });
+    is(w.LbRtInc, [&] { return currencyText(div(mul(s.FundValue, s.FundRate), factor), l); });
+    is(w.lbInvTm, [&] { return at.reinvest ? "Period " + std::to_string(s.PeriodYears) + " Yrs" : std::string(); });
+    if (!separatorReadsBack(l))
+        return;
+    is(w.le_ERR, [&] { return fixedText(readNumber(w.le_ERR.text(), l), l); });
+    if (at.reinvest) // the fund value, to the cent, starts the next period
+        is(w.le_PVal, [&] { return fixedText(s.FundValue, l); });
+    if (at.reinvest && at.raise) // 2.5% a year over the term, cut to a whole number
+        is(w.le_Salary, [&] { return fixedText(std::trunc(mul(at.salary, ipow(1.025L, f.value(w.se_time)))), l); });
+}
+
+// After an action. A failure may rightly leave figures behind the state: the
+// contributions until an update runs to its end again, the salary and the
+// initial value until their text changes. Every other live figure is
+// compared, and the projection figures when a Calculate ran to its end after
+// the last failure.
+void FigureChecker::settle(bool failed)
+{
+    TForm1& w = *window_;
+    if (failed) {
+        const Calculator& s = w.state();
+        const LocaleSettings& l = w.form().locale();
+        for (const auto& [box, v] : {std::pair<Control*, Ext>{&w.le_Salary, s.Salary}, {&w.le_PVal, s.InitialValue}})
+            if (box->text() != fixedText(v, l))
+                leftByFailure_[box] = box->text();
+    }
+    compareLiveFigures();
+    if (calculated_)
+        compareProjection();
+    calculated_ = false;
+    errorsBefore_ = errors_;
 }
 
 void FigureChecker::controlChanged(Control& c)
@@ -279,6 +473,8 @@ void FigureChecker::controlChanged(Control& c)
     std::string& shown = shownText_[&c];
     const bool newText = shown != c.text();
     shown = c.text();
+    if (window_ && newText)
+        writtenUnder_[&c] = {window_->form().locale()};
     if (window_ && newText && &c != userBox_) {
         bool known = false;
         std::string expected;
@@ -318,6 +514,8 @@ void FigureChecker::closeRequested()
 void FigureChecker::showError(const std::string& text)
 {
     ++errors_;
+    contributionsLive_ = false;
+    calculated_ = false;
     static const char* const Fixed[] = {"Invalid floating point operation.", "Floating point division by zero.",
                                         "Floating point overflow.",          "Integer overflow.",
                                         "FutureValue.",                       "InterestRate."};
@@ -381,6 +579,12 @@ void FigureChecker::afterAction()
     const Control* f = window_->form().focused();
     if (!f || !f->canFocus())
         problem("the focus is on " + (f ? f->name() : std::string("nothing")));
+
+    // Settings announced since a text was written may have been its settings.
+    for (auto& [c, settings] : writtenUnder_)
+        if (settings.back() != window_->form().locale())
+            settings.push_back(window_->form().locale());
+    settle(errors_ != errorsBefore_);
 }
 
 // ---- a driver session ----

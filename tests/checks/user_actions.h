@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,10 +47,19 @@ struct Action {
 Action decodeAction(ByteSource& in);
 LocaleSettings decodeLocale(ByteSource& in);
 
-// Watches a window's logic while it is used: every figure the program writes
+// Watches a window's logic while it is used. Every figure the program writes
 // must be the text of the Calculator state it was written from, under the
 // locale settings of that moment, and every box it shows must be one the
-// calculator has. Put it between the form and its observer with attach().
+// calculator has. Besides, after every action every live figure is compared,
+// changed or not, with the text the state implies by the formula that
+// defines it: the salary, the initial value, the contribution boxes, the
+// government contribution and the total, and after a Calculate the
+// projection figures.
+// Only an error box excuses a figure that lags behind: the contributions
+// until an update runs to its end again, the salary and the initial value
+// until their text changes, the projection until the next Calculate that
+// runs to its end. Put it between the form and its observer with attach();
+// call afterAction() after each action.
 class FigureChecker : public FormObserver, public ModalBoxes {
 public:
     FigureChecker() = default;
@@ -58,9 +68,11 @@ public:
     FigureChecker& operator=(const FigureChecker&) = delete;
 
     // From now on, watches this window; the form's observer is still told
-    // of every change.
+    // of every change. The handlers of the contribution update, of leaving
+    // the total box and of Calculate are wrapped so the checker knows when
+    // they ran to their end.
     void attach(TForm1& window);
-    // Stops watching; due before the window goes.
+    // Stops watching and restores the handlers; due before the window goes.
     void detach();
     // While the user edits a box, its own changes are the user's text, not a
     // figure; null when the action types into nothing.
@@ -85,16 +97,44 @@ public:
     void beep() override {}
 
 private:
+    // What the state was when a Calculate began.
+    struct CalculationStart {
+        Ext salary = 0;
+        Ext employeeContrib = 0;
+        std::int32_t periodYears = 0;
+        bool reinvest = false;
+        bool raise = false;
+    };
+
     void problem(std::string what);
     std::string expectedFigure(const Control& c, bool& known);
+    void wrap(Control::Handler& handler, std::function<void()> before, std::function<void()> after);
+    void settle(bool failed);
+    // Compares a figure's text with `expected` under each locale its text may
+    // have been written under; a Failure while working it out is a problem.
+    void compare(const Control& c, const std::function<std::string(const LocaleSettings&)>& expected);
+    void compareLiveFigures();
+    void compareProjection();
 
     TForm1* window_ = nullptr;
     FormObserver* next_ = nullptr;
     const Control* userBox_ = nullptr;
     std::map<const Control*, std::string> shownText_;
+    // The locale settings in force since each control's text last changed.
+    std::map<const Control*, std::vector<LocaleSettings>> writtenUnder_;
+    std::vector<std::pair<Control::Handler*, Control::Handler>> wrapped_;
     std::vector<std::string> problems_;
     int errors_ = 0;
     int figures_ = 0;
+
+    int errorsBefore_ = 0;          // errors_ when the action began
+    bool calculated_ = false;       // a Calculate ran to its end in this action, and nothing failed since
+    bool contributionsLive_ = true; // no failure since the last complete contribution update
+    bool totalTyped_ = false;       // the total holds the user's figure, not the computed one
+    CalculationStart calculation_;
+    // A salary or initial value left as it was by a failure, with the text it
+    // then showed: not a figure of the state until it changes.
+    std::map<const Control*, std::string> leftByFailure_;
 };
 
 // The box whose text the action edits, as the user's own text; null when

@@ -1,7 +1,8 @@
 // Fixed and currency text of any 80-bit pattern (NaN, infinities, subnormals
 // and the encodings the processor itself rejects) under any locale settings.
-// The sanitizers catch any write outside the result; a finite value's fixed
-// text must read back.
+// The sanitizers catch any write outside the result; the currency text must
+// be the fixed text grouped and placed in its pattern, and a finite value's
+// fixed text must read back.
 #include "number_checks.h"
 
 #include <cstdint>
@@ -36,15 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     locale.negativeCurrencyFormat = static_cast<std::int8_t>(data[19]);
     locale.currencySymbol.assign(reinterpret_cast<const char*>(data) + 20, size - 20);
 
-    const std::string fixed = fixedText(value, locale);
-    const std::string currency = currencyText(value, locale);
-    if (fixed.empty() || currency.empty()) {
-        std::fprintf(stderr, "an empty text\n");
-        std::abort();
-    }
-    if (const std::string problem = checks::fixedReadBackProblem(value, locale); !problem.empty()) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
-        std::abort();
+    for (const std::string& problem :
+         {checks::currencyProblem(value, locale), checks::fixedReadBackProblem(value, locale)}) {
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            std::abort();
+        }
     }
     return 0;
 }

@@ -1,6 +1,7 @@
-// Reading a number from any bytes: a value or exactly the parse message, a
-// value equal to the C library's reading of the same number, and a value
-// whose fixed text reads back to the value rounded to the places shown.
+// Reading a number from any bytes: a value equal to the C library's reading
+// of the same number, or exactly the parse message for a text the C library
+// does not read either; and a value whose fixed text reads back to the value
+// rounded to the places shown.
 #include "number_checks.h"
 
 #include "calc/failure.h"
