@@ -6,11 +6,14 @@
 #include "spin_box.h"
 #include "widgets.h"
 #include "window_style.h"
+#include "year_by_year_window.h"
 
 #include "calc/failure.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -460,6 +463,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (it == parts_.end())
         return QWidget::eventFilter(watched, event);
     Control& c = *it->second;
+    if (opensYearByYear(c, event))
+        return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -513,6 +518,64 @@ bool MainWindow::handleKey(Control& c, QKeyEvent* key)
     default:
         return false;
     }
+}
+
+// ---- windows and menus beside the designed window ----
+// Kept apart from the designed behaviour above: none of the designed keys,
+// clicks or focus rules changes. Ctrl+Y and the Menu key were free; a
+// double-click on the fund value figure did nothing.
+
+bool MainWindow::opensYearByYear(const Control& c, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) {
+            openYearByYear();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && c.name() == "lbl_Anuity" &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        openYearByYear(); // and on, as any double-click on a label
+    return false;
+}
+
+void MainWindow::openYearByYear()
+{
+    guarded([this] {
+        if (!yearByYear_) {
+            yearByYear_ = std::make_unique<YearByYearWindow>(form_, this);
+            emit yearByYearCreated(yearByYear_.get());
+        }
+        yearByYear_->open();
+    });
+}
+
+void MainWindow::fillContextMenu(QMenu& menu)
+{
+    QAction* yearByYear = menu.addAction(QStringLiteral("&Year by Year..."), this, [this] { openYearByYear(); });
+    yearByYear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+}
+
+// Edit boxes, spin boxes and the help text keep their own menus; the
+// labels, figures, buttons and the window's background pass the request on
+// to here.
+void MainWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    guarded([&] {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("contextMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        fillContextMenu(*menu);
+        QPoint at = event->globalPos();
+        if (event->reason() == QContextMenuEvent::Keyboard)
+            if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+                at = focused->mapToGlobal(QPoint(0, focused->height()));
+        menu->popup(at);
+    });
+    event->accept();
 }
 
 // Nothing may escape into Qt's event loop: a failure the model did not show

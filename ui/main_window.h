@@ -7,13 +7,17 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
 class QLineEdit;
 class QKeyEvent;
+class QMenu;
 
 namespace tamsel::ui {
+
+class YearByYearWindow;
 
 class MainWindow : public QWidget, private FormObserver {
     Q_OBJECT
@@ -35,7 +39,24 @@ public:
     static constexpr int DesignedBorder = 3;
     static constexpr int ClientHeight = 502;
 
+    // ---- windows and menus beside the designed window ----
+    // Opens the Year by Year window (built on first use, then kept), or
+    // raises it when it is open.
+    void openYearByYear();
+    // The Year by Year window, or null before it was first opened.
+    YearByYearWindow* yearByYear() const { return yearByYear_.get(); }
+    // The entries of the window's context menu (right-click on the window, a
+    // label, a figure or a button, or the Menu key); the first one is
+    // "Year by Year...".
+    void fillContextMenu(QMenu& menu);
+
+signals:
+    // The Year by Year window has just been built, before its first show:
+    // the place to add its saving actions.
+    void yearByYearCreated(tamsel::ui::YearByYearWindow* window);
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -58,6 +79,8 @@ private:
     void placeMemo();
     void layOutMemoText();
     template <class Action> void guarded(Action&& action);
+    // Keys and clicks that open the Year by Year window; true when used up.
+    bool opensYearByYear(const Control& c, QEvent* event);
 
     TForm1& form_;
     FormModel& model_;
@@ -67,6 +90,7 @@ private:
     // The help text waiting to be laid out in the memo (see layOutMemoText).
     QString memoText_;
     bool memoTextWaiting_ = false;
+    std::unique_ptr<YearByYearWindow> yearByYear_;
 };
 
 } // namespace tamsel::ui
