@@ -522,8 +522,8 @@ bool MainWindow::handleKey(Control& c, QKeyEvent* key)
 
 // ---- windows and menus beside the designed window ----
 // Kept apart from the designed behaviour above: none of the designed keys,
-// clicks or focus rules changes. Ctrl+Y and the Menu key were free; a
-// double-click on the fund value figure did nothing.
+// clicks or focus rules changes. Ctrl+Y and the Menu key did nothing, nor
+// did a double-click on the fund value figure.
 
 bool MainWindow::opensYearByYear(const Control& c, QEvent* event)
 {
@@ -534,12 +534,28 @@ bool MainWindow::opensYearByYear(const Control& c, QEvent* event)
             openYearByYear();
             return true;
         }
+        // The Menu key (or Shift+F10) on a button or check box; the text
+        // boxes keep their own menus. Where the platform also turns the key
+        // into a menu request, the menu is already open and this does nothing.
+        const bool menuKey = (key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+                             (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+        if (menuKey && (c.kind() == ControlKind::Button || c.kind() == ControlKind::Check)) {
+            if (QWidget* w = widgetFor(c.name()))
+                popUpContextMenu(w->mapToGlobal(QPoint(0, w->height())));
+            return true;
+        }
         return false;
     }
-    if (event->type() == QEvent::MouseButtonDblClick && c.name() == "lbl_Anuity" &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        openYearByYear(); // and on, as any double-click on a label
     return false;
+}
+
+// Labels take no clicks of their own: a double-click on one reaches the window.
+void MainWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget* fundValue = widgetFor("lbl_Anuity");
+    if (event->button() == Qt::LeftButton && fundValue && childAt(event->position().toPoint()) == fundValue)
+        openYearByYear();
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 void MainWindow::openYearByYear()
@@ -559,22 +575,30 @@ void MainWindow::fillContextMenu(QMenu& menu)
     yearByYear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
 }
 
-// Edit boxes, spin boxes and the help text keep their own menus; the
-// labels, figures, buttons and the window's background pass the request on
-// to here.
-void MainWindow::contextMenuEvent(QContextMenuEvent* event)
+void MainWindow::popUpContextMenu(const QPoint& globalPos)
 {
+    if (contextMenu_ && contextMenu_->isVisible())
+        return;
     guarded([&] {
         auto* menu = new QMenu(this);
         menu->setObjectName(QStringLiteral("contextMenu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
         fillContextMenu(*menu);
-        QPoint at = event->globalPos();
-        if (event->reason() == QContextMenuEvent::Keyboard)
-            if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-                at = focused->mapToGlobal(QPoint(0, focused->height()));
-        menu->popup(at);
+        contextMenu_ = menu;
+        menu->popup(globalPos);
     });
+}
+
+// Edit boxes, spin boxes and the help text keep their own menus; the
+// labels, figures, buttons and the window's background pass the request on
+// to here.
+void MainWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+            at = focused->mapToGlobal(QPoint(0, focused->height()));
+    popUpContextMenu(at);
     event->accept();
 }
 

@@ -5,6 +5,7 @@
 // width and the help panel); this class only shows and reports.
 #include "calc/tform1.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -57,6 +58,7 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -81,6 +83,7 @@ private:
     template <class Action> void guarded(Action&& action);
     // Keys and clicks that open the Year by Year window; true when used up.
     bool opensYearByYear(const Control& c, QEvent* event);
+    void popUpContextMenu(const QPoint& globalPos);
 
     TForm1& form_;
     FormModel& model_;
@@ -91,6 +94,7 @@ private:
     QString memoText_;
     bool memoTextWaiting_ = false;
     std::unique_ptr<YearByYearWindow> yearByYear_;
+    QPointer<QMenu> contextMenu_;
 };
 
 } // namespace tamsel::ui
