@@ -97,7 +97,10 @@ void YearByYearWindow::build()
     assumptionsArea_ = new QScrollArea(this);
     assumptionsArea_->setObjectName(QStringLiteral("assumptionsArea"));
     assumptionsArea_->setWidget(assumptionsLabel_);
-    assumptionsArea_->setWidgetResizable(true);
+    // Sized here to its text's height at the area's width (a scroll area
+    // sizing it would not ask a wrapped label for its height).
+    assumptionsArea_->setWidgetResizable(false);
+    assumptionsArea_->installEventFilter(this);
     assumptionsArea_->setFrameShape(QFrame::NoFrame);
     assumptionsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     assumptionsArea_->setFocusPolicy(Qt::NoFocus);
@@ -269,9 +272,14 @@ void YearByYearWindow::refresh()
 void YearByYearWindow::fitAssumptions()
 {
     // As high as the text, up to seven lines; a longer chain scrolls.
-    const int width = std::max(assumptionsArea_->width(), fontMetrics().height() * 10);
-    const int needed = assumptionsLabel_->heightForWidth(width);
     const int most = fontMetrics().lineSpacing() * 7;
+    int width = std::max(assumptionsArea_->width(), fontMetrics().height() * 10);
+    int needed = assumptionsLabel_->heightForWidth(width);
+    if (needed > most) {
+        width -= assumptionsArea_->verticalScrollBar()->sizeHint().width();
+        needed = assumptionsLabel_->heightForWidth(width);
+    }
+    assumptionsLabel_->resize(width, needed);
     assumptionsArea_->setFixedHeight(std::min(needed, most));
 }
 
@@ -280,6 +288,8 @@ bool YearByYearWindow::eventFilter(QObject* watched, QEvent* event)
     // After the main window's own handling has taken the new settings.
     if (watched == mainWindow_ && event->type() == QEvent::LocaleChange)
         refreshSoon();
+    if (watched == assumptionsArea_ && event->type() == QEvent::Resize)
+        fitAssumptions();
     return QWidget::eventFilter(watched, event);
 }
 
