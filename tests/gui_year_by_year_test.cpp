@@ -250,7 +250,7 @@ private slots:
         if (plan == QStringLiteral("chain")) {
             QCOMPARE(last + 1, 15);
             const QStringList assumptions = yby()->assumptions();
-            QVERIFY(assumptions.join(QLatin1Char('\n')).contains(QStringLiteral("Period 3: years 11 to 15")));
+            QVERIFY(assumptions.join(QLatin1Char('\n')).contains(QStringLiteral("Period 3, years 11 to 15: fund rate ")));
             QCOMPARE(assumptions.filter(QStringLiteral("salary rose 2.5%")).size(), 3);
             QCOMPARE(yby()->chartData().periodStarts, (std::vector<std::int32_t>{6, 11}));
         }

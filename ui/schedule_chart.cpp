@@ -57,8 +57,8 @@ std::vector<Series> seriesOf(const ChartData& data, const Colours& colours)
     // Drawn in this order: the fund value last, on top.
     if (data.pinned)
         series.push_back({&data.pinnedValue, QStringLiteral("Pinned fund value"), colours.pinned, true});
-    series.push_back({&data.paid, QStringLiteral("Paid to date"), colours.paid, false});
     series.push_back({&data.today, QStringLiteral("In today's money"), colours.today, false});
+    series.push_back({&data.paid, QStringLiteral("Paid to date"), colours.paid, false});
     series.push_back({&data.value, QStringLiteral("Fund value"), colours.value, false});
     return series;
 }

@@ -167,7 +167,7 @@ ScheduleTableView::ScheduleTableView(QWidget* parent) : QTableView(parent)
     // Every row is one line high: no row is measured on its own.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setHighlightSections(false);
 }
 
@@ -184,6 +184,7 @@ void ScheduleTableView::fitColumns()
     const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + cells.height();
     const int rows = static_cast<int>(schedule->schedule().rows.size());
     verticalHeader()->setDefaultSectionSize(cells.height() + cells.height() / 2);
+    fitted_.clear();
     for (int c = 0; c < schedule->columnCount(); ++c) {
         int longest = 0;
         QStringList candidates;
@@ -199,12 +200,33 @@ void ScheduleTableView::fitColumns()
         int width = header.horizontalAdvance(schedule->headerText(c)) + header.height();
         for (const QString& text : candidates)
             width = std::max(width, cells.horizontalAdvance(text) + padding);
-        setColumnWidth(c, width);
+        fitted_.push_back(width);
     }
+    spreadColumns();
     clearSpans();
     for (int r = 0; r < schedule->rowCount(); ++r)
         if (schedule->isNoteRow(r))
             setSpan(r, 0, 1, schedule->columnCount());
+}
+
+void ScheduleTableView::spreadColumns()
+{
+    int total = 0;
+    for (int w : fitted_)
+        total += w;
+    const int columns = static_cast<int>(fitted_.size());
+    // The room with a vertical scroll bar, whether it shows yet or not, so
+    // that its coming never brings a horizontal one.
+    const int room = width() - 2 * frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int spare = columns > 0 ? std::max(0, room - total) / columns : 0;
+    for (int c = 0; c < columns; ++c)
+        setColumnWidth(c, fitted_[static_cast<std::size_t>(c)] + spare);
+}
+
+void ScheduleTableView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    spreadColumns();
 }
 
 void ScheduleTableView::copySelection()

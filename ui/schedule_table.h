@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include <optional>
+#include <vector>
 
 namespace tamsel::ui {
 
@@ -57,6 +58,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Room left over goes to the columns evenly.
+    void spreadColumns();
+    std::vector<int> fitted_; // each column's width for its texts
 };
 
 } // namespace tamsel::ui

@@ -70,16 +70,20 @@ QStringList assumptionLines(const std::vector<Period>& periods, const Schedule& 
     const bool several = periods.size() > 1;
     for (std::size_t p = 0; p < periods.size(); ++p) {
         const Period& period = periods[p];
-        QString line = several ? QStringLiteral("Period %1: ").arg(p + 1) : QString();
+        QString line = several ? QStringLiteral("Period %1, ").arg(p + 1) : QString();
+        QString years;
         if (period.years <= 0) {
-            line += QStringLiteral("no years (a term of %1)").arg(period.years);
+            years = QStringLiteral("no years (a term of %1)").arg(period.years);
         } else {
             const std::int64_t last = first + (period.years - 1);
-            line += period.years == 1 ? QStringLiteral("year %1").arg(first)
+            years = period.years == 1 ? QStringLiteral("year %1").arg(first)
                                       : QStringLiteral("years %1 to %2").arg(first).arg(last);
             first = last + 1;
         }
-        line += QStringLiteral(", fund rate %1, %2 paid in a year, starting value %3.")
+        if (line.isEmpty())
+            years[0] = years[0].toUpper();
+        line += years;
+        line += QStringLiteral(": fund rate %1, %2 paid in each year, starting value %3.")
                     .arg(rateText(period.rate, locale), money(period.payment, locale), money(period.initial, locale));
         if (period.salaryRaised)
             line += QStringLiteral(" After it the salary rose 2.5% a year, so the next period pays in more.");
