@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -253,7 +254,7 @@ void YearByYearWindow::refresh()
         model_->setSchedule(std::move(current), std::move(pinned), locale);
         table_->fitColumns();
         if (currentRow >= 0 && currentRow < model_->rowCount())
-            table_->setCurrentIndex(model_->index(currentRow, 0));
+            table_->selectionModel()->setCurrentIndex(model_->index(currentRow, 0), QItemSelectionModel::NoUpdate);
         table_->verticalScrollBar()->setValue(scrolled);
 
         pin_->setEnabled(!model_->schedule().rows.empty());
