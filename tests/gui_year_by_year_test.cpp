@@ -17,7 +17,12 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QBuffer>
+#include <QImage>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -148,6 +153,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(gui->focusedName(), QStringLiteral("cbx_Rinvest"));
         }
+        const QString salary = gui->text("le_Salary");
         if (way.startsWith(QStringLiteral("ctrl+y"))) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
         } else if (way == QStringLiteral("menu key")) {
@@ -173,6 +179,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(yby()));
         QCOMPARE(yby()->windowTitle(), QStringLiteral("Year by Year - Tamsel Saver Calculator"));
         QVERIFY(yby()->isWindow());
+        // The calculator itself is as it was: no key reached a box, nothing was pressed.
+        QCOMPARE(gui->text("le_Salary"), salary);
+        QVERIFY(!gui->form.cbx_Rinvest.checked());
+        QCOMPARE(gui->text("lbl_Anuity"), QString());
 
         // Again from the main window: the same window comes to the front.
         YearByYearWindow* first = yby();
@@ -408,6 +418,60 @@ private slots:
         QAccessibleInterface* cell = table->tableInterface()->cellAt(39, ScheduleTableModel::Value);
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("$277,610.39"));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void chartPaintsOnAnyPainter()
+    {
+        calculate();
+        QVERIFY(openWithKeys());
+        yby()->pinForComparison();
+        const auto paint = yby()->chartPainter();
+
+        // An image, as a report's page might be drawn.
+        QImage image(640, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            paint(painter, QRectF(0, 0, 640, 400));
+        }
+        int inked = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    ++inked;
+        QVERIFY2(inked > 1000, qPrintable(QString::number(inked)));
+
+        // A PDF page at printing resolution: the sizes follow its font.
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&pdf);
+            writer.setResolution(1200);
+            QPainter painter(&writer);
+            QVERIFY(painter.isActive());
+            paint(painter, QRectF(0, 0, writer.width(), writer.height() / 2.0));
+        }
+        QVERIFY(pdf.data().startsWith("%PDF"));
+        QVERIFY(pdf.size() > 2000);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void savingActionsWaitForTheirReceivers()
+    {
+        QVERIFY(openWithKeys());
+        QAction* csv = yby()->saveCsvAction();
+        QAction* report = yby()->saveReportAction();
+        QVERIFY(yby()->fileMenu()->actions().contains(csv));
+        QVERIFY(yby()->fileMenu()->actions().contains(report));
+        QCOMPARE(csv->text(), QStringLiteral("Save as &CSV..."));
+        QCOMPARE(report->text(), QStringLiteral("Save Report as &PDF..."));
+        QVERIFY(!csv->isEnabled() && !report->isEnabled());
+
+        QSignalSpy asked(yby(), &YearByYearWindow::saveCsvRequested);
+        QVERIFY(csv->isEnabled() && !report->isEnabled());
+        csv->trigger();
+        QCOMPARE(asked.size(), 1);
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 

@@ -451,19 +451,32 @@ bool ScheduleChart::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const ChartGeometry g = chartGeometry(QFontMetricsF(font(), this), QRectF(rect()), data_);
-        const int year = g.plot.contains(help->pos()) || help->pos().y() > g.plot.bottom() ? g.yearAt(help->pos().x())
-                                                                                          : 0;
-        if (year > 0)
-            QToolTip::showText(help->globalPos(), chartYearText(data_, year), this);
-        else
-            QToolTip::hideText();
+        try {
+            const ChartGeometry g = chartGeometry(QFontMetricsF(font(), this), QRectF(rect()), data_);
+            const bool below = help->pos().y() > g.plot.bottom(); // on the year labels
+            const int year = g.plot.contains(help->pos()) || below ? g.yearAt(help->pos().x()) : 0;
+            if (year > 0)
+                QToolTip::showText(help->globalPos(), chartYearText(data_, year), this);
+            else
+                QToolTip::hideText();
+        } catch (...) {
+            // Out of memory for a tooltip: none is shown.
+        }
         return true;
     }
     return QWidget::event(event);
 }
 
 void ScheduleChart::paintEvent(QPaintEvent*)
+{
+    // Nothing may escape a paint event; what could not be drawn stays blank.
+    try {
+        paint();
+    } catch (...) {
+    }
+}
+
+void ScheduleChart::paint()
 {
     QPainter painter(this);
     painter.setFont(font());
@@ -538,6 +551,15 @@ void ScheduleChart::keyPressEvent(QKeyEvent* event)
 }
 
 void ScheduleChart::mark(int year, bool showTip)
+{
+    try {
+        markYear(year, showTip);
+    } catch (...) {
+        // Out of memory for the year's figures: no tooltip.
+    }
+}
+
+void ScheduleChart::markYear(int year, bool showTip)
 {
     if (year != marked_) {
         marked_ = year;

@@ -90,6 +90,8 @@ protected:
 
 private:
     void mark(int year, bool showTip);
+    void markYear(int year, bool showTip);
+    void paint();
 
     ChartData data_;
     int marked_ = 0;

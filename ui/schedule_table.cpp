@@ -104,7 +104,11 @@ QVariant ScheduleTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: // a screen reader reads what is shown
-        return cellText(index.row(), index.column());
+        try {
+            return cellText(index.row(), index.column());
+        } catch (...) {
+            return {}; // the view asks from its paint event: nothing may escape
+        }
     case Qt::TextAlignmentRole:
         if (isNoteRow(index.row()))
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
@@ -247,7 +251,11 @@ void ScheduleTableView::copySelection()
 void ScheduleTableView::keyPressEvent(QKeyEvent* event)
 {
     if (event == QKeySequence::Copy) {
-        copySelection();
+        try {
+            copySelection();
+        } catch (...) {
+            QApplication::beep(); // nothing was copied
+        }
         event->accept();
         return;
     }

@@ -203,9 +203,22 @@ std::function<void(QPainter&, const QRectF&)> YearByYearWindow::chartPainter(boo
     };
 }
 
+template <class Action> void YearByYearWindow::guarded(Action&& action)
+{
+    try {
+        action();
+    } catch (const Failure& f) {
+        form_.form().boxes().showError(errorText(f.message()));
+    } catch (const std::exception& e) {
+        form_.form().boxes().showError(errorText(e.what()));
+    } catch (...) {
+        form_.form().boxes().showError(errorText("Unexpected failure"));
+    }
+}
+
 void YearByYearWindow::pinForComparison()
 {
-    pinnedPeriods_ = form_.record().periods();
+    guarded([this] { pinnedPeriods_ = form_.record().periods(); });
     refresh();
 }
 
@@ -225,7 +238,7 @@ void YearByYearWindow::refreshSoon()
 void YearByYearWindow::refresh()
 {
     // Runs from the event loop: nothing may escape it.
-    try {
+    guarded([this] {
         stale_ = false;
         const LocaleSettings locale = form_.form().locale();
         const std::int32_t inflation = form_.form().value(form_.se_IRate);
@@ -261,14 +274,9 @@ void YearByYearWindow::refresh()
         clearComparison_->setEnabled(pinnedPeriods_.has_value());
         fitAssumptions();
         emit refreshed();
-    } catch (const Failure& f) {
-        form_.form().boxes().showError(errorText(f.message()));
-    } catch (const std::exception& e) {
-        form_.form().boxes().showError(errorText(e.what()));
-    } catch (...) {
-        form_.form().boxes().showError(errorText("Unexpected failure"));
-    }
+    });
 }
+
 
 void YearByYearWindow::fitAssumptions()
 {

@@ -101,6 +101,9 @@ private:
     void refreshSoon();
     void fitAssumptions();
     void placeBesideMainWindow();
+    // Shows a failure (the one of an unexpected case) instead of letting it
+    // reach the event loop.
+    template <class Action> void guarded(Action&& action);
 
     TForm1& form_;
     QWidget* mainWindow_;
