@@ -18,12 +18,15 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 #include <sstream>
@@ -418,6 +421,31 @@ private slots:
         QAccessibleInterface* cell = table->tableInterface()->cellAt(39, ScheduleTableModel::Value);
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("$277,610.39"));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void chartTellsTheYearUnderTheMouseAndTheKeys()
+    {
+        calculate();
+        QVERIFY(openWithKeys());
+        tamsel::ui::ScheduleChart* chart = yby()->chart();
+        const tamsel::ui::ChartGeometry g =
+            tamsel::ui::chartGeometry(QFontMetricsF(chart->font(), chart), QRectF(chart->rect()), chart->data());
+        const QPoint at(qRound(g.xOfYear(40)), qRound(g.plot.center().y()));
+        QHelpEvent help(QEvent::ToolTip, at, chart->mapToGlobal(at));
+        QApplication::sendEvent(chart, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Year 40\nFund value: $277,610.39\nPaid to date: $116,857.20\n"
+                                                  "In today's money: $85,103.36"));
+        QToolTip::hideText();
+
+        // From the keyboard: Home is the first year, Right the next.
+        chart->setFocus();
+        QTest::keyClick(chart, Qt::Key_Home);
+        QTest::keyClick(chart, Qt::Key_Right);
+        QCOMPARE(chart->markedYear(), 2);
+        QTRY_VERIFY(QToolTip::text().startsWith(QStringLiteral("Year 2\nFund value: $5,959.72")));
+        QToolTip::hideText();
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 

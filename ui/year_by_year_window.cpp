@@ -49,7 +49,13 @@ YearByYearWindow::YearByYearWindow(TForm1& form, QWidget* mainWindow)
         if (isVisible())
             refresh();
     });
-    form_.onScheduleChanged = [this] { refreshSoon(); };
+    // Whoever listened before goes on being told.
+    previousListener_ = form_.onScheduleChanged;
+    form_.onScheduleChanged = [this] {
+        if (previousListener_)
+            previousListener_();
+        refreshSoon();
+    };
     // The main window is where the new locale settings arrive.
     if (mainWindow_)
         mainWindow_->installEventFilter(this);
@@ -57,7 +63,7 @@ YearByYearWindow::YearByYearWindow(TForm1& form, QWidget* mainWindow)
 
 YearByYearWindow::~YearByYearWindow()
 {
-    form_.onScheduleChanged = nullptr;
+    form_.onScheduleChanged = previousListener_;
     if (mainWindow_)
         mainWindow_->removeEventFilter(this);
 }

@@ -107,6 +107,7 @@ private:
 
     TForm1& form_;
     QWidget* mainWindow_;
+    std::function<void()> previousListener_;
     QTimer refreshTimer_;
     bool stale_ = true;
     bool placed_ = false;
