@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -463,7 +463,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (it == parts_.end())
         return QWidget::eventFilter(watched, event);
     Control& c = *it->second;
-    if (opensYearByYear(c, event))
+    if (event->type() == QEvent::KeyPress && handleAddedKey(c, static_cast<QKeyEvent*>(event)))
         return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -525,26 +525,22 @@ bool MainWindow::handleKey(Control& c, QKeyEvent* key)
 // clicks or focus rules changes. Ctrl+Y and the Menu key did nothing, nor
 // did a double-click on the fund value figure.
 
-bool MainWindow::opensYearByYear(const Control& c, QEvent* event)
+bool MainWindow::handleAddedKey(const Control& c, QKeyEvent* key)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) {
-            openYearByYear();
-            return true;
-        }
-        // The Menu key (or Shift+F10) on a button or check box; the text
-        // boxes keep their own menus. Where the platform also turns the key
-        // into a menu request, the menu is already open and this does nothing.
-        const bool menuKey = (key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
-                             (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
-        if (menuKey && (c.kind() == ControlKind::Button || c.kind() == ControlKind::Check)) {
-            if (QWidget* w = widgetFor(c.name()))
-                popUpContextMenu(w->mapToGlobal(QPoint(0, w->height())));
-            return true;
-        }
-        return false;
+    const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) {
+        openYearByYear();
+        return true;
+    }
+    // The Menu key (or Shift+F10) on a button or check box; the text boxes
+    // keep their own menus. Where the platform also turns the key into a
+    // menu request, the menu is already open and this does nothing.
+    const bool menuKey = (key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+                         (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (menuKey && (c.kind() == ControlKind::Button || c.kind() == ControlKind::Check)) {
+        if (QWidget* w = widgetFor(c.name()))
+            popUpContextMenu(w->mapToGlobal(QPoint(0, w->height())));
+        return true;
     }
     return false;
 }

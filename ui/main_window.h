@@ -81,8 +81,8 @@ private:
     void placeMemo();
     void layOutMemoText();
     template <class Action> void guarded(Action&& action);
-    // Keys and clicks that open the Year by Year window; true when used up.
-    bool opensYearByYear(const Control& c, QEvent* event);
+    // Keys added beside the design (Ctrl+Y, the Menu key); true when used up.
+    bool handleAddedKey(const Control& c, QKeyEvent* key);
     void popUpContextMenu(const QPoint& globalPos);
 
     TForm1& form_;
