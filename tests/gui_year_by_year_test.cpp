@@ -9,6 +9,7 @@
 #include "script_runner.h"
 #include "ui/schedule_chart.h"
 #include "ui/schedule_table.h"
+#include "ui/spin_box.h"
 #include "ui/year_by_year_window.h"
 
 #include <QAccessible>
@@ -212,7 +213,13 @@ private slots:
         QTRY_VERIFY(QApplication::activePopupWidget());
         QWidget* popup = QApplication::activePopupWidget();
         QCOMPARE(popup->objectName(), QStringLiteral("qt_edit_menu"));
-        popup->close();
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // A spin box's arrows give the spin box's own menu too.
+        clickThroughWindow(static_cast<tamsel::ui::SpinBox*>(gui->widget("se_time"))->upArrow(), Qt::RightButton);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("qt_edit_menu"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QCOMPARE(gui->window->findChild<QMenu*>(QStringLiteral("contextMenu")), nullptr);
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
