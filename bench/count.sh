@@ -14,12 +14,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 printf '%-44s %14s\n' "operation" "instructions"
-for program in core_bench window_bench report_bench; do
+for program in core_bench window_bench year_by_year_bench report_bench; do
   exe="$build/bench/$program"
   [ -x "$exe" ] || { echo "missing $exe (build first)" >&2; exit 1; }
   n=$calls
-  # The window's keystrokes are slow under valgrind; fewer calls do.
-  [ "$program" = window_bench ] && n=$(( calls < 20 ? calls : 20 ))
+  # The windows are slow under valgrind; fewer calls do.
+  [ "$program" != core_bench ] && n=$(( calls < 20 ? calls : 20 ))
   # A report takes tens of milliseconds natively: a few calls do.
   [ "$program" = report_bench ] && n=$(( calls < 3 ? calls : 3 ))
   while IFS= read -r op; do

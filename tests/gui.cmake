@@ -20,6 +20,12 @@ foreach(scale 1 1.5 2)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
 endforeach()
 
+# The Year by Year window's table is checked against the script driver.
+add_executable(gui_year_by_year_test gui_year_by_year_test.cpp)
+target_link_libraries(gui_year_by_year_test PRIVATE gui_fixture tamsel_script)
+add_test(NAME gui_year_by_year_test COMMAND gui_year_by_year_test)
+set_tests_properties(gui_year_by_year_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
 # Random use of the real window checks with the same decoder and checker as
 # the fuzz target.
 target_link_libraries(gui_random_use_test PRIVATE tamsel_checks)

@@ -4,11 +4,73 @@
 #include "gui_fixture.h"
 #include "layout_check.h"
 
+#include "ui/schedule_chart.h"
+#include "ui/schedule_table.h"
+#include "ui/year_by_year_window.h"
+
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QTest>
 
 using tamsel::test::layoutProblems;
+
+namespace {
+
+// Header captions and the texts of the rows in sight that their columns
+// cut short.
+QStringList tableProblems(const QTableView* view)
+{
+    QStringList problems;
+    const QAbstractItemModel* model = view->model();
+    const QFontMetrics header(view->horizontalHeader()->font());
+    const QFontMetrics cells(view->font());
+    const int first = std::max(0, view->rowAt(0));
+    const int last = view->rowAt(view->viewport()->height() - 1) < 0 ? model->rowCount() - 1
+                                                                     : view->rowAt(view->viewport()->height() - 1);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (header.horizontalAdvance(caption) > view->columnWidth(c))
+            problems << QStringLiteral("header \"%1\" in %2").arg(caption).arg(view->columnWidth(c));
+        for (int r = first; r <= last; ++r) {
+            if (view->columnSpan(r, c) > 1)
+                continue; // the note line spans the table
+            const QString text = model->index(r, c).data().toString();
+            if (cells.horizontalAdvance(text) + 6 > view->columnWidth(c))
+                problems << QStringLiteral("\"%1\" in %2").arg(text).arg(view->columnWidth(c));
+        }
+    }
+    if (model->rowCount() > 0 && cells.height() > view->rowHeight(0))
+        problems << QStringLiteral("rows %1 high for text %2").arg(view->rowHeight(0)).arg(cells.height());
+    return problems;
+}
+
+// The chart's labels: money ticks a line apart, year labels apart, the
+// legend above the plot and the plot inside the chart.
+QStringList chartProblems(const tamsel::ui::ScheduleChart* chart)
+{
+    QStringList problems;
+    const QFontMetricsF fm(chart->font(), chart);
+    const tamsel::ui::ChartGeometry g = tamsel::ui::chartGeometry(fm, QRectF(chart->rect()), chart->data());
+    if (g.plot.width() < fm.height() * 5 || g.plot.height() < fm.height() * 3)
+        problems << QStringLiteral("plot only %1 x %2").arg(g.plot.width()).arg(g.plot.height());
+    if (!QRectF(chart->rect()).contains(g.plot))
+        problems << QStringLiteral("plot outside the chart");
+    if (g.legendBottom > g.plot.top())
+        problems << QStringLiteral("legend runs into the plot");
+    const std::vector<double> ticks = g.moneyTicks();
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+        if (g.yOfMoney(ticks[i - 1]) - g.yOfMoney(ticks[i]) < fm.height())
+            problems << QStringLiteral("money labels closer than a line");
+    const double label = fm.horizontalAdvance(QString::number(g.years));
+    if (g.years > g.yearStep && g.xOfYear(g.yearStep) - g.xOfYear(0) < label)
+        problems << QStringLiteral("year labels overlap");
+    return problems;
+}
+
+} // namespace
 
 class ScalingTest : public tamsel::test::GuiTest {
     Q_OBJECT
@@ -60,6 +122,49 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
+    void yearByYearWindowTextsFit_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("nothing calculated") << QStringLiteral("start");
+        QTest::newRow("40 years") << QStringLiteral("calculated");
+        QTest::newRow("chain, pinned") << QStringLiteral("chain");
+        QTest::newRow("1000 years and a note") << QStringLiteral("cut");
+    }
+    void yearByYearWindowTextsFit()
+    {
+        QFETCH(QString, state);
+        if (state == QStringLiteral("chain") || state == QStringLiteral("cut")) {
+            gui->expectDialog([](QWidget* box) { qobject_cast<QMessageBox*>(box)->accept(); });
+            QTest::mouseClick(gui->widget("cbx_Rinvest"), Qt::LeftButton);
+            QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
+        }
+        if (state == QStringLiteral("cut")) {
+            QTest::mouseClick(gui->edit("se_time"), Qt::LeftButton);
+            gui->edit("se_time")->selectAll();
+            QTest::keyClicks(gui->edit("se_time"), QStringLiteral("100"));
+        }
+        const int calculations = state == QStringLiteral("start") ? 0
+                                 : state == QStringLiteral("calculated") ? 1
+                                 : state == QStringLiteral("chain")      ? 3
+                                                                         : 11;
+        for (int i = 0; i < calculations; ++i)
+            QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
+        gui->window->openYearByYear();
+        tamsel::ui::YearByYearWindow* window = gui->window->yearByYear();
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        if (state == QStringLiteral("chain")) {
+            window->pinForComparison();
+            QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(window->tableModel()->columnCount(), 7);
+        }
+
+        auto* assumptions = window->findChild<QScrollArea*>(QStringLiteral("assumptionsArea"));
+        QStringList problems = layoutProblems({window, assumptions->viewport()});
+        problems << tableProblems(window->table()) << chartProblems(window->chart());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
 };
 
 QTEST_MAIN(ScalingTest)

@@ -32,6 +32,7 @@ startup_bench=build/app/tamsel-startup-bench
 echo "== Google benchmarks (CPU time is the figure on a busy machine)"
 build/bench/core_bench
 build/bench/window_bench
+build/bench/year_by_year_bench
 build/bench/report_bench
 
 echo "== Instructions per call"

@@ -18,7 +18,9 @@ trap xvfb_stop EXIT
 
 # name, then the environment; "calc" in the name presses Alt+C first, "help"
 # Alt+H and "about" Alt+A, to show the results, the help panel or the About
-# box (which is then what is taken).
+# box (which is then what is taken). "yby" opens the Year by Year window
+# with Ctrl+Y and takes it; "compare" also pins that plan, calculates again
+# with a salary of 50000 and takes the comparison.
 cases=(
   "en_US-calc LC_ALL=en_US.UTF-8"
   "en_US-help LC_ALL=en_US.UTF-8"
@@ -33,6 +35,10 @@ cases=(
   "de_DE-scale2-calc LC_ALL=de_DE.UTF-8 QT_SCALE_FACTOR=2"
   "about LC_ALL=en_US.UTF-8"
   "scale2-about LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=2"
+  "yby-calc LC_ALL=en_US.UTF-8"
+  "yby-compare-calc LC_ALL=en_US.UTF-8"
+  "de_DE-yby-calc LC_ALL=de_DE.UTF-8"
+  "scale2-yby-calc LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=2"
 )
 for c in "${cases[@]}"; do
   read -r name vars <<<"$c"
@@ -44,6 +50,23 @@ for c in "${cases[@]}"; do
   case $name in *calc*) xdotool key --window "$wid" alt+c ;; esac
   case $name in *help*) xdotool key --window "$wid" alt+h ;; esac
   case $name in *about*) xdotool key alt+a; wid=$(window_wait 'About Tamsel Calc') ;; esac
+  case $name in
+    *yby*)
+      main=$wid
+      xdotool key --window "$main" ctrl+y
+      wid=$(window_wait 'Year by Year')
+      case $name in
+        *compare*)
+          xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+          xdotool key --window "$wid" alt+o p
+          xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+          xdotool key --window "$main" ctrl+a
+          xdotool type --window "$main" 50000
+          xdotool key --window "$main" alt+c
+          ;;
+      esac
+      ;;
+  esac
   sleep 1
   import -window "$wid" "$out/$name.png"
   echo "$out/$name.png $(window_size "$wid")"

@@ -5,15 +5,20 @@
 // width and the help panel); this class only shows and reports.
 #include "calc/tform1.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
 class QLineEdit;
 class QKeyEvent;
+class QMenu;
 
 namespace tamsel::ui {
+
+class YearByYearWindow;
 
 class MainWindow : public QWidget, private FormObserver {
     Q_OBJECT
@@ -35,7 +40,25 @@ public:
     static constexpr int DesignedBorder = 3;
     static constexpr int ClientHeight = 502;
 
+    // ---- windows and menus beside the designed window ----
+    // Opens the Year by Year window (built on first use, then kept), or
+    // raises it when it is open.
+    void openYearByYear();
+    // The Year by Year window, or null before it was first opened.
+    YearByYearWindow* yearByYear() const { return yearByYear_.get(); }
+    // The entries of the window's context menu (right-click on the window, a
+    // label, a figure or a button, or the Menu key); the first one is
+    // "Year by Year...".
+    void fillContextMenu(QMenu& menu);
+
+signals:
+    // The Year by Year window has just been built, before its first show:
+    // the place to add its saving actions.
+    void yearByYearCreated(tamsel::ui::YearByYearWindow* window);
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -60,6 +83,9 @@ private:
     void addWindowKeys();
     void layOutMemoText();
     template <class Action> void guarded(Action&& action);
+    // Keys added beside the design (Ctrl+Y, the Menu key); true when used up.
+    bool handleAddedKey(const Control& c, QKeyEvent* key);
+    void popUpContextMenu(const QPoint& globalPos);
 
     TForm1& form_;
     FormModel& model_;
@@ -69,6 +95,8 @@ private:
     // The help text waiting to be laid out in the memo (see layOutMemoText).
     QString memoText_;
     bool memoTextWaiting_ = false;
+    std::unique_ptr<YearByYearWindow> yearByYear_;
+    QPointer<QMenu> contextMenu_;
 };
 
 } // namespace tamsel::ui

@@ -1,0 +1,69 @@
+#pragma once
+// The schedule as a table: one row a year, every figure as the text the user
+// reads (money in the user's currency format), and a last line when years
+// were left out. With a pinned scenario a "Difference" column follows.
+#include "calc/locale_settings.h"
+#include "calc/schedule.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include <optional>
+#include <vector>
+
+namespace tamsel::ui {
+
+class ScheduleTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Year, Rate, PaidThisYear, PaidToDate, Value, Today, Difference };
+
+    explicit ScheduleTableModel(QObject* parent = nullptr);
+
+    // Shows a new schedule (and the pinned one to compare it with).
+    void setSchedule(Schedule current, std::optional<Schedule> pinned, const LocaleSettings& locale);
+    const Schedule& schedule() const { return current_; }
+    const std::optional<Schedule>& pinned() const { return pinned_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The text of a cell, as shown; the note row has its text in column 0.
+    QString cellText(int row, int column) const;
+    QString headerText(int column) const;
+    // The last line that says years were left out (present only then).
+    bool isNoteRow(int row) const;
+    // The header line and the given rows, tab-separated, one line each.
+    QString rowsText(QList<int> rows) const;
+
+private:
+    Schedule current_;
+    std::optional<Schedule> pinned_;
+    LocaleSettings locale_;
+};
+
+// The table's view: whole rows are selected, and the copy key copies them.
+class ScheduleTableView : public QTableView {
+    Q_OBJECT
+public:
+    explicit ScheduleTableView(QWidget* parent = nullptr);
+    // Puts the selected rows (or the current one) on the clipboard.
+    void copySelection();
+    // Fits each column to its header and its widest text, without laying out
+    // every cell (a long schedule has thousands).
+    void fitColumns();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Room left over goes to the columns evenly.
+    void spreadColumns();
+    std::vector<int> fitted_; // each column's width for its texts
+};
+
+} // namespace tamsel::ui

@@ -1,0 +1,340 @@
+#include "year_by_year_window.h"
+
+#include "program_icon.h"
+#include "schedule_table.h"
+#include "schedule_texts.h"
+
+#include "calc/failure.h"
+#include "calc/tform1.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QToolButton>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace tamsel::ui {
+
+YearByYearWindow::YearByYearWindow(TForm1& form, QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window), form_(form), mainWindow_(mainWindow)
+{
+    setObjectName(QStringLiteral("YearByYear"));
+    setWindowTitle(QStringLiteral("Year by Year - Tamsel Saver Calculator"));
+    setWindowIcon(programIcon());
+    // Closing the calculator ends the program even while this stays open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    build();
+
+    // Many changes can come from one user action (a Calculate in the
+    // re-investment mode changes the record twice and the inflation figures
+    // once): one refresh follows them all.
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(0);
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            refresh();
+    });
+    // Whoever listened before goes on being told.
+    previousListener_ = form_.onScheduleChanged;
+    form_.onScheduleChanged = [this] {
+        if (previousListener_)
+            previousListener_();
+        refreshSoon();
+    };
+    // The main window is where the new locale settings arrive.
+    if (mainWindow_)
+        mainWindow_->installEventFilter(this);
+}
+
+YearByYearWindow::~YearByYearWindow()
+{
+    form_.onScheduleChanged = previousListener_;
+    if (mainWindow_)
+        mainWindow_->removeEventFilter(this);
+}
+
+void YearByYearWindow::build()
+{
+    menuBar_ = new QMenuBar(this);
+    fileMenu_ = menuBar_->addMenu(QStringLiteral("&File"));
+    saveCsv_ = fileMenu_->addAction(QStringLiteral("Save as &CSV..."), this, &YearByYearWindow::saveCsvRequested);
+    saveReport_ = fileMenu_->addAction(QStringLiteral("Save Report as &PDF..."), this,
+                                       &YearByYearWindow::saveReportRequested);
+    saveCsv_->setEnabled(false);
+    saveReport_->setEnabled(false);
+    fileMenu_->addSeparator();
+    QAction* close = fileMenu_->addAction(QStringLiteral("&Close"), this, &QWidget::close);
+    QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_W)};
+    if (!closeKeys.contains(QKeySequence(QKeySequence::Close)) && !QKeySequence(QKeySequence::Close).isEmpty())
+        closeKeys << QKeySequence(QKeySequence::Close);
+    close->setShortcuts(closeKeys);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    QMenu* comparison = menuBar_->addMenu(QStringLiteral("C&omparison"));
+    pin_ = comparison->addAction(QStringLiteral("&Pin for Comparison"), this, &YearByYearWindow::pinForComparison);
+    clearComparison_ =
+        comparison->addAction(QStringLiteral("C&lear Comparison"), this, &YearByYearWindow::clearComparison);
+    pin_->setToolTip(QStringLiteral("Keep this plan to compare the next ones with"));
+    clearComparison_->setToolTip(QStringLiteral("Stop comparing with the pinned plan"));
+    clearComparison_->setEnabled(false);
+
+    assumptionsLabel_ = new QLabel;
+    assumptionsLabel_->setObjectName(QStringLiteral("assumptions"));
+    assumptionsLabel_->setTextFormat(Qt::PlainText);
+    assumptionsLabel_->setWordWrap(true);
+    assumptionsLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    assumptionsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    assumptionsLabel_->setAccessibleName(QStringLiteral("Assumptions"));
+    assumptionsArea_ = new QScrollArea(this);
+    assumptionsArea_->setObjectName(QStringLiteral("assumptionsArea"));
+    assumptionsArea_->setWidget(assumptionsLabel_);
+    // Sized here to its text's height at the area's width (a scroll area
+    // sizing it would not ask a wrapped label for its height).
+    assumptionsArea_->setWidgetResizable(false);
+    assumptionsArea_->installEventFilter(this);
+    assumptionsArea_->setFrameShape(QFrame::NoFrame);
+    assumptionsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    assumptionsArea_->setFocusPolicy(Qt::NoFocus);
+
+    auto* pinButton = new QToolButton(this);
+    pinButton->setObjectName(QStringLiteral("pinButton"));
+    pinButton->setDefaultAction(pin_);
+    auto* clearButton = new QToolButton(this);
+    clearButton->setObjectName(QStringLiteral("clearComparisonButton"));
+    clearButton->setDefaultAction(clearComparison_);
+    for (QToolButton* b : {pinButton, clearButton}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setFocusPolicy(Qt::StrongFocus);
+    }
+
+    splitter_ = new QSplitter(Qt::Vertical, this);
+    splitter_->setObjectName(QStringLiteral("splitter"));
+    splitter_->setChildrenCollapsible(false);
+    chart_ = new ScheduleChart(splitter_);
+    model_ = new ScheduleTableModel(this);
+    table_ = new ScheduleTableView(splitter_);
+    table_->setObjectName(QStringLiteral("table"));
+    table_->setAccessibleName(QStringLiteral("Figures year by year"));
+    table_->setModel(model_);
+    splitter_->addWidget(chart_);
+    splitter_->addWidget(table_);
+    splitter_->setStretchFactor(0, 3);
+    splitter_->setStretchFactor(1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(pinButton);
+    buttons->addWidget(clearButton);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(assumptionsArea_);
+    layout->addLayout(buttons);
+    layout->addWidget(splitter_, 1);
+
+    setTabOrder(pinButton, clearButton);
+    setTabOrder(clearButton, chart_);
+    setTabOrder(chart_, table_);
+
+    const int h = fontMetrics().height();
+    QSize size(h * 56, h * 46);
+    if (const QScreen* s = mainWindow_ ? mainWindow_->screen() : screen())
+        size = size.boundedTo(s->availableGeometry().size() * 9 / 10);
+    resize(size);
+}
+
+void YearByYearWindow::open()
+{
+    if (!placed_) {
+        placeBesideMainWindow();
+        placed_ = true;
+        table_->setFocus();
+    }
+    if (stale_)
+        refresh();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void YearByYearWindow::placeBesideMainWindow()
+{
+    if (!mainWindow_)
+        return;
+    const QScreen* s = mainWindow_->screen();
+    if (!s)
+        return;
+    const QRect room = s->availableGeometry();
+    const QRect main = mainWindow_->frameGeometry();
+    const int gap = fontMetrics().height() / 2;
+    if (main.right() + gap + width() <= room.right())
+        move(main.right() + gap, main.top());
+    else if (main.left() - gap - width() >= room.left())
+        move(main.left() - gap - width(), main.top());
+    // else the window manager places it
+}
+
+const Schedule& YearByYearWindow::schedule() const { return model_->schedule(); }
+
+const std::optional<Schedule>& YearByYearWindow::pinnedSchedule() const { return model_->pinned(); }
+
+const ChartData& YearByYearWindow::chartData() const { return chart_->data(); }
+
+std::function<void(QPainter&, const QRectF&)> YearByYearWindow::chartPainter(bool forPaper) const
+{
+    QPalette colours = palette();
+    if (forPaper) {
+        colours.setColor(QPalette::Base, Qt::white);
+        colours.setColor(QPalette::Text, Qt::black);
+    }
+    auto data = std::make_shared<const ChartData>(chart_->data());
+    return [data, colours](QPainter& painter, const QRectF& rect) {
+        paintScheduleChart(painter, rect, *data, colours);
+    };
+}
+
+template <class Action> void YearByYearWindow::guarded(Action&& action)
+{
+    try {
+        action();
+    } catch (const Failure& f) {
+        form_.form().boxes().showError(errorText(f.message()));
+    } catch (const std::exception& e) {
+        form_.form().boxes().showError(errorText(e.what()));
+    } catch (...) {
+        form_.form().boxes().showError(errorText("Unexpected failure"));
+    }
+}
+
+void YearByYearWindow::pinForComparison()
+{
+    guarded([this] { pinnedPeriods_ = form_.record().periods(); });
+    refresh();
+}
+
+void YearByYearWindow::clearComparison()
+{
+    pinnedPeriods_.reset();
+    refresh();
+}
+
+void YearByYearWindow::refreshSoon()
+{
+    stale_ = true;
+    if (isVisible())
+        refreshTimer_.start();
+}
+
+void YearByYearWindow::refresh()
+{
+    // Runs from the event loop: nothing may escape it.
+    guarded([this] {
+        stale_ = false;
+        const LocaleSettings locale = form_.form().locale();
+        const std::int32_t inflation = form_.form().value(form_.se_IRate);
+        Schedule current = form_.schedule();
+        std::optional<Schedule> pinned;
+        if (pinnedPeriods_)
+            pinned = computeSchedule(*pinnedPeriods_, inflationBase(inflation));
+
+        assumptions_ = assumptionLines(form_.record().periods(), current, inflation, locale);
+        if (pinned) {
+            if (pinned->rows.empty())
+                assumptions_ << QStringLiteral("Compared with a pinned plan that has no years.");
+            else
+                assumptions_ << QStringLiteral("Compared with the pinned plan (dashed in the chart): %1 years, "
+                                               "fund value %2 at the end; Difference is this plan's fund value "
+                                               "minus the pinned one's.")
+                                    .arg(pinned->rows.size())
+                                    .arg(moneyText(pinned->rows.back().value, locale));
+        }
+        assumptionsLabel_->setText(assumptions_.join(QLatin1Char('\n')));
+
+        // The reader keeps their place in the table.
+        const int scrolled = table_->verticalScrollBar()->value();
+        const int currentRow = table_->currentIndex().row();
+        chart_->setData(makeChartData(current, pinned, locale));
+        model_->setSchedule(std::move(current), std::move(pinned), locale);
+        table_->fitColumns();
+        if (currentRow >= 0 && currentRow < model_->rowCount())
+            table_->selectionModel()->setCurrentIndex(model_->index(currentRow, 0), QItemSelectionModel::NoUpdate);
+        table_->verticalScrollBar()->setValue(scrolled);
+
+        pin_->setEnabled(!model_->schedule().rows.empty());
+        clearComparison_->setEnabled(pinnedPeriods_.has_value());
+        fitAssumptions();
+        emit refreshed();
+    });
+}
+
+
+void YearByYearWindow::fitAssumptions()
+{
+    // As high as the text, up to seven lines; a longer chain scrolls.
+    const int most = fontMetrics().lineSpacing() * 7;
+    int width = std::max(assumptionsArea_->width(), fontMetrics().height() * 10);
+    int needed = assumptionsLabel_->heightForWidth(width);
+    if (needed > most) {
+        width -= assumptionsArea_->verticalScrollBar()->sizeHint().width();
+        needed = assumptionsLabel_->heightForWidth(width);
+    }
+    assumptionsLabel_->resize(width, needed);
+    assumptionsArea_->setFixedHeight(std::min(needed, most));
+}
+
+bool YearByYearWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // After the main window's own handling has taken the new settings.
+    if (watched == mainWindow_ && event->type() == QEvent::LocaleChange)
+        refreshSoon();
+    if (watched == assumptionsArea_ && event->type() == QEvent::Resize)
+        fitAssumptions();
+    return QWidget::eventFilter(watched, event);
+}
+
+void YearByYearWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        refreshSoon();
+    QWidget::changeEvent(event);
+}
+
+void YearByYearWindow::showEvent(QShowEvent* event)
+{
+    if (stale_)
+        refresh();
+    QWidget::showEvent(event);
+}
+
+void YearByYearWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitAssumptions();
+}
+
+void YearByYearWindow::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&YearByYearWindow::saveCsvRequested))
+        saveCsv_->setEnabled(true);
+    else if (signal == QMetaMethod::fromSignal(&YearByYearWindow::saveReportRequested))
+        saveReport_->setEnabled(true);
+    QWidget::connectNotify(signal);
+}
+
+} // namespace tamsel::ui

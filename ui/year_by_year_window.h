@@ -1,0 +1,131 @@
+#pragma once
+// The Year by Year window: what the figures on show rest on, year by year.
+// It shows the record of periods behind the main window's figures as plain
+// assumptions, a chart and a table, follows every Calculate, change of
+// inflation rate and locale change, and can keep one record pinned to
+// compare the next plans with.
+//
+// It is built when first opened (nothing of it exists at start-up) and then
+// kept, hidden when closed, for the life of the main window.
+#include "calc/schedule.h"
+#include "ui/schedule_chart.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QScrollArea;
+class QSplitter;
+class QToolButton;
+
+namespace tamsel {
+class TForm1;
+}
+
+namespace tamsel::ui {
+
+class ScheduleTableModel;
+class ScheduleTableView;
+
+class YearByYearWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Shows the schedule of the form's record. `mainWindow` is the window it
+    // stands beside and whose locale changes it follows; both outlive it.
+    YearByYearWindow(TForm1& form, QWidget* mainWindow);
+    ~YearByYearWindow() override;
+
+    // Shows the window up to date, or raises it when already open.
+    void open();
+
+    // ---- what the window shows (for saving and printing it) ----
+    const Schedule& schedule() const;
+    // The pinned scenario's schedule, under the same inflation rate.
+    const std::optional<Schedule>& pinnedSchedule() const;
+    bool hasComparison() const { return pinnedPeriods_.has_value(); }
+    // The assumptions above the chart, one sentence a line.
+    QStringList assumptions() const { return assumptions_; }
+    // The chart's figures, and a painter of the chart as shown now, for any
+    // QPainter and rect (a page of a report, say).
+    const ChartData& chartData() const;
+    // By default it paints in print colours (dark on white) whatever the
+    // screen's palette; with forPaper false, in the window's own colours.
+    std::function<void(QPainter&, const QRectF&)> chartPainter(bool forPaper = true) const;
+
+    // ---- where the saving actions go ----
+    // The window's "File" menu: "Save as CSV...", "Save Report as PDF...",
+    // then "Close". The two saving actions stay disabled until something is
+    // connected to their signals below.
+    QMenu* fileMenu() const { return fileMenu_; }
+    QAction* saveCsvAction() const { return saveCsv_; }
+    QAction* saveReportAction() const { return saveReport_; }
+    QAction* pinAction() const { return pin_; }
+    QAction* clearComparisonAction() const { return clearComparison_; }
+
+    // The widgets, for tests and for the report's table.
+    ScheduleTableView* table() const { return table_; }
+    ScheduleTableModel* tableModel() const { return model_; }
+    ScheduleChart* chart() const { return chart_; }
+
+public slots:
+    // Keeps a copy of the record on show as the plan to compare with.
+    void pinForComparison();
+    void clearComparison();
+    // Shows the record and inflation rate now in the form (a closed window
+    // catches up when opened again).
+    void refresh();
+
+signals:
+    void saveCsvRequested();
+    void saveReportRequested();
+    // The figures shown have changed.
+    void refreshed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
+
+private:
+    void build();
+    void refreshSoon();
+    void fitAssumptions();
+    void placeBesideMainWindow();
+    // Shows a failure (the one of an unexpected case) instead of letting it
+    // reach the event loop.
+    template <class Action> void guarded(Action&& action);
+
+    TForm1& form_;
+    QWidget* mainWindow_;
+    std::function<void()> previousListener_;
+    QTimer refreshTimer_;
+    bool stale_ = true;
+    bool placed_ = false;
+    std::optional<std::vector<Period>> pinnedPeriods_;
+    QStringList assumptions_;
+
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction* saveCsv_ = nullptr;
+    QAction* saveReport_ = nullptr;
+    QAction* pin_ = nullptr;
+    QAction* clearComparison_ = nullptr;
+    QScrollArea* assumptionsArea_ = nullptr;
+    QLabel* assumptionsLabel_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    ScheduleChart* chart_ = nullptr;
+    ScheduleTableModel* model_ = nullptr;
+    ScheduleTableView* table_ = nullptr;
+};
+
+} // namespace tamsel::ui
