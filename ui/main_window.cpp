@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "fonts.h"
 #include "program_icon.h"
+#include "report_actions.h"
 #include "spin_box.h"
 #include "widgets.h"
 #include "window_style.h"
@@ -581,7 +582,12 @@ void MainWindow::openYearByYear()
     guarded([this] {
         if (!yearByYear_) {
             yearByYear_ = std::make_unique<YearByYearWindow>(form_, this);
-            emit yearByYearCreated(yearByYear_.get());
+            YearByYearWindow* window = yearByYear_.get();
+            connect(window, &YearByYearWindow::saveCsvRequested, this,
+                    [this, window] { guarded([&] { saveScheduleCsv(window, form_, window); }); });
+            connect(window, &YearByYearWindow::saveReportRequested, this,
+                    [this, window] { guarded([&] { saveReportPdf(window, form_, window); }); });
+            emit yearByYearCreated(window);
         }
         yearByYear_->open();
     });
@@ -591,6 +597,9 @@ void MainWindow::fillContextMenu(QMenu& menu)
 {
     QAction* yearByYear = menu.addAction(QStringLiteral("&Year by Year..."), this, [this] { openYearByYear(); });
     yearByYear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    menu.addAction(QStringLiteral("Save Report as &PDF..."), this,
+                   [this] { guarded([this] { saveReportPdf(this, form_, yearByYear_.get()); }); });
+    menu.addAction(QStringLiteral("Copy &Results"), this, [this] { guarded([this] { copyResults(form_); }); });
 }
 
 void MainWindow::popUpContextMenu(const QPoint& globalPos)
