@@ -31,14 +31,24 @@ set_tests_properties(gui_year_by_year_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFO
 target_link_libraries(gui_random_use_test PRIVATE tamsel_checks)
 
 # Saving files and the PDF report.
+add_library(saving_helpers STATIC saving_helpers.cpp)
+target_link_libraries(saving_helpers PUBLIC tamsel_ui Qt6::Test)
+
 add_executable(gui_file_saving_test gui_file_saving_test.cpp)
-target_link_libraries(gui_file_saving_test PRIVATE tamsel_ui Qt6::Test)
+target_link_libraries(gui_file_saving_test PRIVATE saving_helpers)
 add_test(NAME gui_file_saving_test COMMAND gui_file_saving_test)
 # The save dialog keeps its own settings: not in the user's.
 set_tests_properties(gui_file_saving_test PROPERTIES ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/gui_file_saving_config")
 
 add_executable(gui_report_pdf_test gui_report_pdf_test.cpp)
-target_link_libraries(gui_report_pdf_test PRIVATE tamsel_ui tamsel_script Qt6::Test)
+target_link_libraries(gui_report_pdf_test PRIVATE saving_helpers tamsel_script)
 add_test(NAME gui_report_pdf_test COMMAND gui_report_pdf_test)
 set_tests_properties(gui_report_pdf_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# Saving and copying through the real menus, dialogs and windows.
+add_executable(gui_saving_flow_test gui_saving_flow_test.cpp)
+target_link_libraries(gui_saving_flow_test PRIVATE gui_fixture saving_helpers)
+add_test(NAME gui_saving_flow_test COMMAND gui_saving_flow_test)
+set_tests_properties(gui_saving_flow_test PROPERTIES ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/gui_saving_flow_config")

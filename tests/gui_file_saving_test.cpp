@@ -1,6 +1,8 @@
 // Saving files: a failed save (a folder gone, a path through a file, a full
 // disk, a read-only folder) shows the error box and leaves the old file byte
 // for byte; the save dialog starts from the date's name and the last folder.
+#include "saving_helpers.h"
+
 #include "calc/schedule_csv.h"
 #include "ui/file_saving.h"
 #include "ui/report_pdf.h"
@@ -10,64 +12,30 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/prctl.h>
-#include <deque>
-#include <functional>
 #include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
+using tamsel::test::Dialogs;
+using tamsel::test::FileSizeLimit;
+using tamsel::test::press;
+using tamsel::test::readAll;
+using tamsel::test::type;
+using tamsel::test::writeFile;
 using tamsel::ui::SaveResult;
 
 namespace {
 
-// The largest file this process may write, as a full disk would allow.
-// Writing past it fails with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit old_{};
-    bool ok_ = false;
-};
-
 constexpr rlim_t Limit = 16 * 1024;
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // A schedule of 1,000 years: its CSV and its report are larger than the limit.
 const tamsel::Schedule& longSchedule()
@@ -130,77 +98,6 @@ SaveResult saveAsNobody(const QString& path, bool pdf)
                           .arg(QString::fromLocal8Bit(child.readAllStandardError()))};
     return {child.exitCode() == 3, QString::fromUtf8(child.readAllStandardOutput())};
 }
-
-// The user goes to the folder in the save dialog, types the name and presses Enter.
-void type(QFileDialog* dialog, const QString& folder, const QString& name)
-{
-    dialog->setDirectory(folder);
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    edit->setText(name);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-void press(QMessageBox* box, QMessageBox::StandardButton which)
-{
-    if (QAbstractButton* button = box->button(which))
-        button->click();
-    else
-        box->reject(); // the test then finds the box's text wrong
-}
-
-// Answers the modal dialogs in order. Each answer runs from a timer of its
-// own, so an answer may open the next dialog inside itself (the overwrite
-// question inside the save dialog's accept) and still be answered.
-class Dialogs {
-public:
-    // The next dialog must be a T; any other is closed and reported.
-    template <class T> void expect(std::function<void(T*)> answer)
-    {
-        answers_.push_back([this, answer = std::move(answer)](QWidget* w) {
-            if (auto* dialog = qobject_cast<T*>(w))
-                return answer(dialog);
-            problems_ << QStringLiteral("unexpected dialog \"%1\"").arg(w->windowTitle());
-            if (auto* dialog = qobject_cast<QDialog*>(w))
-                dialog->reject();
-        });
-        arm();
-    }
-    // Empty when every expected dialog came and was of its kind.
-    QStringList problems() const
-    {
-        QStringList all = problems_;
-        if (!answers_.empty())
-            all << QStringLiteral("%1 dialog(s) did not come").arg(answers_.size());
-        return all;
-    }
-
-private:
-    // The timers die with this object: none fires into a later test.
-    void arm() { QTimer::singleShot(20, &timers_, [this] { poll(); }); }
-    void poll()
-    {
-        if (answers_.empty())
-            return;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == answered_ || (QApplication::activeWindow() != modal && ++waited_ < 50)) {
-            arm();
-            return;
-        }
-        waited_ = 0;
-        answered_ = modal;
-        Answer answer = std::move(answers_.front());
-        answers_.pop_front();
-        arm(); // before answering: the answer may block in the next dialog
-        answer(modal);
-    }
-
-    using Answer = std::function<void(QWidget*)>;
-    std::deque<Answer> answers_;
-    QStringList problems_;
-    QPointer<QWidget> answered_;
-    int waited_ = 0;
-    QObject timers_;
-};
 
 } // namespace
 

@@ -18,6 +18,9 @@
 
 namespace tamsel::test {
 
+// The comma locale of Germany as the driver's `locale , . € 3 8` sets it.
+LocaleSettings germanSettings();
+
 // The real boxes, with the beeps counted; `watcher`, when set, is told of
 // each error and information box before it shows.
 class CountingBoxes : public app::QtModalBoxes {

@@ -1,6 +1,7 @@
 // The PDF report, read back with poppler's pdftotext and pdfinfo: the fund
 // value and every year's row are in it, the table fills its pages, and each
 // page is numbered.
+#include "saving_helpers.h"
 #include "script_runner.h"
 
 #include "calc/numtext.h"
@@ -13,8 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,53 +22,14 @@
 #include <sstream>
 
 using namespace tamsel;
+using tamsel::test::lines;
+using tamsel::test::pdfInfo;
+using tamsel::test::pdfText;
+using tamsel::test::rowYear;
 using tamsel::ui::ReportContent;
 using tamsel::ui::writeReportPdf;
 
 namespace {
-
-// Runs a poppler tool; its output, or an empty string with a test failure.
-QString runTool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForStarted()) {
-        QTest::qFail(qPrintable(program + QStringLiteral(" is missing: install poppler-utils (tools/setup.sh does)")),
-                     __FILE__, __LINE__);
-        return {};
-    }
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The lines of the text, runs of blanks made one space.
-QStringList lines(const QString& text)
-{
-    QStringList out;
-    for (const QString& line : text.split(u'\n'))
-        out << line.simplified();
-    return out;
-}
-
-QString pdfText(const QString& path, int page = 0)
-{
-    QStringList args{QStringLiteral("-layout")};
-    if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    return runTool(QStringLiteral("pdftotext"), args << path << QStringLiteral("-"));
-}
-
-// pdfinfo's "Key: value" lines.
-std::map<QString, QString> pdfInfo(const QString& path)
-{
-    std::map<QString, QString> info;
-    for (const QString& line : runTool(QStringLiteral("pdfinfo"), {path}).split(u'\n')) {
-        const qsizetype colon = line.indexOf(u':');
-        if (colon > 0)
-            info[line.left(colon)] = line.mid(colon + 1).trimmed();
-    }
-    return info;
-}
 
 // A stand-in for the real chart: the fund value as a line in a frame.
 struct LineChart {
@@ -120,14 +80,6 @@ QString writePdf(const QString& path, const ReportContent& content, const QPageS
     if (pages)
         *pages = n;
     return n > 0 ? QString() : QStringLiteral("no pages");
-}
-
-// The year in a table row's line ("12 4.00% $2,921.43 ..."), or 0.
-int rowYear(const QString& line)
-{
-    static const QRegularExpression row(QStringLiteral("^(\\d+) -?[\\d.,]+% "));
-    const QRegularExpressionMatch m = row.match(line);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 } // namespace

@@ -33,22 +33,11 @@
 #include <sstream>
 
 using tamsel::test::GuiFixture;
+using tamsel::test::germanSettings;
 using tamsel::ui::ScheduleTableModel;
 using tamsel::ui::YearByYearWindow;
 
 namespace {
-
-// The comma locale of Germany as the driver's `locale , . € 3 8` sets it.
-tamsel::LocaleSettings germanSettings()
-{
-    tamsel::LocaleSettings de;
-    de.decimalSeparator = U',';
-    de.thousandSeparator = U'.';
-    de.currencySymbol = "\u20AC";
-    de.positiveCurrencyFormat = 3;
-    de.negativeCurrencyFormat = 8;
-    return de;
-}
 
 // A figure's digits and its failure mark, whatever the locale's symbols.
 QString digitsOf(const QString& text)

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The first page of the PDF report of the start projection (salary 40000,
-# Calculate), rendered for docs/report-page1.png. The report is written by the
-# report's test, whose chart is a plain line of the fund value.
+# Calculate), rendered for docs/report-page1.png. The report is the one the
+# program writes: the saving test saves it from the main window's context
+# menu, with the chart painted from the figures.
 #   bash tools/report-sample.sh [BUILD_DIR]     (default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/need-packages.sh poppler-utils
 build=${1:-build}
-cmake --build "$build" -j2 --target gui_report_pdf_test
+cmake --build "$build" -j2 --target gui_saving_flow_test
 pdf=$(mktemp --suffix=.pdf)
-trap 'rm -f "$pdf"' EXIT
-TAMSEL_REPORT_SAMPLE="$pdf" QT_QPA_PLATFORM=offscreen \
-  "$build/tests/gui_report_pdf_test" startProjectionHoldsTheResultsAndEveryYear >/dev/null
+config=$(mktemp -d)
+trap 'rm -rf "$pdf" "$config"' EXIT
+# The save dialog keeps its own settings: not in the user's.
+TAMSEL_REPORT_SAMPLE="$pdf" QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$config" \
+  "$build/tests/gui_saving_flow_test" reportFromTheContextMenuWithoutTheWindow >/dev/null
 pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$pdf" docs/report-page1
 echo docs/report-page1.png

@@ -1,0 +1,535 @@
+// Saving and copying as the user does it: through the Year by Year window's
+// File menu and the main window's context menu, the real save dialog, the
+// error box of a failed save and the clipboard. The files are read back and
+// compared with what the windows show.
+#include "gui_fixture.h"
+#include "saving_helpers.h"
+
+#include "calc/results_text.h"
+#include "ui/schedule_table.h"
+#include "ui/year_by_year_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+#include <cstdlib>
+#include <optional>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+using tamsel::test::Dialogs;
+using tamsel::test::FileSizeLimit;
+using tamsel::test::GuiFixture;
+using tamsel::test::germanSettings;
+using tamsel::test::lines;
+using tamsel::test::pdfText;
+using tamsel::test::press;
+using tamsel::test::readAll;
+using tamsel::test::rowYear;
+using tamsel::test::type;
+using tamsel::test::writeFile;
+using tamsel::ui::ScheduleTableModel;
+using tamsel::ui::YearByYearWindow;
+
+namespace {
+
+// A figure as the CSV holds it, from its text in the table: the sign, the
+// digits and "." for the locale's decimal separator; a failed figure ("-")
+// and an empty cell are empty fields. "4.00%" is "4.00".
+QString plainFigure(const QString& shown, const tamsel::LocaleSettings& locale)
+{
+    if (shown == QStringLiteral("-"))
+        return {};
+    const QChar point(char16_t(locale.decimalSeparator));
+    QString out;
+    for (const QChar c : shown) {
+        if (c.isDigit())
+            out += c;
+        else if (c == point)
+            out += u'.';
+    }
+    if (!out.isEmpty() && (shown.contains(u'-') || shown.contains(u'(')))
+        out.prepend(u'-');
+    return out;
+}
+
+// A plain figure in cents.
+qint64 cents(const QString& plain)
+{
+    QString digits = plain;
+    digits.remove(u'.');
+    return digits.toLongLong();
+}
+
+// Root writes into a read-only folder all the same. For the save into one,
+// this process works with the rights of the user nobody (as its effective
+// user) and takes its own back afterwards.
+class NobodysRights {
+public:
+    NobodysRights()
+    {
+        if (geteuid() != 0) {
+            ok_ = true;
+            return;
+        }
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody || setegid(nobody->pw_gid) != 0)
+            return;
+        if (seteuid(nobody->pw_uid) != 0) {
+            setegid(gid_);
+            return;
+        }
+        dropped_ = ok_ = true;
+    }
+    ~NobodysRights()
+    {
+        if (!dropped_)
+            return;
+        if (seteuid(0) != 0 || setegid(gid_) != 0)
+            qFatal("cannot take back the rights of root");
+        // A changed user makes the process undumpable, which would keep the
+        // leak checker of a sanitizer build from looking at it.
+        prctl(PR_SET_DUMPABLE, 1);
+    }
+    NobodysRights(const NobodysRights&) = delete;
+    NobodysRights& operator=(const NobodysRights&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    gid_t gid_ = getegid();
+    bool ok_ = false;
+    bool dropped_ = false;
+};
+
+const QByteArray OldFile("Year,Fund value\r\n1,1000.00\r\n");
+
+} // namespace
+
+class SavingFlowTest : public tamsel::test::GuiTest {
+    Q_OBJECT
+
+private:
+    YearByYearWindow* yby() const { return gui->window->yearByYear(); }
+    ScheduleTableModel* table() const { return yby()->tableModel(); }
+    tamsel::LocaleSettings locale() const { return gui->form.form().locale(); }
+
+    bool activateMainWindow()
+    {
+        gui->window->activateWindow();
+        return QTest::qWaitForWindowActive(gui->window.get());
+    }
+
+    void calculate()
+    {
+        QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
+        QCoreApplication::processEvents(); // the window refreshes once after the whole action
+    }
+
+    // Types the text over the box's text.
+    void enter(const char* box, const QString& text)
+    {
+        QTest::mouseClick(gui->edit(box), Qt::LeftButton);
+        gui->edit(box)->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+
+    // Opens the Year by Year window with Ctrl+Y and waits for it.
+    bool openWindow()
+    {
+        if (!activateMainWindow())
+            return false;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        return yby() && QTest::qWaitForWindowActive(yby());
+    }
+
+    QToolButton* button(const char* name) const { return yby()->findChild<QToolButton*>(QLatin1String(name)); }
+
+    // Clicks the File menu in the window's menu bar, then the entry.
+    void chooseFromFileMenu(QAction* entry)
+    {
+        yby()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(yby()));
+        QMenu* file = yby()->fileMenu();
+        auto* bar = qobject_cast<QMenuBar*>(file->parentWidget());
+        QVERIFY(bar);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        QTRY_VERIFY(file->isVisible());
+        QVERIFY(entry->isEnabled());
+        // The save runs inside the click, its dialogs answered meanwhile.
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(entry).center());
+    }
+
+    // Opens the main window's context menu (a right-click on its background
+    // or the Menu key on a button) and clicks the entry.
+    void chooseFromContextMenu(const QString& way, const QString& entry)
+    {
+        QVERIFY(activateMainWindow());
+        if (way == QStringLiteral("menu key")) {
+            gui->widget("BtnCalc")->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+        } else {
+            QCOMPARE(gui->window->childAt(470, 5), nullptr); // no control there
+            QTest::mouseClick(gui->window->windowHandle(), Qt::RightButton, {}, QPoint(470, 5));
+        }
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = gui->window->findChild<QMenu*>(QStringLiteral("contextMenu"))) && menu->isVisible());
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == entry)
+                chosen = action;
+        QVERIFY2(chosen, qPrintable(entry));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    }
+
+    // The next dialog is the save dialog: the user types the name in the folder.
+    void expectSaveDialog(const QString& folder, const QString& name, const QString& caption)
+    {
+        gui->expectDialog([this, folder, name, caption](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog || dialog->windowTitle() != caption) {
+                problems_ << QStringLiteral("\"%1\" came instead of the save dialog").arg(w->windowTitle());
+                w->close();
+                return;
+            }
+            type(dialog, folder, name);
+        });
+    }
+
+    // Saves the CSV through the window's File menu, reads it back and
+    // compares it figure by figure with the table.
+    void saveCsvAndCompare(const QString& folder, const QString& name)
+    {
+        expectSaveDialog(folder, name, QStringLiteral("Save as CSV"));
+        chooseFromFileMenu(yby()->saveCsvAction());
+        if (QTest::currentTestFailed())
+            return;
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
+
+        const QByteArray bytes = readAll(QDir(folder).filePath(name + QStringLiteral(".csv")));
+        QStringList rows = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+        QCOMPARE(rows.takeLast(), QString()); // the last line ended too
+        const bool compared = yby()->hasComparison();
+        QCOMPARE(rows.takeFirst(),
+                 QStringLiteral("Year,Fund rate %,Paid this year,Paid to date,Fund value,In today's money") +
+                     (compared ? QStringLiteral(",Difference") : QString()));
+        const ScheduleTableModel* model = table();
+        QCOMPARE(model->columnCount(), compared ? 7 : 6);
+        QCOMPARE(rows.size(), model->rowCount());
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QStringList fields = rows[r].split(u',');
+            QCOMPARE(fields.size(), model->columnCount());
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QString shown = model->cellText(r, c);
+                QVERIFY2(fields[c] == plainFigure(shown, locale()),
+                         qPrintable(QStringLiteral("row %1, column %2: \"%3\" in the file, \"%4\" in the table")
+                                        .arg(r + 1)
+                                        .arg(c + 1)
+                                        .arg(fields[c], shown)));
+            }
+        }
+    }
+
+    QStringList problems_;
+
+private slots:
+    void initTestCase()
+    {
+        // The same dialog on every platform, so the test can fill it in.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    }
+    void cleanup()
+    {
+        problems_.clear();
+        gui.reset();
+    }
+
+    void csvEqualsTheTableWithAndWithoutAComparison_data()
+    {
+        QTest::addColumn<bool>("german");
+        QTest::newRow("en_US") << false;
+        QTest::newRow("de_DE") << true;
+    }
+    void csvEqualsTheTableWithAndWithoutAComparison()
+    {
+        QFETCH(bool, german);
+        if (german) {
+            gui = std::make_unique<GuiFixture>(germanSettings());
+            QVERIFY(gui->start());
+        }
+        calculate();
+        QVERIFY(openWindow());
+        QCOMPARE(table()->rowCount(), 40);
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        saveCsvAndCompare(temp.path(), QStringLiteral("plan"));
+        if (QTest::currentTestFailed())
+            return;
+
+        // Pinned with the window's button; then a lower salary at a better
+        // rate, calculated in the main window: the differences start below
+        // the pinned plan and end above it.
+        QToolButton* pin = button("pinButton");
+        QToolButton* clear = button("clearComparisonButton");
+        QVERIFY(pin && clear);
+        QVERIFY(!clear->isEnabled());
+        QStringList pinnedValues;
+        for (int r = 0; r < 40; ++r)
+            pinnedValues << table()->cellText(r, ScheduleTableModel::Value);
+        QTest::mouseClick(pin, Qt::LeftButton);
+        QCOMPARE(table()->columnCount(), 7);
+        QCOMPARE(table()->headerText(ScheduleTableModel::Difference), QStringLiteral("Difference"));
+        QVERIFY(activateMainWindow());
+        enter("le_Salary", QStringLiteral("30000"));
+        enter("se_Rate", QStringLiteral("6"));
+        calculate();
+        QCOMPARE(table()->rowCount(), 40);
+        QCOMPARE(table()->cellText(39, ScheduleTableModel::Value), gui->text("lbl_Anuity"));
+        const tamsel::LocaleSettings shown = locale();
+        bool below = false, above = false;
+        for (int r = 0; r < 40; ++r) {
+            // This year's fund value less the pinned one's, to the cent (the
+            // difference is of the unrounded figures).
+            const qint64 difference = cents(plainFigure(table()->cellText(r, ScheduleTableModel::Difference), shown));
+            const qint64 expected = cents(plainFigure(table()->cellText(r, ScheduleTableModel::Value), shown)) -
+                                    cents(plainFigure(pinnedValues[r], shown));
+            QVERIFY2(std::abs(difference - expected) <= 1,
+                     qPrintable(QStringLiteral("year %1: %2").arg(r + 1).arg(table()->cellText(r, ScheduleTableModel::Difference))));
+            below = below || difference < 0;
+            above = above || difference > 0;
+        }
+        QVERIFY(below && above);
+        QCOMPARE(table()->cellText(0, ScheduleTableModel::Difference),
+                 german ? QStringLiteral("-671,43 \u20AC") : QStringLiteral("-$671.43"));
+        saveCsvAndCompare(temp.path(), QStringLiteral("compared"));
+        if (QTest::currentTestFailed())
+            return;
+
+        // Cleared with the button: the file is as without a comparison.
+        QVERIFY(clear->isEnabled());
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(table()->columnCount(), 6);
+        QVERIFY(!yby()->hasComparison());
+        QVERIFY(!clear->isEnabled());
+        saveCsvAndCompare(temp.path(), QStringLiteral("cleared"));
+    }
+
+    void failedSaveShowsTheErrorBoxAndKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<bool>("readOnly");
+        for (const bool pdf : {false, true}) {
+            const char* kind = pdf ? "PDF from the context menu" : "CSV from the File menu";
+            QTest::addRow("%s, read-only folder", kind) << pdf << true;
+            QTest::addRow("%s, full disk", kind) << pdf << false;
+        }
+    }
+    void failedSaveShowsTheErrorBoxAndKeepsTheOldFile()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(bool, readOnly);
+        calculate();
+        if (!pdf)
+            QVERIFY(openWindow());
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QDir dir(temp.path());
+        const QString name = pdf ? QStringLiteral("plan.pdf") : QStringLiteral("plan.csv");
+        const QString path = dir.filePath(name);
+        writeFile(path, OldFile);
+        if (readOnly) {
+            // The file itself could be written; the folder takes no new file.
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                    QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther));
+            QVERIFY(QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                           QFileDevice::ReadOther | QFileDevice::ExeOther));
+        }
+        const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        // The save dialog, over the old file: yes, replace it. Then the error box.
+        QString question, error;
+        QStringList nestedProblems;
+        QWidget* errorOwner = nullptr;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        const QString caption = pdf ? QStringLiteral("Save Report as PDF") : QStringLiteral("Save as CSV");
+        gui->expectDialog([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog || dialog->windowTitle() != caption) {
+                problems_ << QStringLiteral("\"%1\" came instead of the save dialog").arg(w->windowTitle());
+                w->close();
+                return;
+            }
+            // The question opens inside the dialog's accept.
+            Dialogs nested;
+            nested.expect<QMessageBox>([&](QMessageBox* box) {
+                question = box->text();
+                press(box, QMessageBox::Yes);
+            });
+            type(dialog, temp.path(), name);
+            nestedProblems = nested.problems();
+        });
+        gui->expectDialog([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box) {
+                problems_ << QStringLiteral("\"%1\" came instead of the error box").arg(w->windowTitle());
+                w->close();
+                return;
+            }
+            error = box->text();
+            errorOwner = box->parentWidget();
+            icon = box->icon();
+            press(box, QMessageBox::Ok);
+        });
+        {
+            std::optional<NobodysRights> nobody;
+            std::optional<FileSizeLimit> limit;
+            if (readOnly) {
+                nobody.emplace();
+                if (!nobody->ok()) {
+                    QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                    QSKIP("running as root, and this test cannot take the rights of nobody to meet a read-only folder");
+                }
+            } else {
+                // Smaller than the 40 years' CSV or report.
+                limit.emplace(1024);
+                QVERIFY(limit->ok());
+            }
+            if (pdf)
+                chooseFromContextMenu(QStringLiteral("right-click"), QStringLiteral("Save Report as &PDF..."));
+            else
+                chooseFromFileMenu(yby()->saveCsvAction());
+        }
+        QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
+        QVERIFY2(nestedProblems.isEmpty(), qPrintable(nestedProblems.join(u';')));
+
+        QVERIFY2(question.contains(name), qPrintable(question));
+        QCOMPARE(errorOwner, pdf ? static_cast<QWidget*>(gui->window.get()) : static_cast<QWidget*>(yby()));
+        QCOMPARE(icon, QMessageBox::Critical);
+        const QString reason = readOnly ? QStringLiteral("Permission denied") : QStringLiteral("File too large");
+        QCOMPARE(error, QStringLiteral("\"%1\" could not be saved: %2.\nThe file that was there is unchanged.")
+                            .arg(QDir::toNativeSeparators(path), reason));
+        // The old file byte for byte, and no temporary file left beside it.
+        QCOMPARE(readAll(path), OldFile);
+        QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    }
+
+    void copyResultsFromTheContextMenu_data()
+    {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("fundValue");
+        QTest::newRow("en_US, right-click on the background")
+            << false << QStringLiteral("right-click") << QStringLiteral("Fund Value: $277,610.39\n");
+        QTest::newRow("en_US, Menu key on a button")
+            << false << QStringLiteral("menu key") << QStringLiteral("Fund Value: $277,610.39\n");
+        QTest::newRow("de_DE, right-click on the background")
+            << true << QStringLiteral("right-click") << QStringLiteral("Fund Value: 277.610,39 \u20AC\n");
+    }
+    void copyResultsFromTheContextMenu()
+    {
+        QFETCH(bool, german);
+        QFETCH(QString, way);
+        QFETCH(QString, fundValue);
+        if (german) {
+            gui = std::make_unique<GuiFixture>(germanSettings());
+            QVERIFY(gui->start());
+        }
+        calculate();
+        QApplication::clipboard()->clear();
+        chooseFromContextMenu(way, QStringLiteral("Copy &Results"));
+        const QString text = QApplication::clipboard()->text();
+        QCOMPARE(text, QString::fromStdString(tamsel::resultsText(gui->form)));
+        QVERIFY2(text.contains(fundValue), qPrintable(text));
+        QCOMPARE(yby(), nullptr);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void reportFromTheContextMenuWithoutTheWindow()
+    {
+        calculate();
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        expectSaveDialog(temp.path(), QStringLiteral("report"), QStringLiteral("Save Report as PDF"));
+        chooseFromContextMenu(QStringLiteral("right-click"), QStringLiteral("Save Report as &PDF..."));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
+        QCOMPARE(yby(), nullptr); // the report needs no Year by Year window
+        const QString path = QDir(temp.path()).filePath(QStringLiteral("report.pdf")); // the suffix added
+        QVERIFY(readAll(path).startsWith("%PDF-"));
+        // The first page for docs/report-page1.png (tools/report-sample.sh).
+        if (qEnvironmentVariableIsSet("TAMSEL_REPORT_SAMPLE")) {
+            const QString sample = qEnvironmentVariable("TAMSEL_REPORT_SAMPLE");
+            QFile::remove(sample);
+            QVERIFY(QFile::copy(path, sample));
+        }
+
+        const QStringList text = lines(pdfText(path));
+        QVERIFY(text.contains(QStringLiteral("Fund Value $277,610.39")));
+        for (const tamsel::ResultLine& r : tamsel::resultLines(gui->form))
+            QVERIFY2(text.contains(QString::fromStdString(r.label + " " + r.figure)), r.label.c_str());
+        // Every year once, in order.
+        QList<int> years;
+        for (const QString& line : text)
+            if (const int year = rowYear(line))
+                years << year;
+        QCOMPARE(years.size(), 40);
+        for (int i = 0; i < 40; ++i)
+            QCOMPARE(years[i], i + 1);
+        QVERIFY(text.contains(QStringLiteral("40 4.00% $2,921.43 $116,857.20 $277,610.39 $85,103.36")));
+        // The real chart on the first page: its legend, money axis in whole
+        // dollars and year axis.
+        const QStringList firstPage = lines(pdfText(path, 1));
+        QVERIFY2(firstPage.contains(QStringLiteral("Fund value Paid to date In today's money")),
+                 qPrintable(firstPage.join(u'\n')));
+        for (const QString& label : {QStringLiteral("$300,000"), QStringLiteral("$100,000"), QStringLiteral("$0"),
+                                     QStringLiteral("Year")})
+            QVERIFY2(firstPage.contains(label), qPrintable(label));
+    }
+
+    void reportFromTheFileMenuWithAComparison()
+    {
+        calculate();
+        QVERIFY(openWindow());
+        QTest::mouseClick(button("pinButton"), Qt::LeftButton);
+        QVERIFY(activateMainWindow());
+        enter("le_Salary", QStringLiteral("50000"));
+        calculate();
+        QCOMPARE(table()->columnCount(), 7);
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        expectSaveDialog(temp.path(), QStringLiteral("compared.pdf"), QStringLiteral("Save Report as PDF"));
+        chooseFromFileMenu(yby()->saveReportAction());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
+
+        const QStringList text = lines(pdfText(QDir(temp.path()).filePath(QStringLiteral("compared.pdf"))));
+        QVERIFY(text.contains(
+            QStringLiteral("Year Fund rate Paid this year Paid to date Fund value In today's money Difference")));
+        // Each year's row as the table shows it, with its difference.
+        for (int r = 0; r < table()->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table()->columnCount(); ++c)
+                cells << table()->cellText(r, c);
+            QVERIFY2(text.contains(cells.join(u' ')), qPrintable(cells.join(u' ')));
+        }
+        QVERIFY(!table()->cellText(39, ScheduleTableModel::Difference).isEmpty());
+    }
+};
+
+QTEST_MAIN(SavingFlowTest)
+#include "gui_saving_flow_test.moc"

@@ -1,0 +1,138 @@
+#include "saving_helpers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <csignal>
+
+namespace tamsel::test {
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void type(QFileDialog* dialog, const QString& folder, const QString& name)
+{
+    dialog->setDirectory(folder);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    edit->setText(name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void press(QMessageBox* box, QMessageBox::StandardButton which)
+{
+    if (QAbstractButton* button = box->button(which))
+        button->click();
+    else
+        box->reject();
+}
+
+QStringList Dialogs::problems() const
+{
+    QStringList all = problems_;
+    if (!answers_.empty())
+        all << QStringLiteral("%1 dialog(s) did not come").arg(answers_.size());
+    return all;
+}
+
+void Dialogs::unexpected(QWidget* w)
+{
+    problems_ << QStringLiteral("unexpected dialog \"%1\"").arg(w->windowTitle());
+    if (auto* dialog = qobject_cast<QDialog*>(w))
+        dialog->reject();
+}
+
+void Dialogs::arm() { QTimer::singleShot(20, &timers_, [this] { poll(); }); }
+
+void Dialogs::poll()
+{
+    if (answers_.empty())
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || modal == answered_ || (QApplication::activeWindow() != modal && ++waited_ < 50)) {
+        arm();
+        return;
+    }
+    waited_ = 0;
+    answered_ = modal;
+    Answer answer = std::move(answers_.front());
+    answers_.pop_front();
+    arm(); // before answering: the answer may block in the next dialog
+    answer(modal);
+}
+
+QString runTool(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForStarted()) {
+        QTest::qFail(qPrintable(program + QStringLiteral(" is missing: install poppler-utils (tools/setup.sh does)")),
+                     __FILE__, __LINE__);
+        return {};
+    }
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList lines(const QString& text)
+{
+    QStringList out;
+    for (const QString& line : text.split(u'\n'))
+        out << line.simplified();
+    return out;
+}
+
+QString pdfText(const QString& path, int page)
+{
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    return runTool(QStringLiteral("pdftotext"), args << path << QStringLiteral("-"));
+}
+
+std::map<QString, QString> pdfInfo(const QString& path)
+{
+    std::map<QString, QString> info;
+    for (const QString& line : runTool(QStringLiteral("pdfinfo"), {path}).split(u'\n')) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon > 0)
+            info[line.left(colon)] = line.mid(colon + 1).trimmed();
+    }
+    return info;
+}
+
+int rowYear(const QString& line)
+{
+    static const QRegularExpression row(QStringLiteral("^(\\d+) -?[\\d.,]+% "));
+    const QRegularExpressionMatch m = row.match(line);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+} // namespace tamsel::test

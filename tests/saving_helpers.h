@@ -1,0 +1,96 @@
+#pragma once
+// What the tests of saving files share: a full disk made by a file size
+// limit, reading and writing whole files, filling in the save dialog,
+// answering modal dialogs that open inside other dialogs, and reading a PDF
+// back with poppler's tools.
+#include <QByteArray>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <map>
+
+#include <sys/resource.h>
+
+class QFileDialog;
+class QWidget;
+
+namespace tamsel::test {
+
+// The largest file this process may write, as a full disk would allow.
+// Writing past it fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    rlimit old_{};
+    bool ok_ = false;
+};
+
+// The file's bytes, or "<unreadable>".
+QByteArray readAll(const QString& path);
+// Writes the file whole; a test failure when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
+
+// The user goes to the folder in the save dialog, types the name and presses Enter.
+void type(QFileDialog* dialog, const QString& folder, const QString& name);
+
+// Presses the box's button (a box without it is rejected: the test then
+// finds the box's text wrong).
+void press(QMessageBox* box, QMessageBox::StandardButton which);
+
+// Answers the modal dialogs in order. Each answer runs from a timer of its
+// own, so an answer may open the next dialog inside itself (the overwrite
+// question inside the save dialog's accept) and still be answered.
+class Dialogs {
+public:
+    // The next dialog must be a T; any other is closed and reported.
+    template <class T> void expect(std::function<void(T*)> answer)
+    {
+        answers_.push_back([this, answer = std::move(answer)](QWidget* w) {
+            if (auto* dialog = qobject_cast<T*>(w))
+                return answer(dialog);
+            unexpected(w);
+        });
+        arm();
+    }
+    // Empty when every expected dialog came and was of its kind.
+    QStringList problems() const;
+
+private:
+    using Answer = std::function<void(QWidget*)>;
+
+    void unexpected(QWidget* w);
+    void arm();
+    void poll();
+
+    std::deque<Answer> answers_;
+    QStringList problems_;
+    QPointer<QWidget> answered_;
+    int waited_ = 0;
+    // The timers die with this object: none fires into a later test.
+    QObject timers_;
+};
+
+// Runs a poppler tool; its output, or an empty string with a test failure.
+QString runTool(const QString& program, const QStringList& args);
+// The lines of the text, runs of blanks made one space.
+QStringList lines(const QString& text);
+// pdftotext's layout of the page (of every page for 0).
+QString pdfText(const QString& path, int page = 0);
+// pdfinfo's "Key: value" lines.
+std::map<QString, QString> pdfInfo(const QString& path);
+// The year in a report table row's line ("12 4.00% $2,921.43 ..."), or 0.
+int rowYear(const QString& line);
+
+} // namespace tamsel::test
