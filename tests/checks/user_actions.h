@@ -84,7 +84,8 @@ public:
     void userEdits(const Control* box) { userBox_ = box; }
     // Checks that hold between actions.
     void afterAction();
-    // The user reads the year-by-year schedule: it is checked as it stands.
+    // The user reads the year-by-year schedule: it is checked as the action
+    // ends, in afterAction().
     void scheduleRead();
 
     const std::vector<std::string>& problems() const { return problems_; }
