@@ -130,6 +130,7 @@ bool play(GuiFixture& gui, const Action& a)
     case K::Locale: gui.form.form().setLocale(a.locale); return true; // as the locale watcher does
     case K::Move:
     case K::Screen: return true;
+    case K::Schedule: return true; // read from the window's logic by the checker
     }
     return true;
 }
@@ -188,6 +189,8 @@ private slots:
             checker.userEdits(tamsel::checks::editedBox(a, gui.form.form()));
             const bool typed = play(gui, a);
             checker.userEdits(nullptr);
+            if (a.kind == Action::Kind::Schedule)
+                checker.scheduleRead();
             QVERIFY2(typed, qPrintable(QStringLiteral("a box shown while typing never went, after\n%1")
                                            .arg(played.mid(played.size() - 10).join('\n'))));
             QVERIFY2(settle(gui), qPrintable(played.mid(played.size() - 10).join('\n')));

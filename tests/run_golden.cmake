@@ -1,8 +1,8 @@
 # Runs the script driver on SCRIPT and compares its output with SCRIPT's .out
 # file, its exit code with the .code file when there is one (else 0), and
 # what it writes to standard error with the .err file when there is one.
-# EMULATOR, when given, runs a driver built for another system (Wine), whose
-# standard error ends its lines in "\r\n".
+# EMULATOR, when given, runs a driver built for another system (Wine); it
+# must print the very same bytes, line ends included.
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 execute_process(COMMAND ${EMULATOR} ${DRIVER} INPUT_FILE ${SCRIPT}
@@ -17,7 +17,6 @@ if(NOT code STREQUAL expected_code)
 endif()
 if(EXISTS ${dir}/${name}.err)
   file(READ ${dir}/${name}.err expected_errors)
-  string(REPLACE "\r\n" "\n" errors "${errors}")
   if(NOT errors STREQUAL expected_errors)
     message(FATAL_ERROR "standard error of ${name}.txt is\n${errors}\nnot\n${expected_errors}")
   endif()

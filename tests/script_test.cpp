@@ -10,6 +10,7 @@
 #include "calc/tform1.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -150,6 +151,74 @@ TEST(RandomUse, CheckerCatchesAWrongFigureAndStrangeBoxes)
     quiet.afterAction();
     EXPECT_TRUE(quiet.problems().empty()) << quiet.problems().front();
     quiet.detach();
+}
+
+// The schedule is checked against the record the checker keeps itself: a
+// record that does not follow the Calculates, or a last year that is not the
+// fund value on show, is caught.
+TEST(RandomUse, CheckerCatchesAScheduleApartFromTheCalculations)
+{
+    // The user reads the schedule as the action.
+    auto readSchedule = [](checks::FigureChecker& checker) {
+        checker.scheduleRead();
+        checker.afterAction();
+    };
+
+    // A Calculate that computes its fund value, and then a second one in
+    // re-investment mode that the checker does not see: the record holds
+    // a period more than the Calculates it watched.
+    checks::FigureChecker behind;
+    TForm1 window(behind, LocaleSettings{});
+    window.create();
+    window.show();
+    behind.attach(window);
+    window.form().click(window.cbx_Rinvest); // the term goes down to 5 years
+    behind.afterAction();
+    window.form().click(window.BtnCalc);
+    behind.afterAction();
+    EXPECT_TRUE(behind.problems().empty()) << behind.problems().front();
+    window.BtnCalcClick();
+    readSchedule(behind);
+    const std::vector<std::string> extraPeriod = {
+        "the schedule of 1 period(s), 5 years shows 10 years, expected 5",
+    };
+    EXPECT_EQ(behind.problems(), extraPeriod);
+    behind.detach();
+
+    // The fund value on show one bit away from the last year's value.
+    checks::FigureChecker apart;
+    TForm1 other(apart, LocaleSettings{});
+    other.create();
+    other.show();
+    apart.attach(other);
+    other.form().click(other.BtnCalc);
+    apart.afterAction();
+    EXPECT_TRUE(apart.problems().empty()) << apart.problems().front();
+    const Ext fund = other.state().FundValue;
+    other.state().FundValue = std::nextafter(fund, Ext(0));
+    readSchedule(apart);
+    ASSERT_EQ(apart.problems().size(), 1u);
+    EXPECT_EQ(apart.problems().front().rfind("the schedule's last year, 40, is worth ", 0), 0u)
+        << apart.problems().front();
+    apart.detach();
+
+    // A Calculate whose fund value computes but that leaves the record as it
+    // was: caught as it ends, before the schedule is read.
+    checks::FigureChecker unrecorded;
+    TForm1 third(unrecorded, LocaleSettings{});
+    third.create();
+    third.show();
+    third.BtnCalc.onClick = [&third] { third.state().FundValue = 1; };
+    unrecorded.attach(third);
+    third.form().click(third.BtnCalc);
+    unrecorded.afterAction();
+    ASSERT_FALSE(unrecorded.problems().empty());
+    EXPECT_EQ(unrecorded.problems().front(),
+              "a Calculate computed its fund value and the record of periods stayed as it was");
+    EXPECT_NE(std::find(unrecorded.problems().begin(), unrecorded.problems().end(),
+                        "the schedule of 1 period(s), 40 years shows 0 years, expected 40"),
+              unrecorded.problems().end());
+    unrecorded.detach();
 }
 
 // Thousands of random actions, decoded from a seeded generator's bytes by the

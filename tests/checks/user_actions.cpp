@@ -5,8 +5,11 @@
 
 #include "calc/ext80.h"
 #include "calc/failure.h"
+#include "calc/finance.h"
 #include "calc/numtext.h"
+#include "calc/schedule.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -94,6 +97,12 @@ std::string decodeSymbol(ByteSource& in)
     return s;
 }
 
+// The same 80-bit value, to the last bit (the padding of a long double is not
+// part of it).
+bool sameBits(Ext a, Ext b) { return std::memcmp(&a, &b, 10) == 0; }
+
+std::string shown(const std::optional<Ext>& v) { return v ? showValue(*v) : std::string("a failure"); }
+
 std::string escaped(const std::string& word)
 {
     if (word.empty())
@@ -129,7 +138,15 @@ Action decodeAction(ByteSource& in)
 {
     using K = Action::Kind;
     Action a;
-    const std::size_t kind = in.below(32);
+    // Two of the 256 values of the choice read the schedule; they chose the
+    // screen's width before, so older inputs play as they did unless they
+    // hit one of them.
+    const std::uint8_t choice = in.byte();
+    if (choice == 0xdf || choice == 0xff) {
+        a.kind = K::Schedule;
+        return a;
+    }
+    const std::size_t kind = choice % 32;
     if (kind < 7) {
         a.kind = K::Type;
     } else if (kind < 10) {
@@ -187,6 +204,7 @@ std::string Action::scriptLine() const
                std::to_string(locale.negativeCurrencyFormat);
     case K::Move: return "move " + std::to_string(x) + " " + std::to_string(y);
     case K::Screen: return "screen " + std::to_string(x);
+    case K::Schedule: return "schedule";
     }
     return {};
 }
@@ -205,14 +223,23 @@ void FigureChecker::detach()
     window_ = nullptr;
 }
 
-void FigureChecker::wrap(Control::Handler& handler, std::function<void()> before, std::function<void()> after)
+void FigureChecker::wrap(Control::Handler& handler, std::function<void()> before, std::function<void()> after,
+                         std::function<void()> finally)
 {
     if (!handler)
         return;
     wrapped_.emplace_back(&handler, handler);
     // A failure leaves through the inner handler: `after` runs only when it
-    // ran to its end.
-    handler = [inner = handler, before = std::move(before), after = std::move(after)] {
+    // ran to its end, `finally` either way.
+    handler = [inner = handler, before = std::move(before), after = std::move(after), finally = std::move(finally)] {
+        struct Last {
+            const std::function<void()>& run;
+            ~Last()
+            {
+                if (run)
+                    run();
+            }
+        } last{finally};
         if (before)
             before();
         inner();
@@ -241,14 +268,20 @@ void FigureChecker::attach(TForm1& window)
     wrap(window.se_rkr.onChange, nullptr, updated);
     wrap(window.CbxGvt.onClick, nullptr, updated);
     wrap(window.LE_YINV.onExit, nullptr, [this] { totalTyped_ = true; });
-    wrap(
-        window.BtnCalc.onClick,
-        [this] {
-            const Calculator& s = window_->state();
-            calculation_ = {s.Salary, s.EmployeeContrib, s.PeriodYears, window_->cbx_Rinvest.checked(),
-                            window_->CbxAutRaise.checked()};
-        },
-        [this] { calculated_ = true; });
+    wrap(window.BtnCalc.onClick, [this] { calculationBegins(); }, [this] { calculated_ = true; },
+         [this] { calculationEnds(); });
+    // Ticking "Re Invest" makes the next period in the mode start a new chain.
+    wrap(window.cbx_Rinvest.onClick, [this] { newChain_ = newChain_ || window_->cbx_Rinvest.checked(); }, nullptr);
+
+    // A record from before the checker came is taken as it stands.
+    periods_.clear();
+    for (const Period& p : window.record().periods()) {
+        try {
+            periods_.push_back({p.rate, p.years, p.payment, neg(FutureValue(p.rate, p.years, p.payment, p.initial))});
+        } catch (const Failure& f) {
+            problem(std::string("the record holds a period whose fund value fails with \"") + f.message() + "\"");
+        }
+    }
 
     // What the window showed before the checker came: a start that failed
     // leaves figures behind its state.
@@ -445,6 +478,125 @@ void FigureChecker::compareProjection()
         is(w.le_Salary, [&] { return fixedText(std::trunc(mul(at.salary, ipow(1.025L, f.value(w.se_time)))), l); });
 }
 
+// As a Calculate begins: whether its fund value will compute, from its
+// inputs. The rate must read, the year count add up in re-investment mode,
+// and FutureValue over the term not fail; then the period joins the record.
+void FigureChecker::calculationBegins()
+{
+    TForm1& w = *window_;
+    FormModel& f = w.form();
+    const Calculator& s = w.state();
+    calculation_ = {s.Salary, s.EmployeeContrib, s.PeriodYears, w.cbx_Rinvest.checked(), w.CbxAutRaise.checked()};
+    revisionBefore_ = w.record().revision();
+    computing_.reset();
+    try {
+        KnownPeriod p;
+        p.rate = mul(readNumber(w.se_Rate.text(), f.locale()), 0.01L);
+        if (calculation_.reinvest)
+            (void)iadd(s.PeriodYears, f.value(w.se_time));
+        p.years = f.value(w.se_time);
+        p.payment = s.TotalInvest;
+        p.fundValue = neg(FutureValue(p.rate, p.years, s.TotalInvest, s.InitialValue));
+        computing_ = p;
+    } catch (const Failure&) {
+        // The Calculate fails before its fund value: the record stays.
+    }
+}
+
+// As a Calculate ends, whether it ran to its end or failed on the way.
+// Outside re-investment mode the record becomes the one period; in the mode
+// the period is added, unless it is the first since "Re Invest" was ticked.
+void FigureChecker::calculationEnds()
+{
+    const bool changed = window_->record().revision() != revisionBefore_;
+    if (!computing_) {
+        if (changed)
+            problem("the record of periods changed after a Calculate whose fund value failed");
+        return;
+    }
+    if (!changed)
+        problem("a Calculate computed its fund value and the record of periods stayed as it was");
+    if (!calculation_.reinvest || newChain_)
+        periods_.clear();
+    if (calculation_.reinvest)
+        newChain_ = false;
+    periods_.push_back(*computing_);
+    computing_.reset();
+    scheduleDue_ = true;
+}
+
+void FigureChecker::scheduleRead()
+{
+    if (window_)
+        scheduleDue_ = true;
+}
+
+// The schedule as the user would see it now, against the record the checker
+// kept: one row a year of each period in order, years numbered from 1, at
+// most MaxScheduleYears of them; each period's last year worth the fund value
+// its Calculate computed, and the last year the fund value on show, bit for
+// bit.
+void FigureChecker::checkSchedule()
+{
+    TForm1& w = *window_;
+    Schedule shownNow;
+    try {
+        shownNow = w.schedule();
+    } catch (const Failure& f) {
+        problem(std::string("the schedule fails with \"") + f.message() + "\"");
+        return;
+    }
+    ++figures_;
+    const std::vector<ScheduleRow>& rows = shownNow.rows;
+    std::int64_t total = 0;
+    for (const KnownPeriod& p : periods_)
+        total += std::max(p.years, 0);
+    const auto expectedRows = static_cast<std::size_t>(std::min<std::int64_t>(total, MaxScheduleYears));
+    const std::string of = " of " + std::to_string(periods_.size()) + " period(s), " + std::to_string(total) + " years";
+    if (rows.size() != expectedRows) {
+        problem("the schedule" + of + " shows " + std::to_string(rows.size()) + " years, expected " +
+                std::to_string(expectedRows));
+        return;
+    }
+    if (shownNow.cut != (total > MaxScheduleYears))
+        problem(std::string("the schedule") + of + (shownNow.cut ? " says it was cut" : " does not say it was cut"));
+
+    std::size_t i = 0;
+    for (std::size_t p = 0; p < periods_.size() && i < rows.size(); ++p) {
+        const KnownPeriod& period = periods_[p];
+        for (std::int32_t k = 1; k <= period.years && i < rows.size(); ++k, ++i) {
+            const ScheduleRow& row = rows[i];
+            const std::string at = "schedule row " + std::to_string(i + 1);
+            if (row.year != static_cast<std::int32_t>(i + 1) || row.period != p || row.yearOfPeriod != k) {
+                problem(at + " is year " + std::to_string(row.year) + ", year " + std::to_string(row.yearOfPeriod) +
+                        " of period " + std::to_string(row.period + 1) + "; expected year " + std::to_string(i + 1) +
+                        ", year " + std::to_string(k) + " of period " + std::to_string(p + 1));
+                return;
+            }
+            if (!sameBits(row.rate, period.rate) || !sameBits(row.paidThisYear, period.payment)) {
+                problem(at + " has the rate " + showValue(row.rate) + " and the payment " +
+                        showValue(row.paidThisYear) + ", expected " + showValue(period.rate) + " and " +
+                        showValue(period.payment));
+                return;
+            }
+            if (k == period.years && !(row.value && sameBits(*row.value, period.fundValue))) {
+                problem(at + ", the last year of period " + std::to_string(p + 1) + ", is worth " + shown(row.value) +
+                        ", expected its fund value " + showValue(period.fundValue));
+                return;
+            }
+        }
+    }
+
+    // The figure the user compares the schedule with.
+    if (total >= 1 && total <= MaxScheduleYears && periods_.back().years >= 1) {
+        const Ext fund = w.state().FundValue;
+        const std::optional<Ext>& last = rows.back().value;
+        if (!(last && sameBits(*last, fund)))
+            problem("the schedule's last year, " + std::to_string(rows.back().year) + ", is worth " + shown(last) +
+                    ", the fund value on show is " + showValue(fund));
+    }
+}
+
 // After an action. A failure may rightly leave figures behind the state: the
 // contributions until an update runs to its end again, the salary and the
 // initial value until their text changes. Every other live figure is
@@ -464,6 +616,9 @@ void FigureChecker::settle(bool failed)
     if (calculated_)
         compareProjection();
     calculated_ = false;
+    if (scheduleDue_)
+        checkSchedule();
+    scheduleDue_ = false;
     errorsBefore_ = errors_;
 }
 
@@ -631,6 +786,8 @@ Outcome playSession(const std::uint8_t* data, std::size_t size, int maxActions)
         checker.userEdits(editedBox(a, session.window()->form()));
         open = play(a.scriptLine());
         checker.userEdits(nullptr);
+        if (a.kind == Action::Kind::Schedule)
+            checker.scheduleRead();
         checker.afterAction();
         ++out.actions;
     }

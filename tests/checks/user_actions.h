@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ private:
 
 // One thing a user does, in the terms of the script driver's language.
 struct Action {
-    enum class Kind { Type, Set, Paste, Click, Arrow, Key, Focus, Locale, Move, Screen };
+    enum class Kind { Type, Set, Paste, Click, Arrow, Key, Focus, Locale, Move, Screen, Schedule };
     Kind kind = Kind::Click;
     std::string name; // the control, or the key for Kind::Key
     std::string text; // typed or pasted text; "up" or "down" for an arrow
@@ -54,7 +55,11 @@ LocaleSettings decodeLocale(ByteSource& in);
 // changed or not, with the text the state implies by the formula that
 // defines it: the salary, the initial value, the contribution boxes, the
 // government contribution and the total, and after a Calculate the
-// projection figures.
+// projection figures. The year-by-year schedule is read whenever the user
+// asks for it and after every Calculate that computed its fund value, and
+// compared with the record of periods the checker keeps itself: its years,
+// the fund value at the end of each period, and the last year's value, the
+// fund value on show to the last bit.
 // Only an error box excuses a figure that lags behind: the contributions
 // until an update runs to its end again, the salary and the initial value
 // until their text changes, the projection until the next Calculate that
@@ -79,6 +84,9 @@ public:
     void userEdits(const Control* box) { userBox_ = box; }
     // Checks that hold between actions.
     void afterAction();
+    // The user reads the year-by-year schedule: it is checked as the action
+    // ends, in afterAction().
+    void scheduleRead();
 
     const std::vector<std::string>& problems() const { return problems_; }
     int errorsShown() const { return errors_; }
@@ -105,16 +113,30 @@ private:
         bool reinvest = false;
         bool raise = false;
     };
+    // A period of the record as the checker works it out: the inputs of a
+    // Calculate that computed its fund value, and that value.
+    struct KnownPeriod {
+        Ext rate = 0;
+        std::int32_t years = 0;
+        Ext payment = 0;
+        Ext fundValue = 0;
+    };
 
     void problem(std::string what);
     std::string expectedFigure(const Control& c, bool& known);
-    void wrap(Control::Handler& handler, std::function<void()> before, std::function<void()> after);
+    void wrap(Control::Handler& handler, std::function<void()> before, std::function<void()> after,
+              std::function<void()> finally = nullptr);
     void settle(bool failed);
     // Compares a figure's text with `expected` under each locale its text may
     // have been written under; a Failure while working it out is a problem.
     void compare(const Control& c, const std::function<std::string(const LocaleSettings&)>& expected);
     void compareLiveFigures();
     void compareProjection();
+    // Around each Calculate: whether it will compute its fund value, worked
+    // out from its inputs, and whether the record changed as it must.
+    void calculationBegins();
+    void calculationEnds();
+    void checkSchedule();
 
     TForm1* window_ = nullptr;
     FormObserver* next_ = nullptr;
@@ -132,6 +154,12 @@ private:
     bool contributionsLive_ = true; // no failure since the last complete contribution update
     bool totalTyped_ = false;       // the total holds the user's figure, not the computed one
     CalculationStart calculation_;
+    // The record of periods, kept apart from the program's.
+    std::vector<KnownPeriod> periods_;
+    bool newChain_ = false;          // "Re Invest" was ticked since the last period in the mode
+    std::optional<KnownPeriod> computing_; // the period of the running Calculate, when its fund value computes
+    std::uint64_t revisionBefore_ = 0;     // the record's revision as the running Calculate began
+    bool scheduleDue_ = false;       // the schedule is read at the end of this action
     // A salary or initial value left as it was by a failure, with the text it
     // then showed: not a figure of the state until it changes.
     std::map<const Control*, std::string> leftByFailure_;
