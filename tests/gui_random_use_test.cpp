@@ -5,7 +5,10 @@
 #include "gui_fixture.h"
 #include "user_actions.h"
 
+#include "ui/schedule_table.h"
+#include "ui/schedule_texts.h"
 #include "ui/spin_box.h"
+#include "ui/year_by_year_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +16,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <cstring>
+#include <optional>
 #include <random>
 
 using tamsel::Control;
@@ -130,7 +135,10 @@ bool play(GuiFixture& gui, const Action& a)
     case K::Locale: gui.form.form().setLocale(a.locale); return true; // as the locale watcher does
     case K::Move:
     case K::Screen: return true;
-    case K::Schedule: return true; // read from the window's logic by the checker
+    case K::Schedule: // the user opens the Year by Year window to read it
+        QTest::keyClick(gui.window->focusWidget() ? gui.window->focusWidget() : gui.window.get(), Qt::Key_Y,
+                        Qt::ControlModifier);
+        return true;
     }
     return true;
 }
@@ -162,6 +170,54 @@ QStringList mirrorProblems(GuiFixture& gui)
     return problems;
 }
 
+bool sameBits(const std::optional<tamsel::Ext>& a, const std::optional<tamsel::Ext>& b)
+{
+    return a.has_value() == b.has_value() && (!a || std::memcmp(&*a, &*b, 10) == 0);
+}
+
+// An open Year by Year window shows the schedule of the form as it is now,
+// figure for figure; `texts` also compares every money cell's text.
+QStringList yearByYearProblems(GuiFixture& gui, bool texts)
+{
+    using Model = tamsel::ui::ScheduleTableModel;
+    QStringList problems;
+    tamsel::ui::YearByYearWindow* yby = gui.window->yearByYear();
+    if (!yby || !yby->isVisible())
+        return texts ? QStringList{QStringLiteral("Ctrl+Y did not open the Year by Year window")} : problems;
+    QCoreApplication::processEvents(); // a refresh waiting for the event loop
+    const tamsel::Schedule expected = gui.form.schedule();
+    const Model& model = *yby->tableModel();
+    const tamsel::Schedule& shown = model.schedule();
+    if (shown.rows.size() != expected.rows.size() || shown.cut != expected.cut)
+        return {QStringLiteral("the Year by Year window shows %1 years, the record has %2")
+                    .arg(shown.rows.size())
+                    .arg(expected.rows.size())};
+    const tamsel::LocaleSettings& locale = gui.form.form().locale();
+    for (std::size_t i = 0; i < expected.rows.size(); ++i) {
+        const tamsel::ScheduleRow& want = expected.rows[i];
+        const tamsel::ScheduleRow& got = shown.rows[i];
+        if (!sameBits(got.paidToDate, want.paidToDate) || !sameBits(got.value, want.value) ||
+            !sameBits(got.today, want.today))
+            problems << QStringLiteral("Year by Year, year %1: a figure differs from the record's").arg(want.year);
+        if (!texts)
+            continue;
+        const int row = static_cast<int>(i);
+        const std::pair<int, const std::optional<tamsel::Ext>*> cells[] = {
+            {Model::PaidToDate, &want.paidToDate}, {Model::Value, &want.value}, {Model::Today, &want.today}};
+        for (const auto& [column, figure] : cells)
+            if (model.cellText(row, column) != tamsel::ui::moneyText(*figure, locale))
+                problems << QStringLiteral("Year by Year, year %1 column %2 shows \"%3\"")
+                                .arg(want.year)
+                                .arg(column)
+                                .arg(model.cellText(row, column));
+        if (problems.size() > 10)
+            break;
+    }
+    if (expected.cut != model.isNoteRow(model.rowCount() - 1))
+        problems << QStringLiteral("Year by Year: the cut line does not follow the record");
+    return problems;
+}
+
 } // namespace
 
 class RandomUseTest : public QObject {
@@ -183,6 +239,7 @@ private slots:
             b = static_cast<std::uint8_t>(rng());
         tamsel::checks::ByteSource in(bytes.data(), bytes.size());
         QStringList played;
+        int windowReads = 0;
         for (int i = 0; i < 400; ++i) {
             const Action a = tamsel::checks::decodeAction(in);
             played << QString::fromStdString(a.scriptLine());
@@ -196,6 +253,9 @@ private slots:
             QVERIFY2(settle(gui), qPrintable(played.mid(played.size() - 10).join('\n')));
             checker.afterAction();
             QStringList problems = mirrorProblems(gui);
+            problems << yearByYearProblems(gui, a.kind == Action::Kind::Schedule);
+            if (a.kind == Action::Kind::Schedule)
+                ++windowReads;
             for (const std::string& p : checker.problems())
                 problems << QString::fromStdString(p);
             if (!problems.isEmpty())
@@ -205,6 +265,7 @@ private slots:
         QVERIFY(checker.errorsShown() > 0);
         // The fixed seed checks 441 figures: well below that, the actions no
         // longer reach the figures they are meant to exercise.
+        QVERIFY2(windowReads > 0, "the seed never opened the Year by Year window");
         QVERIFY2(checker.figuresChecked() > 400, qPrintable(QString::number(checker.figuresChecked())));
     }
 };
