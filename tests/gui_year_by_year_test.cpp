@@ -22,6 +22,8 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QImage>
+
+#include <cmath>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
@@ -442,6 +444,61 @@ private slots:
         QCOMPARE(chart->markedYear(), 2);
         QTRY_VERIFY(QToolTip::text().startsWith(QStringLiteral("Year 2\nFund value: $5,959.72")));
         QToolTip::hideText();
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void chartKeepsItsContrastInLightAndDarkPalettes_data()
+    {
+        QTest::addColumn<QColor>("base");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black);
+        QTest::newRow("window grey") << QColor(0xf0, 0xf0, 0xf0) << QColor(Qt::black);
+        QTest::newRow("dark") << QColor(0x1e, 0x1e, 0x1e) << QColor(0xe6, 0xe6, 0xe6);
+        QTest::newRow("black") << QColor(Qt::black) << QColor(Qt::white);
+    }
+
+    // Every curve must stand out from the chart's background by at least
+    // the 3:1 contrast asked of graphics, and be drawn in its colour.
+    void chartKeepsItsContrastInLightAndDarkPalettes()
+    {
+        QFETCH(QColor, base);
+        QFETCH(QColor, text);
+        auto luminance = [](const QColor& c) {
+            auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        auto contrast = [&](const QColor& a, const QColor& b) {
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        QPalette palette;
+        palette.setColor(QPalette::Base, base);
+        palette.setColor(QPalette::Text, text);
+        const tamsel::ui::ChartColours colours = tamsel::ui::chartColours(palette);
+
+        calculate();
+        QVERIFY(openWithKeys());
+        yby()->pinForComparison();
+        const tamsel::ui::ChartData data = yby()->chartData();
+        QImage image(640, 400, QImage::Format_RGB32);
+        {
+            QPainter painter(&image);
+            tamsel::ui::paintScheduleChart(painter, QRectF(0, 0, 640, 400), data, palette);
+        }
+        QCOMPARE(QColor(image.pixel(0, 0)), base);
+        const std::pair<const char*, QColor> curves[] = {{"fund value", colours.value},
+                                                         {"paid to date", colours.paid},
+                                                         {"today's money", colours.today},
+                                                         {"pinned fund value", colours.pinned}};
+        for (const auto& [name, colour] : curves) {
+            QVERIFY2(contrast(colour, base) >= 3.0,
+                     qPrintable(QStringLiteral("%1: %2").arg(name).arg(contrast(colour, base))));
+            int drawn = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    drawn += image.pixel(x, y) == colour.rgb();
+            QVERIFY2(drawn > 20, name);
+        }
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 

@@ -19,6 +19,13 @@
 
 namespace tamsel::ui {
 
+ChartColours chartColours(const QPalette& palette)
+{
+    if (palette.color(QPalette::Base).lightness() < 128)
+        return {QColor(0x7f, 0xb2, 0xff), QColor(0xff, 0xb0, 0x60), QColor(0x80, 0xd8, 0x80), QColor(0xd8, 0xa8, 0xff)};
+    return {QColor(0x1f, 0x5f, 0xbf), QColor(0xb8, 0x52, 0x00), QColor(0x2a, 0x7f, 0x2a), QColor(0x7b, 0x3f, 0xa0)};
+}
+
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -39,19 +46,8 @@ struct Series {
     bool dashed;
 };
 
-// Colours that keep their contrast on a light and on a dark background.
-struct Colours {
-    QColor value, paid, today, pinned;
-};
 
-Colours coloursFor(const QPalette& palette)
-{
-    if (palette.color(QPalette::Base).lightness() < 128)
-        return {QColor(0x7f, 0xb2, 0xff), QColor(0xff, 0xb0, 0x60), QColor(0x80, 0xd8, 0x80), QColor(0xd8, 0xa8, 0xff)};
-    return {QColor(0x1f, 0x5f, 0xbf), QColor(0xb8, 0x52, 0x00), QColor(0x2a, 0x7f, 0x2a), QColor(0x7b, 0x3f, 0xa0)};
-}
-
-std::vector<Series> seriesOf(const ChartData& data, const Colours& colours)
+std::vector<Series> seriesOf(const ChartData& data, const ChartColours& colours)
 {
     std::vector<Series> series;
     // Drawn in this order: the fund value last, on top.
@@ -169,7 +165,7 @@ ChartGeometry chartGeometry(const QFontMetricsF& fm, const QRectF& rect, const C
     ChartGeometry g;
     g.years = data.years();
     const double pad = fm.height() * 0.5;
-    const std::vector<Series> series = seriesOf(data, Colours{});
+    const std::vector<Series> series = seriesOf(data, ChartColours{});
     legendLayout(fm, rect, series, &g.legendBottom);
 
     // The money range: every drawn figure, and 0.
@@ -229,7 +225,7 @@ void paintScheduleChart(QPainter& painter, const QRectF& rect, const ChartData& 
     const QColor text = palette.color(QPalette::Text);
     const double line = std::max(1.0, fm.height() / 7);
     const double thin = std::max(0.5, line / 2);
-    const Colours colours = coloursFor(palette);
+    const ChartColours colours = chartColours(palette);
     const std::vector<Series> series = seriesOf(data, colours);
 
     if (data.years() == 0) {

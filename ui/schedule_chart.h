@@ -33,6 +33,13 @@ struct ChartData {
     int years() const { return static_cast<int>(std::max(value.size(), pinnedValue.size())); }
 };
 
+// The series' colours, chosen to keep their contrast on the palette's base
+// colour, light or dark.
+struct ChartColours {
+    QColor value, paid, today, pinned;
+};
+ChartColours chartColours(const QPalette& palette);
+
 ChartData makeChartData(Schedule current, std::optional<Schedule> pinned, const LocaleSettings& locale);
 
 // Where things go in a rect, for the painter and for finding the year under
