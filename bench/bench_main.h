@@ -3,6 +3,8 @@
 // Benchmark and, run as "PROGRAM --count NAME CALLS" under
 //   valgrind --tool=callgrind --toggle-collect=tamsel_bench_measured
 // counted in instructions (bench/count.sh divides by CALLS).
+#include "calc/form_model.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +37,14 @@ template <class F> std::unique_ptr<Case> caseOf(F f)
     };
     return std::make_unique<Lambda>(std::move(f));
 }
+
+// No box may stop a measurement.
+struct SilentBoxes : ModalBoxes {
+    void showError(const std::string&) override {}
+    void showInformation(const std::string&, int, int) override {}
+    void showAbout() override {}
+    void beep() override {}
+};
 
 // Registers the operations with Google Benchmark, or with "--count NAME
 // CALLS" runs one of them CALLS times inside tamsel_bench_measured (after

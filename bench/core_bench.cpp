@@ -19,16 +19,9 @@ using bench::Case;
 using bench::Operation;
 using bench::caseOf;
 
-struct SilentBoxes : ModalBoxes {
-    void showError(const std::string&) override {}
-    void showInformation(const std::string&, int, int) override {}
-    void showAbout() override {}
-    void beep() override {}
-};
-
 // The window as the user meets it: created, shown, salary box focused.
 struct ShownWindow {
-    SilentBoxes boxes;
+    bench::SilentBoxes boxes;
     TForm1 window{boxes, LocaleSettings{}};
     ShownWindow()
     {
@@ -78,7 +71,7 @@ public:
     }
 
 private:
-    SilentBoxes boxes_;
+    bench::SilentBoxes boxes_;
     std::unique_ptr<TForm1> window_;
 };
 

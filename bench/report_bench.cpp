@@ -22,17 +22,10 @@ namespace {
 
 using namespace tamsel;
 
-struct SilentBoxes : ModalBoxes {
-    void showError(const std::string&) override {}
-    void showInformation(const std::string&, int, int) override {}
-    void showAbout() override {}
-    void beep() override {}
-};
-
 // The start projection's results; the record of `years` years at its figures.
 ui::ReportContent content(std::int32_t years)
 {
-    SilentBoxes boxes;
+    bench::SilentBoxes boxes;
     TForm1 window(boxes, LocaleSettings{});
     window.create();
     window.form().run([&] { window.BtnCalcClick(); });

@@ -18,14 +18,6 @@ namespace {
 
 using namespace tamsel;
 
-// No box may stop a measurement.
-struct SilentBoxes : ModalBoxes {
-    void showError(const std::string&) override {}
-    void showInformation(const std::string&, int, int) override {}
-    void showAbout() override {}
-    void beep() override {}
-};
-
 // Ten re-invested periods of 100 years, each starting from the last one's
 // fund value, as the window would show them.
 std::vector<Period> thousandYears()
@@ -90,7 +82,7 @@ public:
 
 private:
     int years_;
-    SilentBoxes boxes_;
+    bench::SilentBoxes boxes_;
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<ui::MainWindow> window_;
 };

@@ -27,6 +27,7 @@
 
 using tamsel::test::Dialogs;
 using tamsel::test::FileSizeLimit;
+using tamsel::test::makeFolderTakeNoNewFile;
 using tamsel::test::press;
 using tamsel::test::readAll;
 using tamsel::test::type;
@@ -147,13 +148,7 @@ private slots:
         }
         const bool readOnly = setUp == QLatin1String("readonly");
         if (readOnly) {
-            // The file itself could be written; the folder takes no new file.
-            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                                    QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                                                    QFileDevice::WriteOther));
-            QVERIFY(QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                                           QFileDevice::ReadOther | QFileDevice::ExeOther));
+            QVERIFY(makeFolderTakeNoNewFile(temp.path(), path));
         }
         const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 

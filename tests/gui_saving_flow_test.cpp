@@ -33,6 +33,7 @@ using tamsel::test::FileSizeLimit;
 using tamsel::test::GuiFixture;
 using tamsel::test::germanSettings;
 using tamsel::test::lines;
+using tamsel::test::makeFolderTakeNoNewFile;
 using tamsel::test::pdfText;
 using tamsel::test::press;
 using tamsel::test::readAll;
@@ -349,13 +350,7 @@ private slots:
         const QString path = dir.filePath(name);
         writeFile(path, OldFile);
         if (readOnly) {
-            // The file itself could be written; the folder takes no new file.
-            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                                    QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                                                    QFileDevice::WriteOther));
-            QVERIFY(QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                                           QFileDevice::ReadOther | QFileDevice::ExeOther));
+            QVERIFY(makeFolderTakeNoNewFile(temp.path(), path));
         }
         const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 

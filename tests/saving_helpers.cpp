@@ -38,6 +38,15 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+bool makeFolderTakeNoNewFile(const QString& folder, const QString& file)
+{
+    using P = QFileDevice;
+    return QFile::setPermissions(file, P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup | P::ReadOther |
+                                           P::WriteOther) &&
+           QFile::setPermissions(folder, P::ReadOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup | P::ReadOther |
+                                             P::ExeOther);
+}
+
 void type(QFileDialog* dialog, const QString& folder, const QString& name)
 {
     dialog->setDirectory(folder);

@@ -42,6 +42,10 @@ QByteArray readAll(const QString& path);
 // Writes the file whole; a test failure when it cannot.
 void writeFile(const QString& path, const QByteArray& bytes);
 
+// The file stays writable but its folder takes no new file (and so no
+// temporary file beside it): false when the permissions could not be set.
+bool makeFolderTakeNoNewFile(const QString& folder, const QString& file);
+
 // The user goes to the folder in the save dialog, types the name and presses Enter.
 void type(QFileDialog* dialog, const QString& folder, const QString& name);
 
