@@ -198,6 +198,45 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
+    // A right-click on a button, a check box or an arrow asks for a menu: it
+    // must not take the focus from the box being typed in, whose exit event
+    // would run (and here fail on the text typed so far).
+    void rightClickLeavesTheFocusWhereItIs_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("windowMenu");
+        QTest::newRow("button") << QStringLiteral("BtnCalc") << true;
+        QTest::newRow("About button") << QStringLiteral("BtAbt") << true;
+        QTest::newRow("check box") << QStringLiteral("CbxAutRaise") << true;
+        QTest::newRow("spin box arrow") << QStringLiteral("se_time.up") << false;
+    }
+    void rightClickLeavesTheFocusWhereItIs()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, windowMenu);
+        QTest::mouseClick(gui->edit("le_PVal"), Qt::LeftButton);
+        QTest::keyClick(gui->edit("le_PVal"), Qt::Key_End);
+        QTest::keyClicks(gui->edit("le_PVal"), QStringLiteral("x"));
+        QCOMPARE(gui->focusedName(), QStringLiteral("le_PVal"));
+
+        QWidget* w = target == QStringLiteral("se_time.up")
+                         ? static_cast<tamsel::ui::SpinBox*>(gui->widget("se_time"))->upArrow()
+                         : gui->widget(qPrintable(target));
+        clickThroughWindow(w, Qt::RightButton);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activePopupWidget()->objectName(),
+                 windowMenu ? QStringLiteral("contextMenu") : QStringLiteral("qt_edit_menu"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+
+        QCOMPARE(gui->focusedName(), QStringLiteral("le_PVal"));
+        QCOMPARE(gui->form.form().focused()->name(), std::string("le_PVal"));
+        QCOMPARE(gui->text("le_PVal"), QStringLiteral("0.00x"));
+        QCOMPARE(gui->text("lbl_Anuity"), QString()); // nothing was pressed
+        QVERIFY(!gui->form.CbxAutRaise.checked());
+        TAMSEL_VERIFY_DIALOGS(*gui); // no error box from leaving le_PVal
+    }
+
     void editBoxesKeepTheirOwnMenu()
     {
         clickThroughWindow(gui->edit("le_Salary"), Qt::RightButton);
@@ -399,6 +438,19 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
+    // The Difference column tells a failed figure ("-") from a year the
+    // pinned plan does not have (empty), as the PDF report does.
+    void failedDifferenceIsADashAndAMissingYearEmpty()
+    {
+        ScheduleTableModel model;
+        const tamsel::Schedule now = tamsel::computeSchedule({{-1, 2, 100, 0}}, tamsel::inflationBase(0));
+        const tamsel::Schedule pinned = tamsel::computeSchedule({{0, 1, 100, 0}}, tamsel::inflationBase(0));
+        model.setSchedule(now, pinned, tamsel::LocaleSettings{});
+        QCOMPARE(model.cellText(0, ScheduleTableModel::Value), QStringLiteral("-"));
+        QCOMPARE(model.cellText(0, ScheduleTableModel::Difference), QStringLiteral("-"));
+        QCOMPARE(model.cellText(1, ScheduleTableModel::Difference), QString());
+    }
+
     void screenReadersGetTheFigures()
     {
         QVERIFY(openWithKeys());
@@ -413,6 +465,14 @@ private slots:
                  QStringLiteral("Over 40 years the fund value goes from $2,921.43 in year 1 to $277,610.39 in year "
                                 "40; paid to date from $2,921.43 to $116,857.20; in today's money from $2,836.34 "
                                 "to $85,103.36."));
+        // A currency symbol that looks like a place marker stays as it is.
+        const tamsel::LocaleSettings percent{U'.', U',', "%", 0, 1};
+        QCOMPARE(tamsel::ui::chartDescription(
+                     tamsel::ui::makeChartData(gui->form.schedule(), gui->form.schedule(), percent)),
+                 QStringLiteral("Over 40 years the fund value goes from %2,921.43 in year 1 to %277,610.39 in year "
+                                "40; paid to date from %2,921.43 to %116,857.20; in today's money from %2,836.34 "
+                                "to %85,103.36. The pinned plan's fund value, dashed, goes from %2,921.43 in year 1 "
+                                "to %277,610.39 in year 40."));
 
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(yby()->table());
         QVERIFY(table && table->tableInterface());

@@ -472,6 +472,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
+        // Buttons, check boxes and a spin box's arrows take the focus from
+        // the left button only; the right one asks for the context menu and
+        // leaves the focus (and the box being typed in) where it is.
+        const bool pressable = c.kind() == ControlKind::Button || c.kind() == ControlKind::Check ||
+                               (c.kind() == ControlKind::Spin && watched != lineEditOf(c));
+        if (pressable && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
         // The focus moves first, running the exit event of the box being
         // left; if that fails, the click itself must not happen.
         bool entered = false;

@@ -391,13 +391,14 @@ QString chartDescription(const ChartData& data)
     if (!rows.empty()) {
         const ScheduleRow& first = rows.front();
         const ScheduleRow& last = rows.back();
+        // One substitution for all: a currency symbol such as "%" must not
+        // be taken for a place of a later argument.
         text = QStringLiteral("Over %1 %2 the fund value goes from %3 in year 1 to %4 in year %5; paid to date "
                               "from %6 to %7; in today's money from %8 to %9.")
-                   .arg(rows.size())
-                   .arg(rows.size() == 1 ? QStringLiteral("year") : QStringLiteral("years"))
-                   .arg(moneyText(first.value, l), moneyText(last.value, l))
-                   .arg(last.year)
-                   .arg(moneyText(first.paidToDate, l), moneyText(last.paidToDate, l), moneyText(first.today, l),
+                   .arg(QString::number(rows.size()),
+                        rows.size() == 1 ? QStringLiteral("year") : QStringLiteral("years"),
+                        moneyText(first.value, l), moneyText(last.value, l), QString::number(last.year),
+                        moneyText(first.paidToDate, l), moneyText(last.paidToDate, l), moneyText(first.today, l),
                         moneyText(last.today, l));
     }
     if (data.pinned && !data.pinned->rows.empty()) {
@@ -405,8 +406,8 @@ QString chartDescription(const ChartData& data)
         if (!text.isEmpty())
             text += QLatin1Char(' ');
         text += QStringLiteral("The pinned plan's fund value, dashed, goes from %1 in year 1 to %2 in year %3.")
-                    .arg(moneyText(pinned.front().value, l), moneyText(pinned.back().value, l))
-                    .arg(pinned.back().year);
+                    .arg(moneyText(pinned.front().value, l), moneyText(pinned.back().value, l),
+                         QString::number(pinned.back().year));
     }
     return text;
 }
@@ -495,8 +496,13 @@ void ScheduleChart::paint()
 
 void ScheduleChart::mouseMoveEvent(QMouseEvent* event)
 {
-    const ChartGeometry g = chartGeometry(QFontMetricsF(font(), this), QRectF(rect()), data_);
-    mark(g.yearAt(event->position().x()), false);
+    int year = 0;
+    try {
+        year = chartGeometry(QFontMetricsF(font(), this), QRectF(rect()), data_).yearAt(event->position().x());
+    } catch (...) {
+        // Out of memory for the axis texts: no year under the mouse.
+    }
+    mark(year, false);
     QWidget::mouseMoveEvent(event);
 }
 

@@ -66,9 +66,12 @@ QString ScheduleTableModel::cellText(int row, int column) const
     case Today:
         return moneyText(r.today, locale_);
     case Difference: {
-        // Empty, not "-", where there is nothing to compare.
-        const std::optional<Ext> difference = valueDifference(current_, *pinned_, static_cast<std::size_t>(row));
-        return difference ? moneyText(difference, locale_) : QString();
+        // Empty where the pinned plan has no such year: nothing to compare.
+        // A difference that could not be worked out is a failed figure, "-".
+        const auto index = static_cast<std::size_t>(row);
+        if (index >= pinned_->rows.size())
+            return {};
+        return moneyText(valueDifference(current_, *pinned_, index), locale_);
     }
     default:
         return {};
