@@ -1,7 +1,6 @@
 #include "report_pdf.h"
 
-#include "calc/failure.h"
-#include "calc/numtext.h"
+#include "schedule_texts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -28,20 +27,6 @@ QFont reportFont(double points, bool bold = false, bool italic = false)
     return font;
 }
 
-QString currency(const std::optional<Ext>& value, const LocaleSettings& locale)
-{
-    return value ? QString::fromStdString(currencyText(*value, locale)) : QStringLiteral("-");
-}
-
-QString ratePercent(Ext rate, const LocaleSettings& locale)
-{
-    try {
-        return QString::fromStdString(fixedText(mul(rate, 100), locale)) + u'%';
-    } catch (const Failure&) {
-        return QStringLiteral("-");
-    }
-}
-
 // The table's texts, worked out once for both passes.
 struct Table {
     QStringList headers;
@@ -56,21 +41,15 @@ struct Table {
 Table makeTable(const ReportContent& c, QPaintDevice& device, double width)
 {
     Table t;
-    t.headers = {QStringLiteral("Year"),         QStringLiteral("Fund rate"),  QStringLiteral("Paid this year"),
-                 QStringLiteral("Paid to date"), QStringLiteral("Fund value"), QStringLiteral("In today's money")};
-    if (c.pinned)
-        t.headers << QStringLiteral("Difference");
+    // The same columns and texts as the Year by Year window's table.
+    const int columns = c.pinned ? ScheduleColumns::Difference + 1 : ScheduleColumns::Difference;
+    for (int col = 0; col < columns; ++col)
+        t.headers << scheduleHeaderText(col);
     t.rows.reserve(c.schedule.rows.size());
     for (std::size_t i = 0; i < c.schedule.rows.size(); ++i) {
-        const ScheduleRow& r = c.schedule.rows[i];
-        QStringList row{QString::number(r.year), ratePercent(r.rate, c.locale), currency(r.paidThisYear, c.locale),
-                        currency(r.paidToDate, c.locale), currency(r.value, c.locale), currency(r.today, c.locale)};
-        if (c.pinned) {
-            // Empty where the pinned plan has no such year; "-" where it has
-            // one but a figure failed.
-            row << (i < c.pinned->rows.size() ? currency(valueDifference(c.schedule, *c.pinned, i), c.locale)
-                                               : QString());
-        }
+        QStringList row;
+        for (int col = 0; col < columns; ++col)
+            row << scheduleCellText(c.schedule, c.pinned, i, col, c.locale);
         t.rows.push_back(std::move(row));
     }
 
@@ -224,9 +203,7 @@ private:
         }
         if (c.schedule.cut) {
             y_ += mm(1);
-            line(QStringLiteral("Only the first %1 years are shown; the later years are left out.")
-                     .arg(MaxScheduleYears),
-                 reportFont(9, false, true));
+            line(scheduleCutNote(), reportFont(9, false, true));
         }
     }
 

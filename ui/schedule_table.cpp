@@ -51,54 +51,10 @@ QString ScheduleTableModel::cellText(int row, int column) const
         return column == 0 ? QStringLiteral("Later years are left out: only the first %1 are shown.")
                                  .arg(MaxScheduleYears)
                            : QString();
-    const ScheduleRow& r = current_.rows[static_cast<std::size_t>(row)];
-    switch (column) {
-    case Year:
-        return QString::number(r.year);
-    case Rate:
-        return rateText(r.rate, locale_);
-    case PaidThisYear:
-        return moneyText(r.paidThisYear, locale_);
-    case PaidToDate:
-        return moneyText(r.paidToDate, locale_);
-    case Value:
-        return moneyText(r.value, locale_);
-    case Today:
-        return moneyText(r.today, locale_);
-    case Difference: {
-        // Empty where the pinned plan has no such year: nothing to compare.
-        // A difference that could not be worked out is a failed figure, "-".
-        const auto index = static_cast<std::size_t>(row);
-        if (index >= pinned_->rows.size())
-            return {};
-        return moneyText(valueDifference(current_, *pinned_, index), locale_);
-    }
-    default:
-        return {};
-    }
+    return scheduleCellText(current_, pinned_, static_cast<std::size_t>(row), column, locale_);
 }
 
-QString ScheduleTableModel::headerText(int column) const
-{
-    switch (column) {
-    case Year:
-        return QStringLiteral("Year");
-    case Rate:
-        return QStringLiteral("Fund rate");
-    case PaidThisYear:
-        return QStringLiteral("Paid this year");
-    case PaidToDate:
-        return QStringLiteral("Paid to date");
-    case Value:
-        return QStringLiteral("Fund value");
-    case Today:
-        return QStringLiteral("In today's money");
-    case Difference:
-        return QStringLiteral("Difference");
-    default:
-        return {};
-    }
-}
+QString ScheduleTableModel::headerText(int column) const { return scheduleHeaderText(column); }
 
 QVariant ScheduleTableModel::data(const QModelIndex& index, int role) const
 {

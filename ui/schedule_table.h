@@ -4,6 +4,7 @@
 // were left out. With a pinned scenario a "Difference" column follows.
 #include "calc/locale_settings.h"
 #include "calc/schedule.h"
+#include "ui/schedule_texts.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -13,10 +14,9 @@
 
 namespace tamsel::ui {
 
-class ScheduleTableModel : public QAbstractTableModel {
+class ScheduleTableModel : public QAbstractTableModel, public ScheduleColumns {
     Q_OBJECT
 public:
-    enum Column { Year, Rate, PaidThisYear, PaidToDate, Value, Today, Difference };
 
     explicit ScheduleTableModel(QObject* parent = nullptr);
 

@@ -52,6 +52,61 @@ QString wholeMoneyText(double amount, const LocaleSettings& locale)
     return text;
 }
 
+QString scheduleHeaderText(int column)
+{
+    switch (column) {
+    case ScheduleColumns::Year:
+        return QStringLiteral("Year");
+    case ScheduleColumns::Rate:
+        return QStringLiteral("Fund rate");
+    case ScheduleColumns::PaidThisYear:
+        return QStringLiteral("Paid this year");
+    case ScheduleColumns::PaidToDate:
+        return QStringLiteral("Paid to date");
+    case ScheduleColumns::Value:
+        return QStringLiteral("Fund value");
+    case ScheduleColumns::Today:
+        return QStringLiteral("In today's money");
+    case ScheduleColumns::Difference:
+        return QStringLiteral("Difference");
+    default:
+        return {};
+    }
+}
+
+QString scheduleCellText(const Schedule& current, const std::optional<Schedule>& pinned, std::size_t row, int column,
+                         const LocaleSettings& locale)
+{
+    const ScheduleRow& r = current.rows[row];
+    switch (column) {
+    case ScheduleColumns::Year:
+        return QString::number(r.year);
+    case ScheduleColumns::Rate:
+        return rateText(r.rate, locale);
+    case ScheduleColumns::PaidThisYear:
+        return moneyText(r.paidThisYear, locale);
+    case ScheduleColumns::PaidToDate:
+        return moneyText(r.paidToDate, locale);
+    case ScheduleColumns::Value:
+        return moneyText(r.value, locale);
+    case ScheduleColumns::Today:
+        return moneyText(r.today, locale);
+    case ScheduleColumns::Difference:
+        // Empty where the pinned plan has no such year: nothing to compare.
+        // A difference that could not be worked out is a failed figure, "-".
+        if (!pinned || row >= pinned->rows.size())
+            return {};
+        return moneyText(valueDifference(current, *pinned, row), locale);
+    default:
+        return {};
+    }
+}
+
+QString scheduleCutNote()
+{
+    return QStringLiteral("Only the first %1 years are shown; the later years are left out.").arg(MaxScheduleYears);
+}
+
 QStringList assumptionLines(const std::vector<Period>& periods, const Schedule& schedule, int inflationPercent,
                             const LocaleSettings& locale)
 {
@@ -93,8 +148,7 @@ QStringList assumptionLines(const std::vector<Period>& periods, const Schedule& 
                             "up to that year.")
                  .arg(inflationPercent);
     if (schedule.cut)
-        lines << QStringLiteral("Only the first %1 years are shown; the later years are left out.")
-                     .arg(MaxScheduleYears);
+        lines << scheduleCutNote();
     return lines;
 }
 
