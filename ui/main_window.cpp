@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "program_icon.h"
 #include "report_actions.h"
+#include "show_failures.h"
 #include "spin_box.h"
 #include "widgets.h"
 #include "window_style.h"
@@ -589,12 +590,6 @@ void MainWindow::openYearByYear()
     guarded([this] {
         if (!yearByYear_) {
             yearByYear_ = std::make_unique<YearByYearWindow>(form_, this);
-            YearByYearWindow* window = yearByYear_.get();
-            connect(window, &YearByYearWindow::saveCsvRequested, this,
-                    [this, window] { guarded([&] { saveScheduleCsv(window, form_, window); }); });
-            connect(window, &YearByYearWindow::saveReportRequested, this,
-                    [this, window] { guarded([&] { saveReportPdf(window, form_, window); }); });
-            emit yearByYearCreated(window);
         }
         yearByYear_->open();
     });
@@ -636,19 +631,10 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-// Nothing may escape into Qt's event loop: a failure the model did not show
-// itself is shown here.
+// A failure the model did not show itself is shown here.
 template <class Action> void MainWindow::guarded(Action&& action)
 {
-    try {
-        action();
-    } catch (const Failure& f) {
-        model_.boxes().showError(errorText(f.message()));
-    } catch (const std::exception& e) {
-        model_.boxes().showError(errorText(e.what()));
-    } catch (...) {
-        model_.boxes().showError(errorText("Unexpected failure"));
-    }
+    showingFailures(model_.boxes(), std::forward<Action>(action));
 }
 
 } // namespace tamsel::ui

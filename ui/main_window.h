@@ -51,11 +51,6 @@ public:
     // "Year by Year...".
     void fillContextMenu(QMenu& menu);
 
-signals:
-    // The Year by Year window has just been built, before its first show:
-    // the place to add its saving actions.
-    void yearByYearCreated(tamsel::ui::YearByYearWindow* window);
-
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

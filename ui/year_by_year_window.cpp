@@ -1,10 +1,11 @@
 #include "year_by_year_window.h"
 
 #include "program_icon.h"
+#include "report_actions.h"
 #include "schedule_table.h"
 #include "schedule_texts.h"
+#include "show_failures.h"
 
-#include "calc/failure.h"
 #include "calc/tform1.h"
 
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaMethod>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -25,7 +25,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 
 namespace tamsel::ui {
@@ -72,11 +71,10 @@ void YearByYearWindow::build()
 {
     menuBar_ = new QMenuBar(this);
     fileMenu_ = menuBar_->addMenu(QStringLiteral("&File"));
-    saveCsv_ = fileMenu_->addAction(QStringLiteral("Save as &CSV..."), this, &YearByYearWindow::saveCsvRequested);
+    saveCsv_ = fileMenu_->addAction(QStringLiteral("Save as &CSV..."), this,
+                                    [this] { guarded([this] { saveScheduleCsv(this, form_, this); }); });
     saveReport_ = fileMenu_->addAction(QStringLiteral("Save Report as &PDF..."), this,
-                                       &YearByYearWindow::saveReportRequested);
-    saveCsv_->setEnabled(false);
-    saveReport_->setEnabled(false);
+                                       [this] { guarded([this] { saveReportPdf(this, form_, this); }); });
     fileMenu_->addSeparator();
     QAction* close = fileMenu_->addAction(QStringLiteral("&Close"), this, &QWidget::close);
     QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_W)};
@@ -211,15 +209,7 @@ std::function<void(QPainter&, const QRectF&)> YearByYearWindow::chartPainter(boo
 
 template <class Action> void YearByYearWindow::guarded(Action&& action)
 {
-    try {
-        action();
-    } catch (const Failure& f) {
-        form_.form().boxes().showError(errorText(f.message()));
-    } catch (const std::exception& e) {
-        form_.form().boxes().showError(errorText(e.what()));
-    } catch (...) {
-        form_.form().boxes().showError(errorText("Unexpected failure"));
-    }
+    showingFailures(form_.form().boxes(), std::forward<Action>(action));
 }
 
 void YearByYearWindow::pinForComparison()
@@ -326,15 +316,6 @@ void YearByYearWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitAssumptions();
-}
-
-void YearByYearWindow::connectNotify(const QMetaMethod& signal)
-{
-    if (signal == QMetaMethod::fromSignal(&YearByYearWindow::saveCsvRequested))
-        saveCsv_->setEnabled(true);
-    else if (signal == QMetaMethod::fromSignal(&YearByYearWindow::saveReportRequested))
-        saveReport_->setEnabled(true);
-    QWidget::connectNotify(signal);
 }
 
 } // namespace tamsel::ui

@@ -60,10 +60,9 @@ public:
     // screen's palette; with forPaper false, in the window's own colours.
     std::function<void(QPainter&, const QRectF&)> chartPainter(bool forPaper = true) const;
 
-    // ---- where the saving actions go ----
+    // ---- its menus ----
     // The window's "File" menu: "Save as CSV...", "Save Report as PDF...",
-    // then "Close". The two saving actions stay disabled until something is
-    // connected to their signals below.
+    // then "Close".
     QMenu* fileMenu() const { return fileMenu_; }
     QAction* saveCsvAction() const { return saveCsv_; }
     QAction* saveReportAction() const { return saveReport_; }
@@ -84,8 +83,6 @@ public slots:
     void refresh();
 
 signals:
-    void saveCsvRequested();
-    void saveReportRequested();
     // The figures shown have changed.
     void refreshed();
 
@@ -94,7 +91,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     void build();

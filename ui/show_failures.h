@@ -1,0 +1,25 @@
+#pragma once
+// Nothing may escape into Qt's event loop: every action a window runs from
+// a Qt event goes through here, and a failure it raises is shown in the
+// error display, as the calculator shows its own.
+#include "calc/failure.h"
+#include "calc/form_model.h"
+
+#include <exception>
+
+namespace tamsel::ui {
+
+template <class Action> void showingFailures(ModalBoxes& boxes, Action&& action)
+{
+    try {
+        action();
+    } catch (const Failure& f) {
+        boxes.showError(errorText(f.message()));
+    } catch (const std::exception& e) {
+        boxes.showError(errorText(e.what()));
+    } catch (...) {
+        boxes.showError(errorText("Unexpected failure"));
+    }
+}
+
+} // namespace tamsel::ui
