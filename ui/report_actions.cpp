@@ -12,7 +12,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include <memory>
 
 namespace tamsel::ui {
 
@@ -49,14 +48,7 @@ ReportContent currentReport(TForm1& form, YearByYearWindow* yearByYear)
     } else {
         content.assumptions = assumptionLines(form.record().periods(), shown.schedule,
                                               form.form().value(form.se_IRate), locale);
-        // Dark on white, as on paper, whatever the screen's colours.
-        QPalette paper;
-        paper.setColor(QPalette::Base, Qt::white);
-        paper.setColor(QPalette::Text, Qt::black);
-        auto data = std::make_shared<const ChartData>(makeChartData(shown.schedule, std::nullopt, locale));
-        content.paintChart = [data, paper](QPainter& painter, const QRectF& rect) {
-            paintScheduleChart(painter, rect, *data, paper);
-        };
+        content.paintChart = chartPainter(makeChartData(shown.schedule, std::nullopt, locale), paperPalette());
     }
     content.schedule = std::move(shown.schedule);
     content.pinned = std::move(shown.pinned);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace tamsel::ui {
 
@@ -213,6 +214,21 @@ ChartGeometry chartGeometry(const QFontMetricsF& fm, const QRectF& rect, const C
 }
 
 // ---- painting ----
+
+QPalette paperPalette(QPalette palette)
+{
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    return palette;
+}
+
+std::function<void(QPainter&, const QRectF&)> chartPainter(ChartData data, const QPalette& palette)
+{
+    auto shared = std::make_shared<const ChartData>(std::move(data));
+    return [shared, palette](QPainter& painter, const QRectF& rect) {
+        paintScheduleChart(painter, rect, *shared, palette);
+    };
+}
 
 void paintScheduleChart(QPainter& painter, const QRectF& rect, const ChartData& data, const QPalette& palette)
 {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,12 @@ ChartGeometry chartGeometry(const QFontMetricsF& metrics, const QRectF& rect, co
 // colours (light or dark). Sizes follow the font, so it reads the same on a
 // screen at any scale and on paper.
 void paintScheduleChart(QPainter& painter, const QRectF& rect, const ChartData& data, const QPalette& palette);
+
+// The same colours as on paper: dark on white, whatever the screen's.
+QPalette paperPalette(QPalette palette = {});
+// A painter of the chart of `data` for any QPainter and rect (a page of a
+// report, say), in the palette's colours.
+std::function<void(QPainter&, const QRectF&)> chartPainter(ChartData data, const QPalette& palette);
 
 // The year's figures, one "name: figure" line each.
 QString chartYearText(const ChartData& data, int year);

@@ -196,15 +196,7 @@ const ChartData& YearByYearWindow::chartData() const { return chart_->data(); }
 
 std::function<void(QPainter&, const QRectF&)> YearByYearWindow::chartPainter(bool forPaper) const
 {
-    QPalette colours = palette();
-    if (forPaper) {
-        colours.setColor(QPalette::Base, Qt::white);
-        colours.setColor(QPalette::Text, Qt::black);
-    }
-    auto data = std::make_shared<const ChartData>(chart_->data());
-    return [data, colours](QPainter& painter, const QRectF& rect) {
-        paintScheduleChart(painter, rect, *data, colours);
-    };
+    return tamsel::ui::chartPainter(chart_->data(), forPaper ? paperPalette(palette()) : palette());
 }
 
 template <class Action> void YearByYearWindow::guarded(Action&& action)
