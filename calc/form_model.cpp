@@ -111,6 +111,11 @@ Control* FormModel::find(std::string_view name)
     return nullptr;
 }
 
+const Control* FormModel::find(std::string_view name) const
+{
+    return const_cast<FormModel*>(this)->find(name);
+}
+
 Control& FormModel::at(std::string_view name)
 {
     if (Control* c = find(name))
@@ -313,6 +318,18 @@ char32_t mnemonicOf(const std::string& caption)
 }
 
 } // namespace
+
+std::string withoutMnemonic(std::string_view caption)
+{
+    std::string plain;
+    plain.reserve(caption.size());
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        plain += caption[i];
+    }
+    return plain;
+}
 
 bool FormModel::mnemonic(char32_t letter)
 {

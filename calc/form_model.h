@@ -103,6 +103,9 @@ public:
     virtual void closeRequested() {}
 };
 
+// A caption as the user reads it: "&" marks the mnemonic letter, "&&" is one "&".
+std::string withoutMnemonic(std::string_view caption);
+
 // The error display's text: a "." is added unless the message is empty or
 // ends in a character at or below "." in UTF-16 order.
 std::string errorText(const std::string& message);
@@ -114,6 +117,7 @@ public:
     // ---- design ----
     Control& add(std::string name, ControlKind kind);
     Control* find(std::string_view name);
+    const Control* find(std::string_view name) const;
     Control& at(std::string_view name); // the control must exist
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
     void setTabOrder(std::vector<Control*> order) { tabOrder_ = std::move(order); }

@@ -17,17 +17,7 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(first, last - first + 1));
 }
 
-// A caption as the user reads it: "&" marks the mnemonic letter, "&&" is one "&".
-std::string shownCaption(std::string_view caption)
-{
-    std::string shown;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size())
-            ++i;
-        shown += caption[i];
-    }
-    return trimmed(shown);
-}
+std::string shownCaption(std::string_view caption) { return trimmed(withoutMnemonic(caption)); }
 
 class Lines {
 public:
@@ -63,9 +53,8 @@ private:
     // read as an empty control, whose line is then left out.
     const Control& control(std::string_view name) const
     {
-        for (const auto& c : form_.controls())
-            if (c->name() == name)
-                return *c;
+        if (const Control* c = form_.find(name))
+            return *c;
         static const Control none("", ControlKind::Label);
         return none;
     }

@@ -1,5 +1,7 @@
 #include "widgets.h"
 
+#include "calc/form_model.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -201,14 +203,7 @@ void setCaptionWithoutShortcut(QAbstractButton* button, const QString& caption)
 
 QString withoutMnemonic(const QString& caption)
 {
-    QString plain;
-    plain.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size())
-            ++i;
-        plain += caption[i];
-    }
-    return plain;
+    return QString::fromStdString(tamsel::withoutMnemonic(caption.toStdString()));
 }
 
 QLabel* makeLabel(QWidget* parent, Qt::Alignment horizontal)
