@@ -203,7 +203,14 @@ void setCaptionWithoutShortcut(QAbstractButton* button, const QString& caption)
 
 QString withoutMnemonic(const QString& caption)
 {
-    return QString::fromStdString(tamsel::withoutMnemonic(caption.toStdString()));
+    QString plain;
+    plain.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        plain += caption[i];
+    }
+    return plain;
 }
 
 QLabel* makeLabel(QWidget* parent, Qt::Alignment horizontal)
