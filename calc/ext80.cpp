@@ -54,13 +54,13 @@ Ext ln1p(Ext x)
     return checked(ln1pNearest(x));
 }
 
-Ext ipow(Ext base, std::int32_t n)
+Ext ipow(Ext base, std::int64_t n)
 {
     Ext result = 1;
     if (n == 0)
         return result;
-    // |INT32_MIN| fits in 32 unsigned bits.
-    std::uint32_t m = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+    // |INT64_MIN| fits in 64 unsigned bits.
+    std::uint64_t m = n < 0 ? 0u - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
     Ext b = base;
     for (;;) {
         if (m & 1u)

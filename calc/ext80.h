@@ -27,8 +27,9 @@ Ext ln(Ext x);      // ln(0): division by zero; ln(<0): invalid
 Ext ln1p(Ext x);    // ln(1 + x), accurate for small x; x = -1: division by zero
 
 // Whole-number power by repeated squaring, lowest bit first, no squaring after
-// the highest bit; a negative exponent divides 1 by the product.
-Ext ipow(Ext base, std::int32_t n);
+// the highest bit; a negative exponent divides 1 by the product. 64-bit
+// exponents serve the retirement phase, whose year count is not capped.
+Ext ipow(Ext base, std::int64_t n);
 
 // 32-bit signed integer sums that fail with "Integer overflow".
 std::int32_t iadd(std::int32_t a, std::int32_t b);

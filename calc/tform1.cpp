@@ -119,10 +119,9 @@ void TForm1::show()
     form_.initialFocus(le_Salary);
 }
 
-Schedule TForm1::schedule() const
-{
-    return computeSchedule(record_.periods(), inflationBase(form_.value(se_IRate)));
-}
+Ext TForm1::inflationBase() const { return tamsel::inflationBase(form_.value(se_IRate)); }
+
+Schedule TForm1::schedule() const { return computeSchedule(record_.periods(), inflationBase()); }
 
 void TForm1::scheduleChanged() const
 {

@@ -39,6 +39,8 @@ public:
     // schedule with the inflation rate now in se_IRate.
     const PeriodRecord& record() const { return record_; }
     Schedule schedule() const;
+    // The base of today's money: (se_IRate.Value × 0.01) + 1.
+    Ext inflationBase() const;
     // Called when what the schedule shows may have changed: the record or
     // the inflation rate (a view coalesces the calls).
     std::function<void()> onScheduleChanged;

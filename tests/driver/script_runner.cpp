@@ -2,6 +2,7 @@
 
 #include "calc/form_model.h"
 #include "calc/numtext.h"
+#include "calc/retirement.h"
 #include "calc/tform1.h"
 
 #include <charconv>
@@ -129,6 +130,9 @@ private:
     void print(std::string_view what);
     void state();
     void schedule();
+    void drawdown(const std::vector<std::string_view>& words);
+    void incomeTo(const std::vector<std::string_view>& words);
+    std::string fixed(Ext v) { return fixedText(v, form().locale()); }
 
     std::ostream& out_;
     PrintedBoxes boxes_;
@@ -303,6 +307,62 @@ void ScriptSession::Runner::schedule()
         out_ << "schedule: cut at " << MaxScheduleYears << " years\n";
 }
 
+void ScriptSession::Runner::drawdown(const std::vector<std::string_view>& w)
+{
+    const auto fund = fundAtRetirement(window_->record().periods());
+    if (!fund) {
+        out_ << "drawdown: no fund value\n";
+        return;
+    }
+    const auto rates = readRetirementRates(w[1], w[2], w[3], form().locale());
+    if (!rates) {
+        out_ << "drawdown: bad number\n";
+        return;
+    }
+    const Drawdown d = tamsel::drawdown(*fund, window_->inflationBase(), *rates);
+    for (const RetirementYear& y : d.years)
+        out_ << y.k << ": year " << y.year << ", income " << fixed(y.paid) << " (today " << fixed(y.paidToday)
+             << "), balance " << fixed(y.balance) << " (today " << fixed(y.balanceToday) << ")\n";
+    switch (d.end) {
+    case DrawdownEnd::RunsOut:
+        out_ << "drawdown: runs out in year " << d.years.back().k << " (year " << d.years.back().year
+             << " from now)\n";
+        break;
+    case DrawdownEnd::LastsBeyond:
+        out_ << "drawdown: lasts beyond " << MaxRetirementYears << " years\n";
+        break;
+    case DrawdownEnd::CannotCompute:
+        out_ << "drawdown: cannot compute year " << d.failedYear << '\n';
+        break;
+    }
+}
+
+void ScriptSession::Runner::incomeTo(const std::vector<std::string_view>& w)
+{
+    const auto years = readRetirementYears(w[1]);
+    if (!years) {
+        out_ << "income-to: years must be 1 to " << MaxRetirementYears << '\n';
+        return;
+    }
+    const auto fund = fundAtRetirement(window_->record().periods());
+    if (!fund) {
+        out_ << "income-to: no fund value\n";
+        return;
+    }
+    const auto rates = readRetirementRates("0", w[2], w[3], form().locale());
+    if (!rates) {
+        out_ << "income-to: bad number\n";
+        return;
+    }
+    const auto income = tamsel::incomeTo(*fund, window_->inflationBase(), *years, *rates);
+    if (!income) {
+        out_ << "income-to: cannot compute\n";
+        return;
+    }
+    out_ << "income-to: " << *years << " years, " << fixed(income->today) << " today, first year "
+         << fixed(income->first) << '\n';
+}
+
 bool ScriptSession::Runner::line(const std::string& text)
 {
     if (text.empty() || text[0] == '#')
@@ -441,6 +501,18 @@ bool ScriptSession::Runner::line(const std::string& text)
         needWords(1, "schedule");
         requireStarted(command);
         schedule();
+        return true;
+    }
+    if (command == "drawdown") {
+        needWords(4, "drawdown INCOME RATE RAISE");
+        requireStarted(command);
+        drawdown(words);
+        return true;
+    }
+    if (command == "income-to") {
+        needWords(4, "income-to YEARS RATE RAISE");
+        requireStarted(command);
+        incomeTo(words);
         return true;
     }
     if (command == "move") {
