@@ -21,7 +21,7 @@ add_test(NAME script_doc.example
           "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/run_doc_example.cmake)
 
-add_executable(form_test form_test.cpp script_test.cpp)
+add_executable(form_test form_test.cpp form_copy_test.cpp script_test.cpp)
 target_link_libraries(form_test PRIVATE tamsel_checks GTest::gtest_main)
 tamsel_gtest(form_test)
 
