@@ -160,7 +160,8 @@ Trial randomTrial(std::mt19937_64& g)
     s.push_back("set le_Salary " + moneyText(g, t.locale, chance(10) ? 100000000000 : 20000000));
     s.push_back("set se_rke " + std::to_string(between(1, 10)));
     s.push_back("set se_rkr " + std::to_string(between(0, 15)));
-    s.push_back("set se_Rate " + std::to_string(between(1, 24)) + (chance(50) ? sep + std::to_string(between(0, 9)) : ""));
+    const std::string tenths = chance(50) ? sep + std::to_string(between(0, 9)) : "";
+    s.push_back("set se_Rate " + std::to_string(between(1, 24)) + tenths);
     s.push_back("set se_time " + std::to_string(between(1, 60)));
     s.push_back("set se_IRate " + std::to_string(between(0, 20)));
     if (chance(20))
