@@ -1,8 +1,9 @@
 // The window logic without a screen: one keystroke in the salary box, one
-// Calculate, FormCreate, and the number texts beside the C library's
-// printf("%.2Lf") and strtold on the same money values.
+// Calculate, FormCreate, reaching a goal, and the number texts beside the C
+// library's printf("%.2Lf") and strtold on the same money values.
 #include "bench_main.h"
 
+#include "calc/goal.h"
 #include "calc/numtext.h"
 #include "calc/tform1.h"
 
@@ -75,6 +76,41 @@ private:
     std::unique_ptr<TForm1> window_;
 };
 
+// Goals from the start projection (277610.39): the salary that gives a fund
+// of 300,000 (halving a billion dollars to the cent: 39 trials), and the
+// salary that gives an income of 5,000 in today's money for 25 years.
+class Goal : public Case {
+public:
+    explicit Goal(GoalTarget target) : target_(target) { w_.window.form().activate(w_.window.BtnCalc); }
+    void run() override
+    {
+        const GoalResult r = reachGoal(w_.window, GoalInput::Salary, target_);
+        benchmark::DoNotOptimize(r.value.figure);
+    }
+
+private:
+    ShownWindow w_;
+    GoalTarget target_;
+};
+
+GoalTarget fundTarget()
+{
+    GoalTarget t;
+    t.amount = 300000;
+    return t;
+}
+
+GoalTarget incomeTarget()
+{
+    GoalTarget t;
+    t.kind = GoalKind::Income;
+    t.amount = 5000;
+    t.years = 25;
+    t.rates.ratePercent = 4;
+    t.rates.raisePercent = 3;
+    return t;
+}
+
 // Money values as the window shows them: half whole cents, half with the
 // noise arithmetic leaves, from 0 to 10 million dollars.
 const std::vector<Ext>& values()
@@ -120,6 +156,13 @@ std::vector<Operation> operations()
         {"le_SalaryChange (one keystroke)", [] { return std::make_unique<Keystroke>(); }},
         {"BtnCalcClick (from the start state)", [] { return std::make_unique<Calculate>(); }},
         {"FormCreate", [] { return std::make_unique<Create>(); }, true},
+        {"goal le_Salary fund 300000", [] { return std::make_unique<Goal>(fundTarget()); }},
+        {"goal le_Salary income 5000 25 4 3", [] { return std::make_unique<Goal>(incomeTarget()); }},
+        {"goal trial (copy, type, Calculate)", [] {
+             return caseOf([w = std::make_shared<ShownWindow>(), t = fundTarget()] {
+                 benchmark::DoNotOptimize(goalFigure(w->window, GoalInput::Salary, "43926.95", t));
+             });
+         }},
         {"fixedText", [locale] {
              return eachValue([locale](Ext v, const std::string&) { benchmark::DoNotOptimize(fixedText(v, locale)); });
          }},

@@ -123,6 +123,37 @@ Control& FormModel::at(std::string_view name)
     throw std::logic_error("no control named " + std::string(name));
 }
 
+void FormModel::copyContentsFrom(const FormModel& from)
+{
+    if (from.controls_.size() != controls_.size())
+        throw std::logic_error("copying the contents of a form of another design");
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        Control& to = *controls_[i];
+        const Control& c = *from.controls_[i];
+        if (to.name_ != c.name_ || to.kind_ != c.kind_)
+            throw std::logic_error("copying the contents of a form of another design");
+        to.text_ = c.text_;
+        to.label_ = c.label_;
+        to.checked_ = c.checked_;
+        to.readOnly_ = c.readOnly_;
+        to.tabStop_ = c.tabStop_;
+        to.min_ = c.min_;
+        to.max_ = c.max_;
+        to.color_ = c.color_;
+        to.buttonKind_ = c.buttonKind_;
+    }
+    focused_ = nullptr;
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (from.controls_[i].get() == from.focused_)
+            focused_ = controls_[i].get();
+    locale_ = from.locale_;
+    width_ = from.width_;
+    left_ = from.left_;
+    top_ = from.top_;
+    screenWidth_ = from.screenWidth_;
+    memoAlign_ = from.memoAlign_;
+}
+
 void FormModel::notify(Control& c)
 {
     if (observer_)

@@ -123,6 +123,12 @@ public:
     void setTabOrder(std::vector<Control*> order) { tabOrder_ = std::move(order); }
     const std::vector<Control*>& tabOrder() const { return tabOrder_; }
     void setObserver(FormObserver* observer) { observer_ = observer; }
+    // Makes this form show what `from` shows: every control's contents and
+    // flags, the focus, the window's fields and the locale settings. Both
+    // must have the same design (the same controls in the same order); the
+    // handlers, the observer and the modal boxes stay this form's own. No
+    // event fires and the observer is not told.
+    void copyContentsFrom(const FormModel& from);
     FormObserver* observer() const { return observer_; }
 
     // ---- program access (used by the handlers; failures propagate) ----

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -591,6 +592,20 @@ std::string fixedText(Ext value, const LocaleSettings& locale)
     if (shown.complete || !shown.negative)
         return std::move(shown.text);
     return "-" + shown.text;
+}
+
+Ext fixedValue(Ext value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const Cut c = cutDigits(roundTo18Digits(value));
+    if (c.kept == 0)
+        return 0; // shown as 0.00, without a sign
+    std::string digits;
+    appendUInt(digits, c.kept);
+    const std::optional<Ext> v = decimalToExt(std::move(digits), c.place);
+    const Ext magnitude = v ? *v : std::numeric_limits<Ext>::infinity();
+    return c.negative ? -magnitude : magnitude;
 }
 
 std::string currencyText(Ext value, const LocaleSettings& locale)

@@ -27,6 +27,13 @@ DecimalDigits roundTo18Digits(Ext value);
 // Two decimals, no grouping, no symbol; exponent form past 14 integer digits.
 std::string fixedText(Ext value, const LocaleSettings& locale);
 
+// The number fixedText shows for a value, as a value: the shown decimal (to
+// the cent, or the significant digits of the exponent form) rounded once to
+// the nearest long double, which is what readNumber makes of the text under
+// any locale. A shown number past the largest long double gives infinity;
+// a non-finite value is returned as it is.
+Ext fixedValue(Ext value);
+
 // The digits of fixedText, grouped by threes and placed in the currency
 // pattern; exponent form is used unchanged.
 std::string currencyText(Ext value, const LocaleSettings& locale);

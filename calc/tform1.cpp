@@ -91,6 +91,20 @@ TForm1::TForm1(ModalBoxes& boxes, const LocaleSettings& locale) : DesignedForm(b
 {
     // The wiring is connected only after the start contents are in place, so
     // building the window fires no event.
+    wire();
+}
+
+TForm1::TForm1(const TForm1& from, ModalBoxes& boxes)
+    : DesignedForm(boxes, from.form_.locale()), calc_(from.calc_), record_(from.record_)
+{
+    // The copy is built as designed and wired to itself; only then are the
+    // contents taken over, which fires no event.
+    wire();
+    form_.copyContentsFrom(from.form_);
+}
+
+void TForm1::wire()
+{
     le_Salary.onChange = [this] { le_SalaryChange(); };
     le_Salary.onExit = [this] { le_SalaryExit(); };
     se_rke.onChange = [this] { le_SalaryChange(); };

@@ -25,6 +25,14 @@ public:
     // Builds the controls with their start contents (no event fires) under
     // the given locale settings. FormCreate runs from create().
     TForm1(ModalBoxes& boxes, const LocaleSettings& locale);
+    // An independent copy of another window's logic: every control's
+    // contents, the focus, the window's fields, the Calculator state and the
+    // record, with its own handlers and its own modal boxes. Nothing it does
+    // reaches `from` or from's view. No event fires while it is made.
+    TForm1(const TForm1& from, ModalBoxes& boxes);
+    // A member-wise copy would keep handlers bound to the original.
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
     // The window's creation: runs FormCreate, showing a failure and going on.
     void create();
@@ -34,6 +42,7 @@ public:
     FormModel& form() { return form_; }
     const FormModel& form() const { return form_; }
     Calculator& state() { return calc_; }
+    const Calculator& state() const { return calc_; }
 
     // The periods behind the figures on show, and their year-by-year
     // schedule with the inflation rate now in se_IRate.
@@ -61,6 +70,7 @@ public:
     void BtAbtClick();
 
 private:
+    void wire();
     Ext readBox(const Control& c) const;
     std::string fixed(Ext v) const;
     std::string currency(Ext v) const;

@@ -21,7 +21,7 @@ add_test(NAME script_doc.example
           "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/run_doc_example.cmake)
 
-add_executable(form_test form_test.cpp script_test.cpp)
+add_executable(form_test form_test.cpp form_copy_test.cpp script_test.cpp)
 target_link_libraries(form_test PRIVATE tamsel_checks GTest::gtest_main)
 tamsel_gtest(form_test)
 
@@ -32,3 +32,9 @@ foreach(target read_number number_text form_actions)
   set_target_properties(replay_${target} PROPERTIES AUTOMOC OFF) # no Qt here
   add_test(NAME fuzz_corpus.${target} COMMAND replay_${target} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${target})
 endforeach()
+
+# Reaching a goal: the core's search, and its answers entered by hand
+# through the script driver.
+add_executable(goal_test goal_test.cpp)
+target_link_libraries(goal_test PRIVATE tamsel_script GTest::gtest_main)
+tamsel_gtest(goal_test)

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -377,6 +378,43 @@ TEST(ReadNumber, ReadsItsOwnFixedTexts)
     EXPECT_EQ(readNumber("1E14", Dot), 1e14L);
     EXPECT_EQ(readNumber("1.2345678901235E14", Dot), 123456789012350.0L);
     EXPECT_THROW(readNumber(currencyText(1200, Dot), Dot), Failure);
+}
+
+TEST(FixedValue, IsTheShownNumberReadBack)
+{
+    struct Case {
+        Ext value;
+        Ext shown;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {-0.004L, 0}, // shown as 0.00, no sign
+        {299999.995L, 300000.00L},
+        {299999.9949L, 299999.99L},
+        {-2.675L, -2.68L},
+        {99999999999999.9L, 1e14L},
+        {123456789012345.6L, 123456789012350.0L}, // the exponent form keeps 14 digits
+        {-1.5e15L, -1.5e15L},
+        {LDBL_MAX, 1.1897314953572e4932L},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fixedValue(c.value), c.shown) << fixedText(c.value, Dot);
+    EXPECT_TRUE(std::isinf(fixedValue(HUGE_VALL)));
+}
+
+TEST(FixedValue, AgreesWithReadingTheFixedTextInAnyLocale)
+{
+    LocaleSettings comma;
+    comma.decimalSeparator = U',';
+    std::mt19937_64 g(21);
+    std::uniform_int_distribution<int> exponent(-40, 80);
+    std::uniform_real_distribution<double> unit(1, 10);
+    for (int i = 0; i < 20000; ++i) {
+        const Ext v = (i % 2 ? -1 : 1) * static_cast<Ext>(unit(g)) * std::pow(10.0L, exponent(g)) *
+                      (1 + static_cast<Ext>(unit(g)) * 1e-12L);
+        ASSERT_EQ(fixedValue(v), readNumber(fixedText(v, Dot), Dot)) << fixedText(v, Dot);
+        ASSERT_EQ(fixedValue(v), readNumber(fixedText(v, comma), comma)) << fixedText(v, Dot);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -51,6 +51,15 @@ TEST(ScriptDriver, BadLinesStopWithExitCode2AndNameTheLine)
         {"start\nprint le_Salary.Value\n", "line 2: unknown property 'le_Salary.Value'\n"},
         {"start\ntype\n", "line 2: usage: type NAME TEXT\n"},
         {"start\nmove 1\n", "line 2: usage: move LEFT TOP\n"},
+        {"start\ngoal le_empe fund 1\n", "line 2: goal cannot solve for 'le_empe'\n"},
+        {"start\ngoal se_IRate today 1\n", "line 2: goal cannot solve for 'se_IRate'\n"},
+        {"start\ngoal se_rke fortune 1\n", "line 2: unknown goal kind 'fortune'\n"},
+        {"start\ngoal se_rke\n", "line 2: usage: goal NAME fund|today TARGET, or goal NAME income TARGET YEARS RATE RAISE\n"},
+        {"start\ngoal se_rke fund\n", "line 2: usage: goal NAME fund|today TARGET, or goal NAME income TARGET YEARS RATE RAISE\n"},
+        {"start\ngoal se_rke fund 1 2\n", "line 2: usage: goal NAME fund|today TARGET, or goal NAME income TARGET YEARS RATE RAISE\n"},
+        {"start\ngoal se_rke income 1 2 3\n", "line 2: usage: goal NAME fund|today TARGET, or goal NAME income TARGET YEARS RATE RAISE\n"},
+        {"start\ngoal se_rke today x 1 2 3\n", "line 2: usage: goal NAME fund|today TARGET, or goal NAME income TARGET YEARS RATE RAISE\n"},
+        {"goal se_rke fund 1\n", "line 1: 'goal' before 'start'\n"},
     };
     for (const auto& c : cases) {
         const Played r = play(c.script);

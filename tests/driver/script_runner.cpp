@@ -1,6 +1,8 @@
 #include "script_runner.h"
 
+#include "calc/failure.h"
 #include "calc/form_model.h"
+#include "calc/goal.h"
 #include "calc/numtext.h"
 #include "calc/retirement.h"
 #include "calc/tform1.h"
@@ -132,6 +134,7 @@ private:
     void schedule();
     void drawdown(const std::vector<std::string_view>& words);
     void incomeTo(const std::vector<std::string_view>& words);
+    void goal(const std::vector<std::string_view>& words);
     std::string fixed(Ext v) { return fixedText(v, form().locale()); }
 
     std::ostream& out_;
@@ -363,6 +366,78 @@ void ScriptSession::Runner::incomeTo(const std::vector<std::string_view>& w)
          << fixed(income->first) << '\n';
 }
 
+void ScriptSession::Runner::goal(const std::vector<std::string_view>& w)
+{
+    // The line's form first (a bad script line), then its numbers in the
+    // order written.
+    static const std::string usage =
+        "usage: goal NAME fund|today TARGET, or goal NAME income TARGET YEARS RATE RAISE";
+    if (w.size() < 3)
+        throw BadLine{usage};
+    const std::optional<GoalInput> input = goalInputNamed(w[1]);
+    if (!input)
+        throw BadLine{"goal cannot solve for '" + std::string(w[1]) + "'"};
+    GoalTarget target;
+    const std::string_view kind = w[2];
+    if (kind == "fund" || kind == "today")
+        target.kind = kind == "fund" ? GoalKind::Fund : GoalKind::Today;
+    else if (kind == "income")
+        target.kind = GoalKind::Income;
+    else
+        throw BadLine{"unknown goal kind '" + std::string(kind) + "'"};
+    if (w.size() != (target.kind == GoalKind::Income ? 7u : 4u))
+        throw BadLine{usage};
+    requireStarted("goal");
+
+    const LocaleSettings& locale = form().locale();
+    auto number = [&](std::string_view text) -> std::optional<Ext> {
+        try {
+            return readNumber(text, locale);
+        } catch (const Failure&) {
+            return std::nullopt;
+        }
+    };
+    const auto amount = number(w[3]);
+    if (!amount) {
+        out_ << "goal: bad number\n";
+        return;
+    }
+    target.amount = *amount;
+    if (target.kind == GoalKind::Income) {
+        const auto years = readRetirementYears(w[4]);
+        if (!years) {
+            out_ << "goal: years must be 1 to " << MaxRetirementYears << '\n';
+            return;
+        }
+        const auto rate = number(w[5]);
+        const auto raise = rate ? number(w[6]) : std::nullopt;
+        if (!raise) {
+            out_ << "goal: bad number\n";
+            return;
+        }
+        target.years = *years;
+        target.rates.ratePercent = *rate;
+        target.rates.raisePercent = *raise;
+    }
+
+    const GoalResult r = reachGoal(*window_, *input, target);
+    auto figure = [&](const GoalTrial& t) { return t.figure ? fixed(*t.figure) : std::string("-"); };
+    const std::string name(w[1]);
+    switch (r.outcome) {
+    case GoalOutcome::AlreadyReached:
+        out_ << "goal: " << name << " already reaches " << fixed(target.amount) << " at " << r.value.text << '\n';
+        break;
+    case GoalOutcome::Reached:
+        out_ << "goal: " << name << ' ' << r.value.text << " gives " << figure(r.value) << ", " << r.below.text
+             << " gives " << figure(r.below) << '\n';
+        break;
+    case GoalOutcome::CannotReach:
+        out_ << "goal: " << name << " cannot reach " << fixed(target.amount) << ", at most " << figure(r.value)
+             << " at " << r.value.text << '\n';
+        break;
+    }
+}
+
 bool ScriptSession::Runner::line(const std::string& text)
 {
     if (text.empty() || text[0] == '#')
@@ -513,6 +588,10 @@ bool ScriptSession::Runner::line(const std::string& text)
         needWords(4, "income-to YEARS RATE RAISE");
         requireStarted(command);
         incomeTo(words);
+        return true;
+    }
+    if (command == "goal") {
+        goal(words);
         return true;
     }
     if (command == "move") {
