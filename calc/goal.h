@@ -75,6 +75,17 @@ struct GoalResult {
     GoalTrial below; // with Reached only
 };
 
+// The Reach a Goal window's inputs as the user left them (texts under the
+// window's locale), kept with the plan.
+struct GoalInputs {
+    GoalInput input = GoalInput::EmployeeRate;
+    GoalKind kind = GoalKind::Fund;
+    std::string target; // the amount to reach
+    std::string years;  // income only: the retirement years
+
+    bool operator==(const GoalInputs&) const = default;
+};
+
 // The search: the smallest value of `input` whose figure reaches the target.
 GoalResult reachGoal(const TForm1& window, GoalInput input, const GoalTarget& target);
 

@@ -3,6 +3,8 @@
 // and the event handlers, named after the control and event they serve.
 #include "calculator.h"
 #include "form_model.h"
+#include "goal.h"
+#include "retirement_plan.h"
 #include "schedule.h"
 
 #include <string>
@@ -42,6 +44,13 @@ public:
     FormModel& form() { return form_; }
     const FormModel& form() const { return form_; }
     Calculator& state() { return calc_; }
+
+    // The retirement part's and the goal window's inputs: kept with the plan
+    // so that every view and the plan file reach them without a window.
+    RetirementInputs& retirementInputs() { return retirement_; }
+    const RetirementInputs& retirementInputs() const { return retirement_; }
+    GoalInputs& goalInputs() { return goal_; }
+    const GoalInputs& goalInputs() const { return goal_; }
     const Calculator& state() const { return calc_; }
 
     // The periods behind the figures on show, and their year-by-year
@@ -79,6 +88,8 @@ private:
 
     Calculator calc_;
     PeriodRecord record_;
+    RetirementInputs retirement_;
+    GoalInputs goal_;
 
 public:
     // The controls the handlers use, by their design names.
