@@ -1,6 +1,7 @@
 // The window logic without a screen: one keystroke in the salary box, one
-// Calculate, FormCreate, reaching a goal, and the number texts beside the C
-// library's printf("%.2Lf") and strtold on the same money values.
+// Calculate, FormCreate, reaching a goal, the number texts beside the C
+// library's printf("%.2Lf") and strtold on the same money values, and the
+// number texts across the whole exponent range of the 80-bit format.
 #include "bench_main.h"
 
 #include "calc/goal.h"
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -149,10 +151,59 @@ template <class F> std::unique_ptr<Case> eachValue(F f)
     });
 }
 
+// 1,000 values of either sign within a factor of 10 of 10^decade, any bits:
+// the number texts must cost about the same at every magnitude the 80-bit
+// format has, from the subnormals (about 1e-4951) to about 1.19e4932.
+std::vector<Ext> valuesNear(int decade)
+{
+    std::mt19937_64 g(static_cast<std::uint64_t>(decade) + 4951);
+    std::uniform_real_distribution<long double> within(-1, 1);
+    std::vector<Ext> out;
+    while (out.size() < 1000) {
+        const Ext v = std::pow(10.0L, decade + within(g)) * (g() & 1 ? -1 : 1);
+        if (std::isfinite(v) && v != 0)
+            out.push_back(v);
+    }
+    return out;
+}
+
+// Values whose 18-digit rounding has to be settled exactly: m * 2^-21 with m
+// odd, from 0.001 to 0.002, whose 18 digits m * 5^20 / 2 end in a half.
+std::vector<Ext> exactTies()
+{
+    std::vector<Ext> out;
+    for (int m = 2099; out.size() < 1000; m += 2)
+        out.push_back(std::ldexp(static_cast<Ext>(m), -21));
+    return out;
+}
+
+template <class F> std::unique_ptr<Case> eachOf(std::vector<Ext> values, F f)
+{
+    return caseOf([values = std::move(values), f, i = std::size_t{0}]() mutable {
+        f(values[i]);
+        i = (i + 1) % values.size();
+    });
+}
+
+void addTextsAcrossTheRange(std::vector<Operation>& ops, const LocaleSettings& locale)
+{
+    const int decades[] = {-4950, -4000, -1000, -100, -20, -3, 0, 6, 20, 100, 1000, 4000, 4931};
+    for (const bool currency : {false, true}) {
+        const char* name = currency ? "currencyText" : "fixedText";
+        const auto text = [currency, locale](Ext v) {
+            benchmark::DoNotOptimize(currency ? currencyText(v, locale) : fixedText(v, locale));
+        };
+        for (int d : decades)
+            ops.push_back({std::string(name) + " near 1e" + std::to_string(d),
+                           [d, text] { return eachOf(valuesNear(d), text); }});
+        ops.push_back({std::string(name) + " of exact ties near 1e-3", [text] { return eachOf(exactTies(), text); }});
+    }
+}
+
 std::vector<Operation> operations()
 {
     const LocaleSettings locale;
-    return {
+    std::vector<Operation> ops{
         {"le_SalaryChange (one keystroke)", [] { return std::make_unique<Keystroke>(); }},
         {"BtnCalcClick (from the start state)", [] { return std::make_unique<Calculate>(); }},
         {"FormCreate", [] { return std::make_unique<Create>(); }, true},
@@ -186,6 +237,8 @@ std::vector<Operation> operations()
                  [](Ext, const std::string& t) { benchmark::DoNotOptimize(std::strtold(t.c_str(), nullptr)); });
          }},
     };
+    addTextsAcrossTheRange(ops, locale);
+    return ops;
 }
 
 } // namespace

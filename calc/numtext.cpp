@@ -3,6 +3,7 @@
 #include "failure.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -236,9 +237,12 @@ bool shiftRight(Big& a, int bits)
     return lost;
 }
 
-// Any finite value, exactly: q1 = floor(|value| * 10^u) with u = s + 1, one
-// digit more than needed, so that only "was anything dropped" has to be
-// known below that digit. Each floor of a floor keeps the result exact.
+// Any finite value, exactly, at a cost that grows with the distance of its
+// magnitude from 1 (tenths of a millisecond near the ends of the range), so
+// only the values the table below leaves open come here.
+// q1 = floor(|value| * 10^u) with u = s + 1, one digit more than needed, so
+// that only "was anything dropped" has to be known below that digit. Each
+// floor of a floor keeps the result exact.
 DecimalDigits roundExactly(const Binary& b, int s)
 {
     Big x{static_cast<std::uint32_t>(b.significand), static_cast<std::uint32_t>(b.significand >> 32)};
@@ -271,6 +275,69 @@ DecimalDigits roundExactly(const Binary& b, int s)
                       digit > 5 || (digit == 5 && sticky) ? 1 : digit == 5 ? 0 : -1,
                       sticky || digit != 0};
     return finish(b.negative, t, -s);
+}
+
+// The rest of the range, fast: |value| * 10^s from a 128-bit power of ten cut
+// off below the true one, so the product lies a little under the exact
+// value, by less than 2^-63 (10^s is taken as 10^(27a) * 5^r * 2^r, the
+// 5^r exact). Only when that gap could reach across an integer or a half
+// is the answer left open, for the exact route: about once in 2^60 values.
+struct Pow10Bits {
+    std::uint64_t high, low; // the first 128 bits of 10^(27a), cut off
+    int exponent;            // 10^(27a) = (high:low + theta) * 2^exponent, 0 <= theta < 1
+};
+
+constexpr Pow10Bits Pow10Table[] = {
+#include "numtext_pow10.inc"
+};
+constexpr int Pow10TableFirst = -182; // the a of the table's first power
+
+constexpr auto Pow5 = [] {
+    std::array<std::uint64_t, 27> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 5;
+    return p;
+}();
+
+std::optional<Truncated> scaleByTable(const Binary& b, int s)
+{
+    const int a = s >= 0 ? s / 27 : -((26 - s) / 27); // rounded down
+    const int r = s - 27 * a;
+    const Pow10Bits& p = Pow10Table[a - Pow10TableFirst];
+    // |value| * 10^s >= Pi * 2^-f with Pi = M * P, M = m * 5^r < 2^125.
+    const u128 M = u128{b.significand} * Pow5[static_cast<std::size_t>(r)];
+    const std::uint64_t m0 = static_cast<std::uint64_t>(M), m1 = static_cast<std::uint64_t>(M >> 64);
+    const u128 ll = u128{m0} * p.low, lh = u128{m0} * p.high, hl = u128{m1} * p.low, hh = u128{m1} * p.high;
+    std::uint64_t w[4];
+    w[0] = static_cast<std::uint64_t>(ll);
+    u128 c = (ll >> 64) + static_cast<std::uint64_t>(lh) + static_cast<std::uint64_t>(hl);
+    w[1] = static_cast<std::uint64_t>(c);
+    c = (c >> 64) + (lh >> 64) + (hl >> 64) + static_cast<std::uint64_t>(hh);
+    w[2] = static_cast<std::uint64_t>(c);
+    w[3] = static_cast<std::uint64_t>((c >> 64) + (hh >> 64));
+    // The 64 bits of Pi from bit `pos` up; below bit 0 they are zeros.
+    const auto bitsAt = [&w](int pos) -> std::uint64_t {
+        if (pos <= -64 || pos >= 256)
+            return 0;
+        if (pos < 0)
+            return w[0] << -pos;
+        const int i = pos / 64, o = pos % 64;
+        const std::uint64_t above = o != 0 && i + 1 < 4 ? w[i + 1] << (64 - o) : 0;
+        return (w[i] >> o) | above;
+    };
+    // The result is below 10^19 < 2^64 and at least 10^17, so f lies
+    // between 63 and 196 and the integer part fits in one word.
+    const int f = -(b.exponent + r + p.exponent);
+    const std::uint64_t q = bitsAt(f);
+    const u128 frac = (u128{bitsAt(f - 64)} << 64) | bitsAt(f - 128); // units of 2^-128, cut off
+    // The exact fraction lies in [frac, frac + slack): the power's cut-off
+    // part adds M * theta * 2^(128-f) < 2^65, the cut-off bits of frac 1 more.
+    constexpr u128 Slack = u128{1} << 66;
+    constexpr u128 Half = u128{1} << 127;
+    if (frac < Slack || frac > ~u128{0} - Slack || (frac >= Half - Slack && frac <= Half + Slack))
+        return std::nullopt;
+    return Truncated{q, frac > Half ? 1 : -1, true};
 }
 
 // ---------------------------------------------------------------------------
@@ -540,6 +607,8 @@ DecimalDigits roundTo18Digits(Ext value)
         const int cmp = twice < den ? -1 : twice == den ? 0 : 1;
         return finish(b.negative, {static_cast<std::uint64_t>(q), cmp, r != 0}, -s);
     }
+    if (const std::optional<Truncated> t = scaleByTable(b, s))
+        return finish(b.negative, *t, -s);
     return roundExactly(b, s);
 }
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace tamsel {
 namespace {
@@ -183,6 +184,68 @@ TEST(RoundTo18DigitsOracle, ExactTiesAfterTheEighteenthDigit)
             }
         }
     }
+}
+
+// The significands m from `low` to 2 * low - 1 that bring m * alpha within
+// 1/m of an integer, alpha = 2^twoExp * 10^tenExp: the denominators of the
+// convergents of alpha's continued fraction in that range. For alpha =
+// 2^(e+1) * 10^k they are the values m * 2^e whose digits at the scale 10^k
+// come closest to a whole number or a half: the hardest to round.
+std::vector<std::uint64_t> nearIntegerMultipliers(long twoExp, long tenExp, std::uint64_t low)
+{
+    Z a, b, p5, q0, q1, t, r;
+    mpz_set_ui(a.v, 1);
+    mpz_set_ui(b.v, 1);
+    mpz_ui_pow_ui(p5.v, 5, static_cast<unsigned long>(tenExp >= 0 ? tenExp : -tenExp));
+    mpz_mul(tenExp >= 0 ? a.v : b.v, tenExp >= 0 ? a.v : b.v, p5.v);
+    const long twos = twoExp + tenExp;
+    mpz_mul_2exp(twos >= 0 ? a.v : b.v, twos >= 0 ? a.v : b.v, static_cast<mp_bitcnt_t>(twos >= 0 ? twos : -twos));
+    // q(-1) = 0, q(0) = 1, q(n) = c(n) * q(n-1) + q(n-2) for a / b = [c0; c1, ...].
+    mpz_set_ui(q0.v, 0);
+    mpz_set_ui(q1.v, 1);
+    Z lowZ, highZ;
+    setU64(lowZ.v, low);
+    mpz_mul_2exp(highZ.v, lowZ.v, 1);
+    std::vector<std::uint64_t> found;
+    mpz_fdiv_qr(t.v, r.v, a.v, b.v); // c0 does not move the denominators
+    while (mpz_sgn(r.v) != 0 && mpz_cmp(q1.v, highZ.v) < 0) {
+        mpz_swap(a.v, b.v);
+        mpz_swap(b.v, r.v);
+        mpz_fdiv_qr(t.v, r.v, a.v, b.v);
+        mpz_addmul(q0.v, t.v, q1.v);
+        mpz_swap(q0.v, q1.v);
+        if (mpz_cmp(q1.v, lowZ.v) >= 0 && mpz_cmp(q1.v, highZ.v) < 0)
+            found.push_back(getU64(q1.v));
+    }
+    return found;
+}
+
+TEST(RoundTo18DigitsOracle, HardestCasesOfEveryMagnitude)
+{
+    // Every binade near both ends of the range and the subnormals, and
+    // every 37th between them.
+    int values = 0;
+    for (int biased = 0; biased < 32767; biased += biased < 80 || biased > 32680 ? 1 : 37) {
+        // Normal binades hold m * 2^e with m from 2^63; subnormals share the
+        // smallest exponent, taken here by the significand's length.
+        const int e = (biased == 0 ? 1 : biased) - 16383 - 63;
+        for (int bits = biased == 0 ? 20 : 64; bits <= (biased == 0 ? 63 : 64); ++bits) {
+            const std::uint64_t low = std::uint64_t{1} << (bits - 1);
+            // The scale that gives the binade's lowest value 18 digits.
+            const long k = 17 - static_cast<long>(std::floor((e + bits - 1) * std::log10(2.0L)));
+            for (const std::uint64_t m : nearIntegerMultipliers(e + 1, k, low)) {
+                for (const std::uint64_t n : {m - 1, m, m + 1}) {
+                    if (n < low || (biased != 0 && n == 0))
+                        continue;
+                    const Ext v = fromParts(false, n, biased);
+                    expectSameRounding(v);
+                    expectSameRounding(-v);
+                    ++values;
+                }
+            }
+        }
+    }
+    EXPECT_GT(values, 1000);
 }
 
 // The independent route to "the value rounded to cents": the exact 18 digits
