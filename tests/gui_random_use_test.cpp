@@ -139,6 +139,8 @@ bool play(GuiFixture& gui, const Action& a)
         QTest::keyClick(gui.window->focusWidget() ? gui.window->focusWidget() : gui.window.get(), Qt::Key_Y,
                         Qt::ControlModifier);
         return true;
+    case K::Drawdown: // the checker works the phase out from the form's record: nothing to press
+        return true;
     }
     return true;
 }
@@ -248,6 +250,8 @@ private slots:
             checker.userEdits(nullptr);
             if (a.kind == Action::Kind::Schedule)
                 checker.scheduleRead();
+            if (a.kind == Action::Kind::Drawdown)
+                checker.drawdownRead(a);
             QVERIFY2(typed, qPrintable(QStringLiteral("a box shown while typing never went, after\n%1")
                                            .arg(played.mid(played.size() - 10).join('\n'))));
             QVERIFY2(settle(gui), qPrintable(played.mid(played.size() - 10).join('\n')));
