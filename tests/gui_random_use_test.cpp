@@ -242,7 +242,7 @@ private slots:
         tamsel::checks::ByteSource in(bytes.data(), bytes.size());
         QStringList played;
         int windowReads = 0;
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 450; ++i) {
             const Action a = tamsel::checks::decodeAction(in);
             played << QString::fromStdString(a.scriptLine());
             checker.userEdits(tamsel::checks::editedBox(a, gui.form.form()));
@@ -267,8 +267,10 @@ private slots:
                                                                    problems.join('\n'))));
         }
         QVERIFY(checker.errorsShown() > 0);
-        // The fixed seed checks 441 figures: well below that, the actions no
-        // longer reach the figures they are meant to exercise.
+        // The fixed seed checks 531 figures in 450 actions (the drawdown
+        // action changed the path after action 143; 400 actions then checked
+        // only 384): well below that, the actions no longer reach the figures
+        // they are meant to exercise.
         QVERIFY2(windowReads > 0, "the seed never opened the Year by Year window");
         QVERIFY2(checker.figuresChecked() > 400, qPrintable(QString::number(checker.figuresChecked())));
     }
