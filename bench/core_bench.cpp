@@ -1,11 +1,14 @@
 // The window logic without a screen: one keystroke in the salary box, one
 // Calculate, FormCreate, reaching a goal, the number texts beside the C
-// library's printf("%.2Lf") and strtold on the same money values, and the
-// number texts across the whole exponent range of the 80-bit format.
+// library's printf("%.2Lf") and strtold on the same money values, the
+// number texts across the whole exponent range of the 80-bit format, and the
+// longest retirement phase.
 #include "bench_main.h"
 
+#include "calc/finance.h"
 #include "calc/goal.h"
 #include "calc/numtext.h"
+#include "calc/retirement.h"
 #include "calc/tform1.h"
 
 #include <benchmark/benchmark.h>
@@ -142,6 +145,15 @@ const std::vector<std::string>& texts()
     return t;
 }
 
+// The start projection's fund (40 years, 277610.39) drawn down for the
+// longest phase worked out: an income of 0 at 4% never empties it, so all
+// 1,000 years are computed; and the income that lasts 1,000 years, whose
+// sum takes one power a year as well.
+FundAtRetirement startFund()
+{
+    return FundAtRetirement{40, neg(FutureValue(0.04L, 40, 2921.43L, 0))};
+}
+
 // One call on the next of the values (or texts), round and round.
 template <class F> std::unique_ptr<Case> eachValue(F f)
 {
@@ -230,6 +242,16 @@ std::vector<Operation> operations()
                  char buf[64];
                  std::snprintf(buf, sizeof buf, "%.2Lf", v);
                  benchmark::DoNotOptimize(buf);
+             });
+         }},
+        {"drawdown, 1,000 years", [] {
+             return caseOf([fund = startFund()] {
+                 benchmark::DoNotOptimize(drawdown(fund, inflationBase(3), RetirementRates{0, 4, 3}));
+             });
+         }},
+        {"incomeTo, 1,000 years", [] {
+             return caseOf([fund = startFund()] {
+                 benchmark::DoNotOptimize(incomeTo(fund, inflationBase(3), 1000, RetirementRates{0, 4, 3}));
              });
          }},
         {"strtold (reference)", [] {

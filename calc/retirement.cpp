@@ -57,8 +57,9 @@ Drawdown drawdown(const FundAtRetirement& fund, Ext base, const RetirementRates&
                 y.paid = grown;
                 y.balance = 0;
             }
-            y.paidToday = div(y.paid, ipow(base, y.year));
-            y.balanceToday = div(y.balance, ipow(base, y.year));
+            const Ext deflator = ipow(base, y.year);
+            y.paidToday = div(y.paid, deflator);
+            y.balanceToday = div(y.balance, deflator);
             d.years.push_back(y);
             balance = y.balance;
             if (last) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -143,6 +145,22 @@ TEST(WholeNumberPower, MultipliesInItsOwnOrder)
     }
     EXPECT_EQ(ipow(LDBL_MAX, 0), 1.0L);
     EXPECT_GT(differsFromLeftToRight, 0); // the order does decide the last bits
+}
+
+// Exponents beyond 32 bits are taken whole, not wrapped round: 2^32 would
+// wrap to 0 and give 1.
+TEST(WholeNumberPower, TakesExponentsPast32Bits)
+{
+    const std::int64_t big = std::int64_t{1} << 32;
+    EXPECT_EQ(ipow(1, big + 5), 1.0L);
+    EXPECT_EQ(ipow(-1, big + 1), -1.0L);
+    EXPECT_EQ(ipow(-1, INT64_MIN), 1.0L);
+    EXPECT_EQ(ipow(0.5L, big), 0.0L); // vanishes quietly
+    // (1 + 2^-40)^(2^32) is about e^(1/256); 32 squarings leave about 2^-32
+    // of rounding.
+    EXPECT_NEAR(static_cast<double>(ipow(1 + 0x1p-40L, big)), std::exp(1.0 / 256), 1e-9);
+    EXPECT_EQ(failureOf([&] { ipow(2, big); }), "Floating point overflow");
+    EXPECT_EQ(failureOf([&] { ipow(0.5L, -big); }), "Floating point division by zero");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 // failure.
 #include "calc/failure.h"
 #include "calc/finance.h"
+#include "calc/retirement.h"
 #include "calc/schedule.h"
 #include "calc/transcendental.h"
 
@@ -172,12 +173,12 @@ private:
 };
 
 // The whole-number power: lowest bit first, no squaring after the highest.
-Num power(const Num& base, std::int32_t n)
+Num power(const Num& base, std::int64_t n)
 {
     Num result(1);
     if (n == 0)
         return result;
-    std::uint64_t m = n < 0 ? -static_cast<std::int64_t>(n) : n;
+    std::uint64_t m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
     Num b = base;
     for (;;) {
         if (m & 1)
@@ -585,6 +586,231 @@ TEST_F(FinanceModel, ScheduleRowsMatchBitForBit)
     }
     std::printf("schedule: %d figures, %d failed in both\n", figures, failed);
     EXPECT_GT(failed, 0);
+}
+
+// The retirement phase's model: where it starts, the drawdown year by year
+// and the income that lasts a number of years, each step rounded as the
+// program rounds it and failing where the program must fail.
+struct ModelFund {
+    std::int64_t years = 0;
+    Num value;
+};
+
+std::optional<ModelFund> modelFund(Transcendentals& tr, const std::vector<tamsel::Period>& periods)
+{
+    ModelFund fund;
+    const tamsel::Period* last = nullptr;
+    for (const tamsel::Period& p : periods) {
+        if (p.years > 0) {
+            fund.years += p.years;
+            last = &p;
+        }
+    }
+    if (!last)
+        return std::nullopt;
+    try {
+        fund.value = -modelFutureValue(tr, Num::of(last->rate), last->years, Num::of(last->payment),
+                                       Num::of(last->initial));
+    } catch (const ModelFault&) {
+        return std::nullopt;
+    }
+    if (!(fund.value > Num(0)))
+        return std::nullopt;
+    return fund;
+}
+
+Num percentFactor(Ext percent) { return Num::of(percent) * Num::decimal("0.01") + Num(1); }
+
+struct ModelYear {
+    Num paid, paidToday, balance, balanceToday;
+};
+
+struct ModelDrawdown {
+    std::vector<ModelYear> years;
+    tamsel::DrawdownEnd end = tamsel::DrawdownEnd::LastsBeyond;
+    std::int32_t failedYear = 0;
+};
+
+ModelDrawdown modelDrawdown(const ModelFund& fund, const Num& base, const tamsel::RetirementRates& rates)
+{
+    ModelDrawdown d;
+    std::int32_t k = 1;
+    try {
+        const Num growth = percentFactor(rates.ratePercent);
+        const Num raise = percentFactor(rates.raisePercent);
+        const Num first = Num::of(rates.income) * power(base, fund.years + 1);
+        Num balance = fund.value;
+        for (; k <= 1000; ++k) {
+            const Num due = first * power(raise, k - 1);
+            const Num grown = balance * growth;
+            const bool last = !mpfr_greaterequal_p(grown.get(), due.get());
+            ModelYear y;
+            y.paid = last ? grown : due;
+            y.balance = last ? Num(0) : grown - due;
+            y.paidToday = y.paid / power(base, fund.years + k);
+            y.balanceToday = y.balance / power(base, fund.years + k);
+            d.years.push_back(y);
+            balance = y.balance;
+            if (last) {
+                d.end = tamsel::DrawdownEnd::RunsOut;
+                return d;
+            }
+        }
+    } catch (const ModelFault&) {
+        d.end = tamsel::DrawdownEnd::CannotCompute;
+        d.failedYear = k;
+    }
+    return d;
+}
+
+struct ModelIncome {
+    Num today, first;
+};
+
+// Empty when a step fails.
+std::optional<ModelIncome> modelIncomeTo(const ModelFund& fund, const Num& base, std::int32_t years,
+                                                 const tamsel::RetirementRates& rates)
+{
+    try {
+        const Num growth = percentFactor(rates.ratePercent);
+        const Num raise = percentFactor(rates.raisePercent);
+        Num sum(0);
+        for (std::int32_t k = 1; k <= years; ++k)
+            sum = sum * growth + power(raise, k - 1);
+        const Num first = (fund.value * power(growth, years)) / sum;
+        return ModelIncome{first / power(base, fund.years + 1), first};
+    } catch (const ModelFault&) {
+        return std::nullopt;
+    }
+}
+
+// A percentage as the retirement inputs may hold it: the usual ones, the
+// limits of the operations (-100 stops the growth, below it the factor turns
+// negative), and sizes that overflow.
+Ext retirementPercent(Inputs& in)
+{
+    switch (in.below(8)) {
+    case 0: return static_cast<Ext>(in.below(21));
+    case 1: return in.uniform(-10, 30);
+    case 2: return -100;
+    case 3: return -100 - in.uniform(0, 100);
+    case 4: return -100 + in.logUniform(1e-6L, 1);
+    case 5: return in.below(2) ? 1e4000L : in.logUniform(30, 1e6L);
+    default: return static_cast<Ext>(in.below(11)) * 0.5L;
+    }
+}
+
+// Every figure of the drawdown and of the income that lasts N years over
+// seeded random records, against the model bit for bit: the years shown, how
+// the phase ends and the year that cannot be computed, and which incomes fail.
+// Records reach past 2^31 years now and then, so the powers take 64-bit
+// exponents.
+TEST_F(FinanceModel, RetirementFiguresMatchBitForBit)
+{
+    Inputs in(20261216);
+    int figures = 0, noFund = 0, mismatches = 0, incomesFailed = 0;
+    std::map<tamsel::DrawdownEnd, int> ends;
+    bool pastInt32 = false;
+    auto same = [](Ext a, const Num& b) {
+        const Ext m = b.ld();
+        return std::memcmp(&a, &m, 10) == 0;
+    };
+    auto mismatch = [&](const std::string& what) {
+        if (++mismatches <= 10)
+            ADD_FAILURE() << what;
+    };
+    for (int record = 0; record < 300; ++record) {
+        std::vector<tamsel::Period> periods(1 + in.below(3));
+        for (tamsel::Period& p : periods) {
+            p.rate = in.rate();
+            p.years = in.below(15) == 0 ? 0 : in.years();
+            p.payment = in.below(20) == 0 ? -in.money(1e4L) : in.money(1e5L);
+            p.initial = in.below(3) == 0 ? 0 : in.money(1e6L);
+        }
+        if (in.below(15) == 0) { // years past 2^31, without growth
+            for (tamsel::Period& p : periods) {
+                p.rate = 0;
+                p.years = INT32_MAX - static_cast<std::int32_t>(in.below(1000));
+            }
+        }
+        const std::int32_t percents[] = {-100, 0, 2, 3, 5, 20, 150, -150};
+        const std::int32_t percent =
+            in.below(3) == 0 ? percents[in.below(std::size(percents))] : static_cast<std::int32_t>(in.below(21));
+        const Ext programBase = tamsel::inflationBase(percent);
+        const Num base = Num(percent) * Num::decimal("0.01") + Num(1);
+
+        Transcendentals tr(false);
+        const auto fund = tamsel::fundAtRetirement(periods);
+        const auto model = modelFund(tr, periods);
+        const std::string at = "record " + std::to_string(record);
+        if (fund.has_value() != model.has_value() ||
+            (fund && (fund->years != model->years || !same(fund->value, model->value)))) {
+            mismatch(at + ": the fund at retirement differs from the model's");
+            continue;
+        }
+        if (!fund) {
+            ++noFund;
+            continue;
+        }
+        pastInt32 = pastInt32 || fund->years > INT32_MAX;
+
+        for (int draw = 0; draw < 2; ++draw) {
+            tamsel::RetirementRates rates;
+            rates.income = in.below(10) == 0 ? (in.below(2) ? Ext(0) : -in.money(1e4L))
+                         : in.below(20) == 0 ? 1e4000L
+                                             : in.money(1e5L);
+            rates.ratePercent = retirementPercent(in);
+            rates.raisePercent = retirementPercent(in);
+            char inputs[200];
+            std::snprintf(inputs, sizeof inputs, " (years %lld, inflation %d%%, income %La, rate %La%%, raise %La%%)",
+                          static_cast<long long>(fund->years), percent, rates.income, rates.ratePercent,
+                          rates.raisePercent);
+
+            const tamsel::Drawdown d = tamsel::drawdown(*fund, programBase, rates);
+            const ModelDrawdown md = modelDrawdown(*model, base, rates);
+            ++ends[md.end];
+            if (d.end != md.end || d.failedYear != md.failedYear || d.years.size() != md.years.size()) {
+                mismatch(at + ": the drawdown ends after " + std::to_string(d.years.size()) + " years (failed year " +
+                         std::to_string(d.failedYear) + "), the model's after " + std::to_string(md.years.size()) +
+                         " (failed year " + std::to_string(md.failedYear) + ")" + inputs);
+                continue;
+            }
+            for (std::size_t i = 0; i < d.years.size(); ++i) {
+                const tamsel::RetirementYear& y = d.years[i];
+                const ModelYear& m = md.years[i];
+                figures += 4;
+                if (y.k != static_cast<std::int32_t>(i + 1) || y.year != fund->years + y.k || !same(y.paid, m.paid) ||
+                    !same(y.paidToday, m.paidToday) || !same(y.balance, m.balance) ||
+                    !same(y.balanceToday, m.balanceToday)) {
+                    mismatch(at + ": drawdown year " + std::to_string(i + 1) + " differs from the model's" + inputs);
+                    break;
+                }
+            }
+
+            const std::int32_t years = in.below(8) == 0 ? (in.below(2) ? 1 : 1000) : 1 + static_cast<std::int32_t>(in.below(1000));
+            const auto income = tamsel::incomeTo(*fund, programBase, years, rates);
+            const auto mi = modelIncomeTo(*model, base, years, rates);
+            ++figures;
+            incomesFailed += !mi;
+            if (income.has_value() != mi.has_value() ||
+                (income && (!same(income->today, mi->today) || !same(income->first, mi->first))))
+                mismatch(at + ": the income that lasts " + std::to_string(years) + " years differs from the model's" +
+                         inputs);
+        }
+    }
+    std::printf("retirement: %d figures; %d records without a fund; drawdowns: %d run out, %d last beyond "
+                "1000 years, %d cannot compute a year; %d incomes fail in both\n",
+                figures, noFund, ends[tamsel::DrawdownEnd::RunsOut], ends[tamsel::DrawdownEnd::LastsBeyond],
+                ends[tamsel::DrawdownEnd::CannotCompute], incomesFailed);
+    EXPECT_EQ(mismatches, 0);
+    // The seeds must reach every way the phase ends, the failures and the
+    // 64-bit year counts.
+    EXPECT_GT(noFund, 0);
+    EXPECT_GT(ends[tamsel::DrawdownEnd::RunsOut], 0);
+    EXPECT_GT(ends[tamsel::DrawdownEnd::LastsBeyond], 0);
+    EXPECT_GT(ends[tamsel::DrawdownEnd::CannotCompute], 0);
+    EXPECT_GT(incomesFailed, 0);
+    EXPECT_TRUE(pastInt32);
 }
 
 } // namespace

@@ -139,6 +139,8 @@ bool play(GuiFixture& gui, const Action& a)
         QTest::keyClick(gui.window->focusWidget() ? gui.window->focusWidget() : gui.window.get(), Qt::Key_Y,
                         Qt::ControlModifier);
         return true;
+    case K::Drawdown: // the checker works the phase out from the form's record: nothing to press
+        return true;
     }
     return true;
 }
@@ -240,7 +242,7 @@ private slots:
         tamsel::checks::ByteSource in(bytes.data(), bytes.size());
         QStringList played;
         int windowReads = 0;
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 450; ++i) {
             const Action a = tamsel::checks::decodeAction(in);
             played << QString::fromStdString(a.scriptLine());
             checker.userEdits(tamsel::checks::editedBox(a, gui.form.form()));
@@ -248,6 +250,8 @@ private slots:
             checker.userEdits(nullptr);
             if (a.kind == Action::Kind::Schedule)
                 checker.scheduleRead();
+            if (a.kind == Action::Kind::Drawdown)
+                checker.drawdownRead(a);
             QVERIFY2(typed, qPrintable(QStringLiteral("a box shown while typing never went, after\n%1")
                                            .arg(played.mid(played.size() - 10).join('\n'))));
             QVERIFY2(settle(gui), qPrintable(played.mid(played.size() - 10).join('\n')));
@@ -263,8 +267,10 @@ private slots:
                                                                    problems.join('\n'))));
         }
         QVERIFY(checker.errorsShown() > 0);
-        // The fixed seed checks 441 figures: well below that, the actions no
-        // longer reach the figures they are meant to exercise.
+        // The fixed seed checks 531 figures in 450 actions (the drawdown
+        // action changed the path after action 143; 400 actions then checked
+        // only 384): well below that, the actions no longer reach the figures
+        // they are meant to exercise.
         QVERIFY2(windowReads > 0, "the seed never opened the Year by Year window");
         QVERIFY2(checker.figuresChecked() > 400, qPrintable(QString::number(checker.figuresChecked())));
     }

@@ -7,9 +7,11 @@
 #include "calc/failure.h"
 #include "calc/finance.h"
 #include "calc/numtext.h"
+#include "calc/retirement.h"
 #include "calc/schedule.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -36,6 +38,14 @@ const char* const Texts[] = {
     "99999999999999999", "99999999999999.9", "1234567890123.456", "2.675", "0.005", "-0.005", "40000",
     "40000.00", "40,000.00", "40000,00", "4e4", "1.18973149535723176502e+4932", "3.6451995318824746025e-4951",
     "1E14", "0.00", "-0", "e5", "5e", "5.", "1e+", "12 3", "-.", ".e5", " , ", "..", "\xef\xbf\xbd", "\xff\xfe", "\xd9\xab"};
+// The retirement phase's texts: the usual figures, the limits (-100% stops
+// the growth; 0 and 1001 years are refused), both decimal separators, sizes
+// that overflow, and texts that do not read.
+const char* const RetirementYears[] = {"1", "2", "3", "10", "25", "25", "40", "100", "999", "1000",
+                                       "0", "1001", "0025", "abc", "", "-5"};
+const char* const Percents[] = {"4", "4", "3", "3", "0", "5", "2.5", "2,5", "20", "-100", "-150", "-99.9",
+                                "100", "1e4000", "-5", "abc", "", "1.5"};
+const char* const Incomes[] = {"0", "1000", "3850.37", "3850,37", "20000", "1e6", "-500", "1e4900", "abc", ""};
 // Separators as locales have them, and some that none has.
 const char32_t Separators[] = {U'.', U',', U'.', U',', U' ', U'\u00a0', U'\'', U'\u066b', U'\u066c', U'\u2019',
                                U'\u00b7', U'e', U'1', U'-', U'+', U'\u202f', U'$', U'\U0001F4B0', U'\u00e9'};
@@ -83,6 +93,18 @@ std::string decodeText(ByteSource& in)
     }
     default: return pick(in, Texts);
     }
+}
+
+// One word of a retirement command: a text of the list most of the time,
+// else any text with its spaces taken out (a space would end the word).
+template <std::size_t N>
+std::string decodeWord(ByteSource& in, const char* const (&list)[N])
+{
+    if (in.below(4) != 0)
+        return pick(in, list);
+    std::string s = decodeText(in);
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
 }
 
 // A symbol for the script: spaces written as "\s", nothing that ends a line.
@@ -146,6 +168,26 @@ Action decodeAction(ByteSource& in)
         a.kind = K::Schedule;
         return a;
     }
+    // The retirement phase took two more values, the two the committed
+    // corpus used least; its inputs were rewritten to the values of the same
+    // action (102 to 70, 247 to 215: the action depends on the value modulo
+    // 32), so they play exactly as before.
+    if (choice == 102 || choice == 247) {
+        a.kind = K::Drawdown;
+        const bool income = in.below(2) == 0;
+        a.name = income ? "income-to" : "drawdown";
+        if (!income)
+            a.words.push_back(decodeWord(in, Incomes));
+        else if (in.below(3) == 0) {
+            const int high = in.byte();
+            a.words.push_back(std::to_string(1 + (high << 8 | in.byte()) % MaxRetirementYears));
+        }
+        else
+            a.words.push_back(decodeWord(in, RetirementYears));
+        a.words.push_back(decodeWord(in, Percents));
+        a.words.push_back(decodeWord(in, Percents));
+        return a;
+    }
     const std::size_t kind = choice % 32;
     if (kind < 7) {
         a.kind = K::Type;
@@ -205,6 +247,12 @@ std::string Action::scriptLine() const
     case K::Move: return "move " + std::to_string(x) + " " + std::to_string(y);
     case K::Screen: return "screen " + std::to_string(x);
     case K::Schedule: return "schedule";
+    case K::Drawdown: {
+        std::string line = name;
+        for (const std::string& w : words)
+            line += " " + w;
+        return line;
+    }
     }
     return {};
 }
@@ -531,6 +579,144 @@ void FigureChecker::scheduleRead()
         scheduleDue_ = true;
 }
 
+void FigureChecker::drawdownRead(const Action& a)
+{
+    if (window_ && a.kind == Action::Kind::Drawdown && a.words.size() == 3)
+        drawdownDue_ = a;
+}
+
+namespace {
+
+// What is wrong with a drawdown as a whole, or empty: its years numbered from
+// 1 after the saving years, no balance below zero, at most the cap of years,
+// and an end that fits the years shown.
+std::string drawdownProblem(const Drawdown& d, const FundAtRetirement& fund)
+{
+    if (d.years.size() > static_cast<std::size_t>(MaxRetirementYears))
+        return "shows " + std::to_string(d.years.size()) + " years";
+    for (std::size_t i = 0; i < d.years.size(); ++i) {
+        const RetirementYear& y = d.years[i];
+        if (y.k != static_cast<std::int32_t>(i + 1) || y.year != fund.years + y.k)
+            return "numbers its year " + std::to_string(i + 1) + " as " + std::to_string(y.k) + ", year " +
+                   std::to_string(y.year) + " from now";
+        if (!(y.balance >= 0))
+            return "leaves a balance of " + showValue(y.balance) + " in year " + std::to_string(y.k);
+    }
+    const auto shown = static_cast<std::int32_t>(d.years.size());
+    switch (d.end) {
+    case DrawdownEnd::RunsOut:
+        if (shown == 0 || d.years.back().balance != 0)
+            return "runs out without an empty last year";
+        break;
+    case DrawdownEnd::LastsBeyond:
+        if (shown != MaxRetirementYears)
+            return "lasts beyond the cap after " + std::to_string(shown) + " years";
+        break;
+    case DrawdownEnd::CannotCompute:
+        if (d.failedYear != shown + 1)
+            return "cannot compute year " + std::to_string(d.failedYear) + " after " + std::to_string(shown) +
+                   " years";
+        break;
+    }
+    return {};
+}
+
+// Whether rounding alone can move the end of the income that lasts `years`
+// by at most a year. The errors of each year are multiplied by about
+// growth / raise a year after, so that ratio may not build up over the years
+// beyond what the 64-bit significand absorbs; growth and raise are above
+// zero (else the income is 0, or the fund pays out while it shrinks the
+// other way), and no amount comes near the bottom of the 80-bit range, where
+// the significand has fewer bits.
+bool endFollowsTheYears(const RetirementRates& r, std::int32_t years, const IncomeTo& income)
+{
+    const Ext growth = r.ratePercent * 0.01L + 1;
+    const Ext raise = r.raisePercent * 0.01L + 1;
+    if (!(growth > 0 && raise > 0) || years * std::log(growth / raise) > 20)
+        return false;
+    const Ext floor = LDBL_MIN * 0x1p70L;
+    const Ext lastDue = income.first * std::pow(raise, static_cast<Ext>(years - 1));
+    return income.today >= floor && income.first >= floor && lastDue >= floor;
+}
+
+} // namespace
+
+// The retirement phase asked for, from the record as the checker kept it: it
+// starts after all of the record's years, from the value of the last year
+// there is, when that is above zero. Every drawdown keeps its balances at or
+// above zero; drawing the income that lasts N years, unrounded, empties the
+// fund in year N or, with the crumbs the rounding left, in year N + 1.
+void FigureChecker::checkDrawdown(const Action& a)
+{
+    TForm1& w = *window_;
+    const std::string asked = "\"" + a.scriptLine() + "\"";
+    std::int64_t years = 0;
+    const KnownPeriod* last = nullptr;
+    for (const KnownPeriod& p : periods_) {
+        if (p.years > 0) {
+            years += p.years;
+            last = &p;
+        }
+    }
+    const bool phase = last && last->fundValue > 0;
+    const auto fund = fundAtRetirement(w.record().periods());
+    ++figures_;
+    if (fund.has_value() != phase) {
+        problem(asked + (fund ? " finds a fund to draw down" : " finds no fund to draw down") + " after " +
+                std::to_string(years) + " years, " + (last ? "the last worth " + showValue(last->fundValue) : "none"));
+        return;
+    }
+    if (!fund)
+        return;
+    if (fund->years != years || !sameBits(fund->value, last->fundValue)) {
+        problem(asked + " starts after " + std::to_string(fund->years) + " years at " + showValue(fund->value) +
+                ", expected " + std::to_string(years) + " years at " + showValue(last->fundValue));
+        return;
+    }
+
+    const bool isDrawdown = a.name == "drawdown";
+    const auto rates = readRetirementRates(isDrawdown ? a.words[0] : "0", a.words[1], a.words[2], w.form().locale());
+    if (!rates)
+        return;
+    const Ext base = w.inflationBase();
+    if (isDrawdown) {
+        const std::string wrong = drawdownProblem(drawdown(*fund, base, *rates), *fund);
+        if (!wrong.empty())
+            problem(asked + " " + wrong);
+        return;
+    }
+
+    const auto n = readRetirementYears(a.words[0]);
+    if (!n)
+        return;
+    const auto income = incomeTo(*fund, base, *n, *rates);
+    if (!income || !endFollowsTheYears(*rates, *n, *income))
+        return;
+    RetirementRates drawn = *rates;
+    drawn.income = income->today;
+    const Drawdown d = drawdown(*fund, base, drawn);
+    ++figures_;
+    const std::string drawing = asked + ", drawn down at its unrounded " + showValue(income->today) + " a year,";
+    const std::string wrong = drawdownProblem(d, *fund);
+    if (!wrong.empty()) {
+        problem(drawing + " " + wrong);
+        return;
+    }
+    const auto shown = static_cast<std::int32_t>(d.years.size());
+    switch (d.end) {
+    case DrawdownEnd::RunsOut:
+        if (shown != *n && shown != *n + 1)
+            problem(drawing + " runs out in year " + std::to_string(shown));
+        break;
+    case DrawdownEnd::LastsBeyond:
+        if (*n != MaxRetirementYears)
+            problem(drawing + " lasts beyond " + std::to_string(MaxRetirementYears) + " years");
+        break;
+    case DrawdownEnd::CannotCompute: // today's money may overflow on the way: nothing to compare
+        break;
+    }
+}
+
 // The schedule as the user would see it now, against the record the checker
 // kept: one row a year of each period in order, years numbered from 1, at
 // most MaxScheduleYears of them; each period's last year worth the fund value
@@ -619,6 +805,9 @@ void FigureChecker::settle(bool failed)
     if (scheduleDue_)
         checkSchedule();
     scheduleDue_ = false;
+    if (drawdownDue_)
+        checkDrawdown(*drawdownDue_);
+    drawdownDue_.reset();
     errorsBefore_ = errors_;
 }
 
@@ -788,6 +977,8 @@ Outcome playSession(const std::uint8_t* data, std::size_t size, int maxActions)
         checker.userEdits(nullptr);
         if (a.kind == Action::Kind::Schedule)
             checker.scheduleRead();
+        if (a.kind == Action::Kind::Drawdown)
+            checker.drawdownRead(a);
         checker.afterAction();
         ++out.actions;
     }

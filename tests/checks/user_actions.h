@@ -34,10 +34,11 @@ private:
 
 // One thing a user does, in the terms of the script driver's language.
 struct Action {
-    enum class Kind { Type, Set, Paste, Click, Arrow, Key, Focus, Locale, Move, Screen, Schedule };
+    enum class Kind { Type, Set, Paste, Click, Arrow, Key, Focus, Locale, Move, Screen, Schedule, Drawdown };
     Kind kind = Kind::Click;
-    std::string name; // the control, or the key for Kind::Key
+    std::string name; // the control, the key for Kind::Key, "drawdown" or "income-to" for Kind::Drawdown
     std::string text; // typed or pasted text; "up" or "down" for an arrow
+    std::vector<std::string> words; // Drawdown: the command's three texts, none with a space
     LocaleSettings locale;
     std::int32_t x = 0, y = 0; // Move: left and top; Screen: the width in x
 
@@ -59,7 +60,10 @@ LocaleSettings decodeLocale(ByteSource& in);
 // asks for it and after every Calculate that computed its fund value, and
 // compared with the record of periods the checker keeps itself: its years,
 // the fund value at the end of each period, and the last year's value, the
-// fund value on show to the last bit.
+// fund value on show to the last bit. When the user asks for the retirement
+// phase, where it starts is compared with that record, its balances must
+// never go below zero, and drawing the unrounded income that lasts N years
+// must empty the fund in year N or N + 1.
 // Only an error box excuses a figure that lags behind: the contributions
 // until an update runs to its end again, the salary and the initial value
 // until their text changes, the projection until the next Calculate that
@@ -87,6 +91,9 @@ public:
     // The user reads the year-by-year schedule: it is checked as the action
     // ends, in afterAction().
     void scheduleRead();
+    // The user asks for the retirement phase (a drawdown or the income that
+    // lasts N years): it is checked as the action ends, in afterAction().
+    void drawdownRead(const Action& a);
 
     const std::vector<std::string>& problems() const { return problems_; }
     int errorsShown() const { return errors_; }
@@ -137,6 +144,7 @@ private:
     void calculationBegins();
     void calculationEnds();
     void checkSchedule();
+    void checkDrawdown(const Action& a);
 
     TForm1* window_ = nullptr;
     FormObserver* next_ = nullptr;
@@ -160,6 +168,7 @@ private:
     std::optional<KnownPeriod> computing_; // the period of the running Calculate, when its fund value computes
     std::uint64_t revisionBefore_ = 0;     // the record's revision as the running Calculate began
     bool scheduleDue_ = false;       // the schedule is read at the end of this action
+    std::optional<Action> drawdownDue_; // the retirement phase asked for in this action
     // A salary or initial value left as it was by a failure, with the text it
     // then showed: not a figure of the state until it changes.
     std::map<const Control*, std::string> leftByFailure_;
