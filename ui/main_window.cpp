@@ -600,7 +600,7 @@ void MainWindow::fillContextMenu(QMenu& menu)
     QAction* yearByYear = menu.addAction(QStringLiteral("&Year by Year..."), this, [this] { openYearByYear(); });
     yearByYear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     menu.addAction(QStringLiteral("Save Report as &PDF..."), this,
-                   [this] { guarded([this] { saveReportPdf(this, form_, yearByYear_.get()); }); });
+                   [this] { guarded([this] { saveReportPdf(this, form_); }); });
     menu.addAction(QStringLiteral("Copy &Results"), this, [this] { guarded([this] { copyResults(form_); }); });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// What "Save as CSV...", "Save Report as PDF..." and "Copy Results" take
-// from the windows: the figures as shown now, with the pinned plan when the
-// Year by Year window holds one.
+// What "Save as CSV...", "Save Report as PDF..." and "Copy Results" take:
+// the figures the form shows now, with its pinned plan, from the core. No
+// window has to be open, and none is changed by saving.
 #include "ui/report_pdf.h"
 
 class QWidget;
@@ -12,15 +12,13 @@ class TForm1;
 
 namespace tamsel::ui {
 
-class YearByYearWindow;
+// The report of what the form shows now.
+ReportContent currentReport(const TForm1& form);
 
-// The report of what the main window shows now. `yearByYear` (null when it
-// was never opened) gives the pinned plan and the chart as shown.
-ReportContent currentReport(TForm1& form, YearByYearWindow* yearByYear);
-
-// Each asks for a file, saves it whole and shows an error box on failure.
-void saveScheduleCsv(QWidget* parent, TForm1& form, YearByYearWindow* yearByYear);
-void saveReportPdf(QWidget* parent, TForm1& form, YearByYearWindow* yearByYear);
+// Each asks for a file (the dialogs owned by `parent`), saves it whole and
+// shows an error box on failure.
+void saveScheduleCsv(QWidget* parent, const TForm1& form);
+void saveReportPdf(QWidget* parent, const TForm1& form);
 
 // The main window's inputs and figures onto the clipboard as text.
 void copyResults(const TForm1& form);
