@@ -5,9 +5,9 @@
 #include "gui_fixture.h"
 #include "user_actions.h"
 
-#include "ui/schedule_table.h"
-#include "ui/spin_box.h"
-#include "ui/year_by_year_window.h"
+#include "ui/year_by_year/schedule_table.h"
+#include "ui/calculator/spin_box.h"
+#include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "calc/numtext.h"
 #include "calc/results_text.h"
 #include "calc/tform1.h"
-#include "ui/report_pdf.h"
+#include "ui/report/report_pdf.h"
 
 #include <QApplication>
 #include <QBuffer>

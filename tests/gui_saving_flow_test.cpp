@@ -6,8 +6,8 @@
 #include "saving_helpers.h"
 
 #include "calc/results_text.h"
-#include "ui/schedule_table.h"
-#include "ui/year_by_year_window.h"
+#include "ui/year_by_year/schedule_table.h"
+#include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
 #include <QClipboard>

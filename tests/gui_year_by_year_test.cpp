@@ -7,10 +7,10 @@
 #include "app/locale_watcher.h"
 #include "calc/numtext.h"
 #include "script_runner.h"
-#include "ui/schedule_chart.h"
-#include "ui/schedule_table.h"
-#include "ui/spin_box.h"
-#include "ui/year_by_year_window.h"
+#include "ui/year_by_year/schedule_chart.h"
+#include "ui/year_by_year/schedule_table.h"
+#include "ui/calculator/spin_box.h"
+#include "ui/year_by_year/year_by_year_window.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>

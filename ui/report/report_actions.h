@@ -2,7 +2,7 @@
 // What "Save as CSV...", "Save Report as PDF..." and "Copy Results" take:
 // the figures the form shows now, with its pinned plan, from the core. No
 // window has to be open, and none is changed by saving.
-#include "ui/report_pdf.h"
+#include "ui/report/report_pdf.h"
 
 class QWidget;
 

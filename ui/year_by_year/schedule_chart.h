@@ -2,7 +2,7 @@
 // The chart on screen: the painted chart (chart_painting.h), a tooltip with
 // the year's figures under the mouse (or the year chosen with the arrow keys
 // when it has the focus), and the start and end figures for screen readers.
-#include "ui/chart_painting.h"
+#include "ui/shared/chart_painting.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "report_actions.h"
 
-#include "chart_painting.h"
-#include "file_saving.h"
-#include "texts.h"
+#include "ui/shared/chart_painting.h"
+#include "ui/shared/file_saving.h"
+#include "ui/shared/texts.h"
 
 #include "calc/results_text.h"
 #include "calc/schedule_view.h"

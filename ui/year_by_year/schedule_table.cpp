@@ -1,6 +1,6 @@
 #include "schedule_table.h"
 
-#include "texts.h"
+#include "ui/shared/texts.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,10 +1,10 @@
 #include "year_by_year_window.h"
 
-#include "program_icon.h"
-#include "report_actions.h"
+#include "ui/shared/program_icon.h"
+#include "ui/report/report_actions.h"
 #include "schedule_table.h"
-#include "show_failures.h"
-#include "texts.h"
+#include "ui/shared/show_failures.h"
+#include "ui/shared/texts.h"
 
 #include "calc/schedule_view.h"
 #include "calc/tform1.h"

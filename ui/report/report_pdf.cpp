@@ -1,6 +1,6 @@
 #include "report_pdf.h"
 
-#include "texts.h"
+#include "ui/shared/texts.h"
 
 #include "calc/schedule_texts.h"
 

@@ -1,6 +1,6 @@
 #include "schedule_chart.h"
 
-#include "texts.h"
+#include "ui/shared/texts.h"
 
 #include "calc/schedule_texts.h"
 

@@ -10,7 +10,7 @@
 // kept, hidden when closed, for the life of the main window.
 #include "calc/listeners.h"
 #include "calc/schedule.h"
-#include "ui/schedule_chart.h"
+#include "ui/year_by_year/schedule_chart.h"
 
 #include <QStringList>
 #include <QTimer>
