@@ -1,6 +1,6 @@
 #include "qt_modal_boxes.h"
 
-#include "ui/about_box.h"
+#include "ui/calculator/about_box.h"
 
 #include <QApplication>
 #include <QMessageBox>

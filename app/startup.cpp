@@ -4,9 +4,9 @@
 #include "app/qt_modal_boxes.h"
 #include "app/system_locale.h"
 #include "calc/tform1.h"
-#include "ui/main_window.h"
-#include "ui/program_icon.h"
-#include "ui/window_style.h"
+#include "ui/calculator/main_window.h"
+#include "ui/shared/program_icon.h"
+#include "ui/shared/window_style.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -7,7 +7,7 @@
 #include "calc/results_text.h"
 #include "calc/schedule_csv.h"
 #include "calc/tform1.h"
-#include "ui/report_pdf.h"
+#include "ui/report/report_pdf.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

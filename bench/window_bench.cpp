@@ -6,8 +6,8 @@
 
 #include "app/qt_modal_boxes.h"
 #include "calc/tform1.h"
-#include "ui/main_window.h"
-#include "ui/window_style.h"
+#include "ui/calculator/main_window.h"
+#include "ui/shared/window_style.h"
 
 #include <QApplication>
 #include <QLineEdit>

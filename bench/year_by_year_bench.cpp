@@ -5,10 +5,10 @@
 #include "bench_main.h"
 
 #include "calc/tform1.h"
-#include "ui/main_window.h"
-#include "ui/schedule_table.h"
-#include "ui/window_style.h"
-#include "ui/year_by_year_window.h"
+#include "ui/calculator/main_window.h"
+#include "ui/year_by_year/schedule_table.h"
+#include "ui/shared/window_style.h"
+#include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
 

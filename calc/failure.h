@@ -1,6 +1,7 @@
 #pragma once
 // The one failure type of the calculator: a message that ends the running
 // handlers and is shown to the user by the error display.
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -22,5 +23,16 @@ inline constexpr const char* DivByZero = "Floating point division by zero";
 inline constexpr const char* Overflow = "Floating point overflow";
 inline constexpr const char* IntOverflow = "Integer overflow";
 } // namespace msg
+
+// A figure whose computation fails is empty; whatever shows it goes on with
+// the rest (a row of the schedule, a cell, a field of a file).
+template <class Compute> auto figureOrEmpty(Compute&& compute) -> std::optional<decltype(compute())>
+{
+    try {
+        return compute();
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+}
 
 } // namespace tamsel

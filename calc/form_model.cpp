@@ -226,6 +226,14 @@ void FormModel::setLeft(int x) { changeWindow(left_, x); }
 void FormModel::setTop(int y) { changeWindow(top_, y); }
 void FormModel::setMemoAlign(MemoAlign a) { changeWindow(memoAlign_, a); }
 
+void FormModel::setLocale(const LocaleSettings& l)
+{
+    if (locale_ == l)
+        return;
+    locale_ = l;
+    localeChanges_.notify();
+}
+
 void FormModel::requestClose()
 {
     if (observer_)

@@ -3,6 +3,7 @@
 // and event wiring, and the rules by which user actions and the program's own
 // writes fire events. The Qt view and the script driver both drive this model;
 // neither duplicates its rules.
+#include "listeners.h"
 #include "locale_settings.h"
 
 #include <cstdint>
@@ -155,7 +156,10 @@ public:
     void setMemoAlign(MemoAlign a);
 
     const LocaleSettings& locale() const { return locale_; }
-    void setLocale(const LocaleSettings& l) { locale_ = l; }
+    // New settings are told to the locale's listeners (a window showing
+    // texts in the user's format), once they are in place.
+    void setLocale(const LocaleSettings& l);
+    Listeners& localeChanges() { return localeChanges_; }
 
     ModalBoxes& boxes() { return boxes_; }
     void requestClose();
@@ -208,6 +212,7 @@ private:
     std::vector<Control*> tabOrder_;
     Control* focused_ = nullptr;
     LocaleSettings locale_;
+    Listeners localeChanges_;
     int width_ = 0, left_ = 0, top_ = 0, screenWidth_ = 1920;
     MemoAlign memoAlign_ = MemoAlign::None;
 };

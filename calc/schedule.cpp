@@ -5,20 +5,6 @@
 
 namespace tamsel {
 
-namespace {
-
-// A figure that fails is left empty; the rest of the row still counts.
-template <class Compute> std::optional<Ext> figure(Compute&& compute)
-{
-    try {
-        return compute();
-    } catch (const Failure&) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
 void PeriodRecord::calculated(const Period& period, bool reinvesting)
 {
     if (!reinvesting || newChain_)
@@ -61,26 +47,32 @@ Schedule computeSchedule(const std::vector<Period>& periods, Ext base)
             // Once the running sum fails it stays failed: later years have
             // nothing to add to.
             if (paid)
-                paid = figure([&] { return add(*paid, period.payment); });
+                paid = figureOrEmpty([&] { return add(*paid, period.payment); });
             row.paidToDate = paid;
-            row.value = figure([&] { return neg(FutureValue(period.rate, k, period.payment, period.initial)); });
+            row.value = figureOrEmpty([&] { return neg(FutureValue(period.rate, k, period.payment, period.initial)); });
             if (row.value)
-                row.today = figure([&] { return div(*row.value, ipow(base, year)); });
+                row.today = figureOrEmpty([&] { return div(*row.value, ipow(base, year)); });
             schedule.rows.push_back(row);
         }
     }
     return schedule;
 }
 
-std::optional<Ext> valueDifference(const Schedule& current, const Schedule& pinned, std::size_t row)
+std::int64_t recordYears(const std::vector<Period>& periods)
 {
-    if (row >= current.rows.size() || row >= pinned.rows.size())
-        return std::nullopt;
-    const std::optional<Ext>& now = current.rows[row].value;
-    const std::optional<Ext>& then = pinned.rows[row].value;
-    if (!now || !then)
-        return std::nullopt;
-    return figure([&] { return sub(*now, *then); });
+    std::int64_t years = 0;
+    for (const Period& period : periods)
+        if (period.years > 0)
+            years += period.years;
+    return years;
+}
+
+std::optional<Ext> finalValue(const std::vector<Period>& periods)
+{
+    for (auto it = periods.rbegin(); it != periods.rend(); ++it)
+        if (it->years > 0)
+            return figureOrEmpty([&] { return neg(FutureValue(it->rate, it->years, it->payment, it->initial)); });
+    return std::nullopt;
 }
 
 } // namespace tamsel

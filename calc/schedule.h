@@ -68,15 +68,17 @@ struct Schedule {
     bool cut = false; // years beyond MaxScheduleYears were left out
 };
 
-// The base of the inflation group's powers: (rate % × 0.01) + 1.
+// The base of the inflation group's powers and of today's money:
+// (rate % × 0.01) + 1. The one place this is worked out.
 Ext inflationBase(std::int32_t inflationPercent);
 
 // The whole schedule of a record, at most MaxScheduleYears rows.
 Schedule computeSchedule(const std::vector<Period>& periods, Ext inflationBase);
 
-// A pinned scenario's fund value subtracted from this one's, for the same
-// year (row index): empty where either schedule has no such year, either
-// value failed, or the subtraction fails.
-std::optional<Ext> valueDifference(const Schedule& current, const Schedule& pinned, std::size_t row);
+// The record's years and the fund value at the end of its last one, not cut
+// at MaxScheduleYears: the last period that has years, at its whole term.
+// The value is empty when there is no such period or it fails.
+std::int64_t recordYears(const std::vector<Period>& periods);
+std::optional<Ext> finalValue(const std::vector<Period>& periods);
 
 } // namespace tamsel

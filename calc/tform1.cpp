@@ -137,11 +137,21 @@ Ext TForm1::inflationBase() const { return tamsel::inflationBase(form_.value(se_
 
 Schedule TForm1::schedule() const { return computeSchedule(record_.periods(), inflationBase()); }
 
-void TForm1::scheduleChanged() const
+std::optional<Schedule> TForm1::pinnedSchedule() const { return comparison_.pinnedSchedule(inflationBase()); }
+
+void TForm1::pinForComparison()
 {
-    if (onScheduleChanged)
-        onScheduleChanged();
+    comparison_.pin(record_.periods());
+    scheduleChanged();
 }
+
+void TForm1::clearComparison()
+{
+    comparison_.clear();
+    scheduleChanged();
+}
+
+void TForm1::scheduleChanged() const { scheduleChanges_.notify(); }
 
 Ext TForm1::readBox(const Control& c) const { return readNumber(c.text(), form_.locale()); }
 std::string TForm1::fixed(Ext v) const { return fixedText(v, form_.locale()); }
@@ -214,8 +224,7 @@ void TForm1::se_IRateChange()
 {
     scheduleChanged(); // today's money follows the rate
     form_.setCaption(LbPrcPwr, "Purchasing power in " + std::to_string(calc_.PeriodYears) + " years");
-    const Ext base = add(mul(Ext(form_.value(se_IRate)), 0.01L), 1);
-    calc_.InflationFactor = ipow(base, calc_.PeriodYears);
+    calc_.InflationFactor = ipow(inflationBase(), calc_.PeriodYears);
     form_.setCaption(Lb1dr, currency(div(1, calc_.InflationFactor)));
     form_.setCaption(LbFVR, currency(div(calc_.FundValue, calc_.InflationFactor)));
     form_.setCaption(LbRtInc, currency(div(mul(calc_.FundValue, calc_.FundRate), calc_.InflationFactor)));

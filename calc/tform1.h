@@ -2,9 +2,11 @@
 // The main window's logic: its controls as designed, the Calculator state,
 // and the event handlers, named after the control and event they serve.
 #include "calculator.h"
+#include "comparison.h"
 #include "form_model.h"
 #include "goal.h"
 #include "retirement_plan.h"
+#include "listeners.h"
 #include "schedule.h"
 
 #include <string>
@@ -57,11 +59,20 @@ public:
     // schedule with the inflation rate now in se_IRate.
     const PeriodRecord& record() const { return record_; }
     Schedule schedule() const;
-    // The base of today's money: (se_IRate.Value × 0.01) + 1.
+    // The base of today's money: inflationBase(se_IRate.Value).
     Ext inflationBase() const;
-    // Called when what the schedule shows may have changed: the record or
-    // the inflation rate (a view coalesces the calls).
-    std::function<void()> onScheduleChanged;
+
+    // The plan kept to compare the next ones with, and its schedule under
+    // the inflation rate now in se_IRate (none when nothing is pinned).
+    const Comparison& comparison() const { return comparison_; }
+    std::optional<Schedule> pinnedSchedule() const;
+    // Pins the periods on show; clears the pinned plan.
+    void pinForComparison();
+    void clearComparison();
+
+    // Told when what the schedule shows may have changed: the record, the
+    // inflation rate or the pinned plan (a view coalesces the calls).
+    Listeners& scheduleChanges() { return scheduleChanges_; }
 
     // ---- handlers ----
     void FormCreate();
@@ -90,6 +101,8 @@ private:
     PeriodRecord record_;
     RetirementInputs retirement_;
     GoalInputs goal_;
+    Comparison comparison_;
+    Listeners scheduleChanges_;
 
 public:
     // The controls the handlers use, by their design names.

@@ -156,7 +156,7 @@ TEST(FormCopy, StartsAsTheOriginalActsAloneAndActsAsTheOriginalWould)
             original.show();
             h.actions(original);
             original.form().setObserver(&observer);
-            original.onScheduleChanged = [&] { ++scheduleCalls; };
+            const auto told = original.scheduleChanges().subscribe([&] { ++scheduleCalls; });
             const std::string before = snapshot(original);
             const std::vector<std::string> boxesBefore = boxes.log;
 

@@ -3,7 +3,7 @@
 // the error and information boxes.
 #include "gui_fixture.h"
 
-#include "ui/spin_box.h"
+#include "ui/calculator/spin_box.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "saving_helpers.h"
 
 #include "calc/schedule_csv.h"
-#include "ui/file_saving.h"
-#include "ui/report_pdf.h"
+#include "ui/shared/file_saving.h"
+#include "ui/report/report_pdf.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "gui_fixture.h"
 
-#include "ui/spin_box.h"
-#include "ui/window_style.h"
+#include "ui/calculator/spin_box.h"
+#include "ui/shared/window_style.h"
 
 #include <QApplication>
 #include <QAbstractButton>

@@ -5,8 +5,8 @@
 // cannot hang); expected ones are answered by the test's own code.
 #include "app/qt_modal_boxes.h"
 #include "calc/tform1.h"
-#include "ui/about_box.h"
-#include "ui/main_window.h"
+#include "ui/calculator/about_box.h"
+#include "ui/calculator/main_window.h"
 
 #include <QLineEdit>
 #include <QStringList>

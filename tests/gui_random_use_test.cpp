@@ -5,10 +5,9 @@
 #include "gui_fixture.h"
 #include "user_actions.h"
 
-#include "ui/schedule_table.h"
-#include "ui/schedule_texts.h"
-#include "ui/spin_box.h"
-#include "ui/year_by_year_window.h"
+#include "ui/year_by_year/schedule_table.h"
+#include "ui/calculator/spin_box.h"
+#include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -204,13 +203,16 @@ QStringList yearByYearProblems(GuiFixture& gui, bool texts)
         if (!texts)
             continue;
         const int row = static_cast<int>(i);
-        const std::pair<int, const std::optional<tamsel::Ext>*> cells[] = {
-            {Model::PaidToDate, &want.paidToDate}, {Model::Value, &want.value}, {Model::Today, &want.today}};
+        using tamsel::ScheduleColumn;
+        const std::pair<ScheduleColumn, const std::optional<tamsel::Ext>*> cells[] = {
+            {ScheduleColumn::PaidToDate, &want.paidToDate},
+            {ScheduleColumn::Value, &want.value},
+            {ScheduleColumn::Today, &want.today}};
         for (const auto& [column, figure] : cells)
-            if (model.cellText(row, column) != tamsel::ui::moneyText(*figure, locale))
+            if (model.cellText(row, column) != QString::fromStdString(tamsel::moneyText(*figure, locale)))
                 problems << QStringLiteral("Year by Year, year %1 column %2 shows \"%3\"")
                                 .arg(want.year)
-                                .arg(column)
+                                .arg(static_cast<int>(column))
                                 .arg(model.cellText(row, column));
         if (problems.size() > 10)
             break;

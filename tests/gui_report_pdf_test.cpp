@@ -7,7 +7,7 @@
 #include "calc/numtext.h"
 #include "calc/results_text.h"
 #include "calc/tform1.h"
-#include "ui/report_pdf.h"
+#include "ui/report/report_pdf.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -217,7 +217,7 @@ private slots:
                            QStringLiteral("3 5.00% $1,000.00 $3,000.00 $3,152.50 $3,152.50")};
         QTest::newRow("comma locale") << 2 << QStringList{QStringLiteral("1 4,00% 1.000,00 € 1.000,00 € 1.000,00 € 1.000,00 €")};
         QTest::newRow("empty record")
-            << 3 << QStringList{QStringLiteral("No years to show: press Calculate in the main window.")};
+            << 3 << QStringList{QStringLiteral("No years to show: press Calculate in the calculator.")};
     }
 
     void tableTexts()

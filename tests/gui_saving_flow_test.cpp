@@ -6,8 +6,8 @@
 #include "saving_helpers.h"
 
 #include "calc/results_text.h"
-#include "ui/schedule_table.h"
-#include "ui/year_by_year_window.h"
+#include "ui/year_by_year/schedule_table.h"
+#include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,6 +40,7 @@ using tamsel::test::readAll;
 using tamsel::test::rowYear;
 using tamsel::test::type;
 using tamsel::test::writeFile;
+using tamsel::ScheduleColumn;
 using tamsel::ui::ScheduleTableModel;
 using tamsel::ui::YearByYearWindow;
 
@@ -287,31 +288,31 @@ private slots:
         QVERIFY(!clear->isEnabled());
         QStringList pinnedValues;
         for (int r = 0; r < 40; ++r)
-            pinnedValues << table()->cellText(r, ScheduleTableModel::Value);
+            pinnedValues << table()->cellText(r, ScheduleColumn::Value);
         QTest::mouseClick(pin, Qt::LeftButton);
         QCOMPARE(table()->columnCount(), 7);
-        QCOMPARE(table()->headerText(ScheduleTableModel::Difference), QStringLiteral("Difference"));
+        QCOMPARE(table()->headerText(ScheduleColumn::Difference), QStringLiteral("Difference"));
         QVERIFY(activateMainWindow());
         enter("le_Salary", QStringLiteral("30000"));
         enter("se_Rate", QStringLiteral("6"));
         calculate();
         QCOMPARE(table()->rowCount(), 40);
-        QCOMPARE(table()->cellText(39, ScheduleTableModel::Value), gui->text("lbl_Anuity"));
+        QCOMPARE(table()->cellText(39, ScheduleColumn::Value), gui->text("lbl_Anuity"));
         const tamsel::LocaleSettings shown = locale();
         bool below = false, above = false;
         for (int r = 0; r < 40; ++r) {
             // This year's fund value less the pinned one's, to the cent (the
             // difference is of the unrounded figures).
-            const qint64 difference = cents(plainFigure(table()->cellText(r, ScheduleTableModel::Difference), shown));
-            const qint64 expected = cents(plainFigure(table()->cellText(r, ScheduleTableModel::Value), shown)) -
+            const qint64 difference = cents(plainFigure(table()->cellText(r, ScheduleColumn::Difference), shown));
+            const qint64 expected = cents(plainFigure(table()->cellText(r, ScheduleColumn::Value), shown)) -
                                     cents(plainFigure(pinnedValues[r], shown));
             QVERIFY2(std::abs(difference - expected) <= 1,
-                     qPrintable(QStringLiteral("year %1: %2").arg(r + 1).arg(table()->cellText(r, ScheduleTableModel::Difference))));
+                     qPrintable(QStringLiteral("year %1: %2").arg(r + 1).arg(table()->cellText(r, ScheduleColumn::Difference))));
             below = below || difference < 0;
             above = above || difference > 0;
         }
         QVERIFY(below && above);
-        QCOMPARE(table()->cellText(0, ScheduleTableModel::Difference),
+        QCOMPARE(table()->cellText(0, ScheduleColumn::Difference),
                  german ? QStringLiteral("-671,43 \u20AC") : QStringLiteral("-$671.43"));
         saveCsvAndCompare(temp.path(), QStringLiteral("compared"));
         if (QTest::currentTestFailed())
@@ -522,7 +523,7 @@ private slots:
                 cells << table()->cellText(r, c);
             QVERIFY2(text.contains(cells.join(u' ')), qPrintable(cells.join(u' ')));
         }
-        QVERIFY(!table()->cellText(39, ScheduleTableModel::Difference).isEmpty());
+        QVERIFY(!table()->cellText(39, ScheduleColumn::Difference).isEmpty());
     }
 };
 

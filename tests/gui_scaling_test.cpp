@@ -4,9 +4,9 @@
 #include "gui_fixture.h"
 #include "layout_check.h"
 
-#include "ui/schedule_chart.h"
-#include "ui/schedule_table.h"
-#include "ui/year_by_year_window.h"
+#include "ui/year_by_year/schedule_chart.h"
+#include "ui/year_by_year/schedule_table.h"
+#include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

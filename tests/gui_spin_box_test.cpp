@@ -2,7 +2,7 @@
 // arrows and the Up and Down keys, and the limits applied when the focus leaves.
 #include "gui_fixture.h"
 
-#include "ui/spin_box.h"
+#include "ui/calculator/spin_box.h"
 
 #include <QApplication>
 #include <QClipboard>

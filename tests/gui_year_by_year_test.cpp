@@ -7,10 +7,10 @@
 #include "app/locale_watcher.h"
 #include "calc/numtext.h"
 #include "script_runner.h"
-#include "ui/schedule_chart.h"
-#include "ui/schedule_table.h"
-#include "ui/spin_box.h"
-#include "ui/year_by_year_window.h"
+#include "ui/year_by_year/schedule_chart.h"
+#include "ui/year_by_year/schedule_table.h"
+#include "ui/calculator/spin_box.h"
+#include "ui/year_by_year/year_by_year_window.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
@@ -36,6 +36,7 @@
 
 using tamsel::test::GuiFixture;
 using tamsel::test::germanSettings;
+using tamsel::ScheduleColumn;
 using tamsel::ui::ScheduleTableModel;
 using tamsel::ui::YearByYearWindow;
 
@@ -120,10 +121,10 @@ private:
             const QStringList words = lines[r].split(QLatin1Char(' '));
             QCOMPARE(words.size(), 7);
             const QString year = words[0].chopped(1);
-            QCOMPARE(model->cellText(r, ScheduleTableModel::Year), year);
-            QCOMPARE(digitsOf(model->cellText(r, ScheduleTableModel::PaidToDate)), digitsOf(words[2]));
-            QCOMPARE(digitsOf(model->cellText(r, ScheduleTableModel::Value)), digitsOf(words[4]));
-            QCOMPARE(digitsOf(model->cellText(r, ScheduleTableModel::Today)), digitsOf(words[6]));
+            QCOMPARE(model->cellText(r, ScheduleColumn::Year), year);
+            QCOMPARE(digitsOf(model->cellText(r, ScheduleColumn::PaidToDate)), digitsOf(words[2]));
+            QCOMPARE(digitsOf(model->cellText(r, ScheduleColumn::Value)), digitsOf(words[4]));
+            QCOMPARE(digitsOf(model->cellText(r, ScheduleColumn::Today)), digitsOf(words[6]));
         }
     }
 
@@ -296,7 +297,7 @@ private slots:
         }
         compareWithDriver(script);
         const int last = table()->rowCount() - 1;
-        QCOMPARE(table()->cellText(last, ScheduleTableModel::Value), gui->text("lbl_Anuity"));
+        QCOMPARE(table()->cellText(last, ScheduleColumn::Value), gui->text("lbl_Anuity"));
         if (plan == QStringLiteral("chain")) {
             QCOMPARE(last + 1, 15);
             const QStringList assumptions = yby()->assumptions();
@@ -314,9 +315,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
         calculate();
         QCOMPARE(table()->rowCount(), 40);
-        QCOMPARE(table()->cellText(39, ScheduleTableModel::Value), QStringLiteral("$277,610.39"));
-        QCOMPARE(table()->cellText(39, ScheduleTableModel::Today), gui->text("LbFVR"));
-        QCOMPARE(table()->cellText(0, ScheduleTableModel::Rate), QStringLiteral("4.00%"));
+        QCOMPARE(table()->cellText(39, ScheduleColumn::Value), QStringLiteral("$277,610.39"));
+        QCOMPARE(table()->cellText(39, ScheduleColumn::Today), gui->text("LbFVR"));
+        QCOMPARE(table()->cellText(0, ScheduleColumn::Rate), QStringLiteral("4.00%"));
 
         // Another inflation rate, typed into its box: today's money follows.
         QTest::mouseClick(gui->edit("se_IRate"), Qt::LeftButton);
@@ -324,8 +325,8 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
         QCoreApplication::processEvents();
         QCOMPARE(gui->text("se_IRate"), QStringLiteral("5"));
-        QCOMPARE(table()->cellText(39, ScheduleTableModel::Today), gui->text("LbFVR"));
-        QVERIFY(table()->cellText(39, ScheduleTableModel::Today) != QStringLiteral("$85,103.36"));
+        QCOMPARE(table()->cellText(39, ScheduleColumn::Today), gui->text("LbFVR"));
+        QVERIFY(table()->cellText(39, ScheduleColumn::Today) != QStringLiteral("$85,103.36"));
         QVERIFY(yby()->assumptions().join(QLatin1Char(' ')).contains(QStringLiteral("5% a year")));
 
         // A locale change reaches the main window's model first, then here.
@@ -339,8 +340,8 @@ private slots:
             qunsetenv("LC_ALL");
         else
             qputenv("LC_ALL", saved);
-        QTRY_COMPARE(table()->cellText(39, ScheduleTableModel::Value), QStringLiteral("277.610,39 \u20AC"));
-        QCOMPARE(table()->cellText(0, ScheduleTableModel::Rate), QStringLiteral("4,00%"));
+        QTRY_COMPARE(table()->cellText(39, ScheduleColumn::Value), QStringLiteral("277.610,39 \u20AC"));
+        QCOMPARE(table()->cellText(0, ScheduleColumn::Rate), QStringLiteral("4,00%"));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -393,7 +394,7 @@ private slots:
         yby()->pinAction()->trigger();
         QCOMPARE(table()->columnCount(), 7);
         QCOMPARE(table()->headerText(6), QStringLiteral("Difference"));
-        QCOMPARE(table()->cellText(39, ScheduleTableModel::Difference), QStringLiteral("$0.00"));
+        QCOMPARE(table()->cellText(39, ScheduleColumn::Difference), QStringLiteral("$0.00"));
 
         // A better rate over a shorter term, calculated in the main window.
         gui->window->activateWindow();
@@ -402,8 +403,8 @@ private slots:
         gui->edit("se_Rate")->selectAll();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
         calculate();
-        QCOMPARE(table()->cellText(1, ScheduleTableModel::Difference), QStringLiteral("$58.43"));
-        QCOMPARE(table()->cellText(39, ScheduleTableModel::Difference), QStringLiteral("$174,515.86"));
+        QCOMPARE(table()->cellText(1, ScheduleColumn::Difference), QStringLiteral("$58.43"));
+        QCOMPARE(table()->cellText(39, ScheduleColumn::Difference), QStringLiteral("$174,515.86"));
         QVERIFY(yby()->assumptions().join(QLatin1Char(' ')).contains(QStringLiteral("$277,610.39 at the end")));
         QCOMPARE(yby()->chartData().pinnedValue.size(), std::size_t(40));
         QVERIFY(yby()->chart()->accessibleDescription().contains(QStringLiteral("pinned plan")));
@@ -415,7 +416,7 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
         calculate();
         QCOMPARE(table()->rowCount(), 30);
-        QVERIFY(!table()->cellText(29, ScheduleTableModel::Difference).isEmpty());
+        QVERIFY(!table()->cellText(29, ScheduleColumn::Difference).isEmpty());
         QCOMPARE(yby()->pinnedSchedule()->rows.size(), std::size_t(40));
 
         // Pinned at 30 years, then 40: the last ten years have nothing to compare with.
@@ -425,9 +426,9 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));
         calculate();
         QCOMPARE(table()->rowCount(), 40);
-        QCOMPARE(table()->cellText(29, ScheduleTableModel::Difference), QStringLiteral("$0.00"));
-        QCOMPARE(table()->cellText(30, ScheduleTableModel::Difference), QString());
-        QCOMPARE(table()->cellText(39, ScheduleTableModel::Difference), QString());
+        QCOMPARE(table()->cellText(29, ScheduleColumn::Difference), QStringLiteral("$0.00"));
+        QCOMPARE(table()->cellText(30, ScheduleColumn::Difference), QString());
+        QCOMPARE(table()->cellText(39, ScheduleColumn::Difference), QString());
 
         QVERIFY(yby()->clearComparisonAction()->isEnabled());
         yby()->clearComparisonAction()->trigger();
@@ -446,9 +447,9 @@ private slots:
         const tamsel::Schedule now = tamsel::computeSchedule({{-1, 2, 100, 0}}, tamsel::inflationBase(0));
         const tamsel::Schedule pinned = tamsel::computeSchedule({{0, 1, 100, 0}}, tamsel::inflationBase(0));
         model.setSchedule(now, pinned, tamsel::LocaleSettings{});
-        QCOMPARE(model.cellText(0, ScheduleTableModel::Value), QStringLiteral("-"));
-        QCOMPARE(model.cellText(0, ScheduleTableModel::Difference), QStringLiteral("-"));
-        QCOMPARE(model.cellText(1, ScheduleTableModel::Difference), QString());
+        QCOMPARE(model.cellText(0, ScheduleColumn::Value), QStringLiteral("-"));
+        QCOMPARE(model.cellText(0, ScheduleColumn::Difference), QStringLiteral("-"));
+        QCOMPARE(model.cellText(1, ScheduleColumn::Difference), QString());
     }
 
     void screenReadersGetTheFigures()
@@ -476,7 +477,7 @@ private slots:
 
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(yby()->table());
         QVERIFY(table && table->tableInterface());
-        QAccessibleInterface* cell = table->tableInterface()->cellAt(39, ScheduleTableModel::Value);
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(39, static_cast<int>(ScheduleColumn::Value));
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("$277,610.39"));
         TAMSEL_VERIFY_DIALOGS(*gui);

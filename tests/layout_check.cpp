@@ -1,6 +1,6 @@
 #include "layout_check.h"
 
-#include "ui/widgets.h"
+#include "ui/calculator/widgets.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

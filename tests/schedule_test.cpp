@@ -217,7 +217,7 @@ TEST_F(WindowSchedule, TellsItsListenerAboutCalculationsAndTheInflationRate)
 {
     play("start");
     int told = 0;
-    window().onScheduleChanged = [&] { ++told; };
+    const Listeners::Subscription listening = window().scheduleChanges().subscribe([&] { ++told; });
     play("key Alt+C");
     EXPECT_GT(told, 0);
     told = 0;

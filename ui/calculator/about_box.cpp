@@ -1,7 +1,7 @@
 #include "about_box.h"
 
 #include "fonts.h"
-#include "program_icon.h"
+#include "ui/shared/program_icon.h"
 #include "widgets.h"
 
 #include <QApplication>

@@ -2,13 +2,12 @@
 
 #include "accessibility.h"
 #include "fonts.h"
-#include "program_icon.h"
-#include "report_actions.h"
-#include "show_failures.h"
 #include "spin_box.h"
 #include "widgets.h"
-#include "window_style.h"
-#include "year_by_year_window.h"
+
+#include "ui/shared/program_icon.h"
+#include "ui/shared/show_failures.h"
+#include "ui/shared/window_style.h"
 
 #include "calc/failure.h"
 
@@ -16,7 +15,6 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -148,6 +146,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent)
 
     build();
     addWindowKeys();
+    menus_ = new CalculatorMenus(*this, form_);
     model_.setObserver(this);
     for (const auto& c : model_.controls())
         mirror(*c);
@@ -468,7 +467,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (it == parts_.end())
         return QWidget::eventFilter(watched, event);
     Control& c = *it->second;
-    if (event->type() == QEvent::KeyPress && handleAddedKey(c, static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::KeyPress && menus_->keyPressed(c, static_cast<QKeyEvent*>(event)))
         return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -551,85 +550,15 @@ void MainWindow::addWindowKeys()
     }
 }
 
-// ---- windows and menus beside the designed window ----
-// Kept apart from the designed behaviour above: none of the designed keys,
-// clicks or focus rules changes. Ctrl+Y and the Menu key did nothing, nor
-// did a double-click on the fund value figure.
+// ---- beside the design (calculator_menus.h) ----
 
-bool MainWindow::handleAddedKey(const Control& c, QKeyEvent* key)
-{
-    const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    if (key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) {
-        openYearByYear();
-        return true;
-    }
-    // The Menu key (or Shift+F10) on a button or check box; the text boxes
-    // keep their own menus. Where the platform also turns the key into a
-    // menu request, the menu is already open and this does nothing.
-    const bool menuKey = (key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
-                         (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
-    if (menuKey && (c.kind() == ControlKind::Button || c.kind() == ControlKind::Check)) {
-        if (QWidget* w = widgetFor(c.name()))
-            popUpContextMenu(w->mapToGlobal(QPoint(0, w->height())));
-        return true;
-    }
-    return false;
-}
-
-// Labels take no clicks of their own: a double-click on one reaches the window.
 void MainWindow::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QWidget* fundValue = widgetFor("lbl_Anuity");
-    if (event->button() == Qt::LeftButton && fundValue && childAt(event->position().toPoint()) == fundValue)
-        openYearByYear();
+    menus_->doubleClicked(event);
     QWidget::mouseDoubleClickEvent(event);
 }
 
-void MainWindow::openYearByYear()
-{
-    guarded([this] {
-        if (!yearByYear_) {
-            yearByYear_ = std::make_unique<YearByYearWindow>(form_, this);
-        }
-        yearByYear_->open();
-    });
-}
-
-void MainWindow::fillContextMenu(QMenu& menu)
-{
-    QAction* yearByYear = menu.addAction(QStringLiteral("&Year by Year..."), this, [this] { openYearByYear(); });
-    yearByYear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-    menu.addAction(QStringLiteral("Save Report as &PDF..."), this,
-                   [this] { guarded([this] { saveReportPdf(this, form_, yearByYear_.get()); }); });
-    menu.addAction(QStringLiteral("Copy &Results"), this, [this] { guarded([this] { copyResults(form_); }); });
-}
-
-void MainWindow::popUpContextMenu(const QPoint& globalPos)
-{
-    if (contextMenu_ && contextMenu_->isVisible())
-        return;
-    guarded([&] {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(QStringLiteral("contextMenu"));
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        fillContextMenu(*menu);
-        contextMenu_ = menu;
-        menu->popup(globalPos);
-    });
-}
-
-// Edit boxes, spin boxes and the help text keep their own menus; the
-// labels, figures, buttons and the window's background pass the request on
-// to here.
-void MainWindow::contextMenuEvent(QContextMenuEvent* event)
-{
-    QPoint at = event->globalPos();
-    if (event->reason() == QContextMenuEvent::Keyboard)
-        if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-            at = focused->mapToGlobal(QPoint(0, focused->height()));
-    popUpContextMenu(at);
-    event->accept();
-}
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) { menus_->contextMenuRequested(event); }
 
 // A failure the model did not show itself is shown here.
 template <class Action> void MainWindow::guarded(Action&& action)

@@ -1,6 +1,6 @@
 #include "schedule_table.h"
 
-#include "schedule_texts.h"
+#include "ui/shared/texts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,7 +35,7 @@ int ScheduleTableModel::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return pinned_ ? Difference + 1 : Difference;
+    return scheduleColumnCount(pinned_.has_value());
 }
 
 bool ScheduleTableModel::isNoteRow(int row) const
@@ -48,13 +48,17 @@ QString ScheduleTableModel::cellText(int row, int column) const
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return {};
     if (isNoteRow(row))
-        return column == 0 ? QStringLiteral("Later years are left out: only the first %1 are shown.")
-                                 .arg(MaxScheduleYears)
-                           : QString();
-    return scheduleCellText(current_, pinned_, static_cast<std::size_t>(row), column, locale_);
+        return column == 0 ? qs(scheduleCutNote()) : QString();
+    return qs(scheduleCellText(current_, pinned_ ? &*pinned_ : nullptr, static_cast<std::size_t>(row),
+                               scheduleColumn(column), locale_));
 }
 
-QString ScheduleTableModel::headerText(int column) const { return scheduleHeaderText(column); }
+QString ScheduleTableModel::headerText(int column) const
+{
+    if (column < 0 || column >= scheduleColumnCount(true))
+        return {};
+    return qs(scheduleHeader(scheduleColumn(column)));
+}
 
 QVariant ScheduleTableModel::data(const QModelIndex& index, int role) const
 {

@@ -1,22 +1,21 @@
 #include "year_by_year_window.h"
 
-#include "program_icon.h"
-#include "report_actions.h"
+#include "ui/shared/program_icon.h"
+#include "ui/report/report_actions.h"
 #include "schedule_table.h"
-#include "schedule_texts.h"
-#include "show_failures.h"
+#include "ui/shared/show_failures.h"
+#include "ui/shared/texts.h"
 
+#include "calc/schedule_view.h"
 #include "calc/tform1.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QEvent>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,7 +24,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <memory>
 
 namespace tamsel::ui {
 
@@ -48,33 +46,23 @@ YearByYearWindow::YearByYearWindow(TForm1& form, QWidget* mainWindow)
         if (isVisible())
             refresh();
     });
-    // Whoever listened before goes on being told.
-    previousListener_ = form_.onScheduleChanged;
-    form_.onScheduleChanged = [this] {
-        if (previousListener_)
-            previousListener_();
-        refreshSoon();
-    };
-    // The main window is where the new locale settings arrive.
-    if (mainWindow_)
-        mainWindow_->installEventFilter(this);
+    // The form tells of new figures and new locale settings once they are in
+    // place; the refresh waits for the event loop, after the whole action.
+    scheduleChanges_ = form_.scheduleChanges().subscribe([this] { refreshSoon(); });
+    localeChanges_ = form_.form().localeChanges().subscribe([this] { refreshSoon(); });
 }
 
-YearByYearWindow::~YearByYearWindow()
-{
-    form_.onScheduleChanged = previousListener_;
-    if (mainWindow_)
-        mainWindow_->removeEventFilter(this);
-}
+YearByYearWindow::~YearByYearWindow() = default;
 
 void YearByYearWindow::build()
 {
     menuBar_ = new QMenuBar(this);
     fileMenu_ = menuBar_->addMenu(QStringLiteral("&File"));
+    // Saving reads the form: the window stays as the user left it.
     saveCsv_ = fileMenu_->addAction(QStringLiteral("Save as &CSV..."), this,
-                                    [this] { guarded([this] { saveScheduleCsv(this, form_, this); }); });
+                                    [this] { guarded([this] { saveScheduleCsv(this, form_); }); });
     saveReport_ = fileMenu_->addAction(QStringLiteral("Save Report as &PDF..."), this,
-                                       [this] { guarded([this] { saveReportPdf(this, form_, this); }); });
+                                       [this] { guarded([this] { saveReportPdf(this, form_); }); });
     fileMenu_->addSeparator();
     QAction* close = fileMenu_->addAction(QStringLiteral("&Close"), this, &QWidget::close);
     QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_W)};
@@ -192,6 +180,8 @@ const Schedule& YearByYearWindow::schedule() const { return model_->schedule(); 
 
 const std::optional<Schedule>& YearByYearWindow::pinnedSchedule() const { return model_->pinned(); }
 
+bool YearByYearWindow::hasComparison() const { return form_.comparison().active(); }
+
 const ChartData& YearByYearWindow::chartData() const { return chart_->data(); }
 
 std::function<void(QPainter&, const QRectF&)> YearByYearWindow::chartPainter(bool forPaper) const
@@ -206,13 +196,13 @@ template <class Action> void YearByYearWindow::guarded(Action&& action)
 
 void YearByYearWindow::pinForComparison()
 {
-    guarded([this] { pinnedPeriods_ = form_.record().periods(); });
+    guarded([this] { form_.pinForComparison(); });
     refresh();
 }
 
 void YearByYearWindow::clearComparison()
 {
-    pinnedPeriods_.reset();
+    guarded([this] { form_.clearComparison(); });
     refresh();
 }
 
@@ -228,43 +218,26 @@ void YearByYearWindow::refresh()
     // Runs from the event loop: nothing may escape it.
     guarded([this] {
         stale_ = false;
-        const LocaleSettings locale = form_.form().locale();
-        const std::int32_t inflation = form_.form().value(form_.se_IRate);
-        Schedule current = form_.schedule();
-        std::optional<Schedule> pinned;
-        if (pinnedPeriods_)
-            pinned = computeSchedule(*pinnedPeriods_, inflationBase(inflation));
-
-        assumptions_ = assumptionLines(form_.record().periods(), current, inflation, locale);
-        if (pinned) {
-            if (pinned->rows.empty())
-                assumptions_ << QStringLiteral("Compared with a pinned plan that has no years.");
-            else
-                assumptions_ << QStringLiteral("Compared with the pinned plan (dashed in the chart): %1 years, "
-                                               "fund value %2 at the end; Difference is this plan's fund value "
-                                               "minus the pinned one's.")
-                                    .arg(pinned->rows.size())
-                                    .arg(moneyText(pinned->rows.back().value, locale));
-        }
+        refreshTimer_.stop(); // this is the refresh it was waiting for
+        ScheduleView view = scheduleView(form_);
+        assumptions_ = qsList(view.assumptions);
         assumptionsLabel_->setText(assumptions_.join(QLatin1Char('\n')));
 
         // The reader keeps their place in the table.
         const int scrolled = table_->verticalScrollBar()->value();
         const int currentRow = table_->currentIndex().row();
-        chart_->setData(makeChartData(current, pinned, locale));
-        model_->setSchedule(std::move(current), std::move(pinned), locale);
+        chart_->setData(makeChartData(view.current, view.pinned, view.locale));
+        model_->setSchedule(std::move(view.current), std::move(view.pinned), view.locale);
         table_->fitColumns();
         if (currentRow >= 0 && currentRow < model_->rowCount())
             table_->selectionModel()->setCurrentIndex(model_->index(currentRow, 0), QItemSelectionModel::NoUpdate);
         table_->verticalScrollBar()->setValue(scrolled);
 
         pin_->setEnabled(!model_->schedule().rows.empty());
-        clearComparison_->setEnabled(pinnedPeriods_.has_value());
+        clearComparison_->setEnabled(form_.comparison().active());
         fitAssumptions();
-        emit refreshed();
     });
 }
-
 
 void YearByYearWindow::fitAssumptions()
 {
@@ -282,19 +255,9 @@ void YearByYearWindow::fitAssumptions()
 
 bool YearByYearWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // After the main window's own handling has taken the new settings.
-    if (watched == mainWindow_ && event->type() == QEvent::LocaleChange)
-        refreshSoon();
     if (watched == assumptionsArea_ && event->type() == QEvent::Resize)
         fitAssumptions();
     return QWidget::eventFilter(watched, event);
-}
-
-void YearByYearWindow::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LocaleChange)
-        refreshSoon();
-    QWidget::changeEvent(event);
 }
 
 void YearByYearWindow::showEvent(QShowEvent* event)

@@ -1,6 +1,8 @@
 #include "report_pdf.h"
 
-#include "schedule_texts.h"
+#include "ui/shared/texts.h"
+
+#include "calc/schedule_texts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -27,6 +29,9 @@ QFont reportFont(double points, bool bold = false, bool italic = false)
     return font;
 }
 
+// The results, the assumptions and the notes.
+QFont bodyFont() { return reportFont(10); }
+
 // The table's texts, worked out once for both passes.
 struct Table {
     QStringList headers;
@@ -42,14 +47,15 @@ Table makeTable(const ReportContent& c, QPaintDevice& device, double width)
 {
     Table t;
     // The same columns and texts as the Year by Year window's table.
-    const int columns = c.pinned ? ScheduleColumns::Difference + 1 : ScheduleColumns::Difference;
+    const int columns = scheduleColumnCount(c.pinned.has_value());
     for (int col = 0; col < columns; ++col)
-        t.headers << scheduleHeaderText(col);
+        t.headers << qs(scheduleHeader(scheduleColumn(col)));
     t.rows.reserve(c.schedule.rows.size());
+    const Schedule* pinned = c.pinned ? &*c.pinned : nullptr;
     for (std::size_t i = 0; i < c.schedule.rows.size(); ++i) {
         QStringList row;
         for (int col = 0; col < columns; ++col)
-            row << scheduleCellText(c.schedule, c.pinned, i, col, c.locale);
+            row << qs(scheduleCellText(c.schedule, pinned, i, scheduleColumn(col), c.locale));
         t.rows.push_back(std::move(row));
     }
 
@@ -120,7 +126,7 @@ private:
         if (c.results.empty())
             return;
         heading(QStringLiteral("Inputs and results"));
-        const QFont font = reportFont(10);
+        const QFont font = bodyFont();
         const QFontMetricsF fm(font, &writer_);
         double labelWidth = 0;
         for (const ResultLine& r : c.results)
@@ -146,7 +152,7 @@ private:
         if (c.assumptions.isEmpty())
             return;
         heading(QStringLiteral("Assumptions"));
-        const QFont font = reportFont(10);
+        const QFont font = bodyFont();
         const QFontMetricsF fm(font, &writer_);
         for (const QString& text : c.assumptions) {
             const double h =
@@ -183,7 +189,7 @@ private:
         room(mm(12) + t.headerHeight + t.rowHeight * 3); // the heading not alone at a page's foot
         heading(QStringLiteral("Year by year"));
         if (t.rows.empty()) {
-            line(QStringLiteral("No years to show: press Calculate in the main window."), reportFont(10));
+            line(qs(noYearsNote()), bodyFont());
             return;
         }
         tableHeader(t);
@@ -203,7 +209,7 @@ private:
         }
         if (c.schedule.cut) {
             y_ += mm(1);
-            line(scheduleCutNote(), reportFont(9, false, true));
+            line(qs(scheduleCutNote()), reportFont(9, false, true));
         }
     }
 

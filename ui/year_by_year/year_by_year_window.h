@@ -2,13 +2,15 @@
 // The Year by Year window: what the figures on show rest on, year by year.
 // It shows the record of periods behind the main window's figures as plain
 // assumptions, a chart and a table, follows every Calculate, change of
-// inflation rate and locale change, and can keep one record pinned to
-// compare the next plans with.
+// inflation rate, locale change and comparison, and pins and clears the
+// core's comparison. Everything it shows comes from the form
+// (scheduleView): saving and printing need only the form, not this window.
 //
 // It is built when first opened (nothing of it exists at start-up) and then
 // kept, hidden when closed, for the life of the main window.
+#include "calc/listeners.h"
 #include "calc/schedule.h"
-#include "ui/schedule_chart.h"
+#include "ui/year_by_year/schedule_chart.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -16,7 +18,6 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 
 class QAction;
 class QLabel;
@@ -39,7 +40,7 @@ class YearByYearWindow : public QWidget {
     Q_OBJECT
 public:
     // Shows the schedule of the form's record. `mainWindow` is the window it
-    // stands beside and whose locale changes it follows; both outlive it.
+    // stands beside; both outlive it.
     YearByYearWindow(TForm1& form, QWidget* mainWindow);
     ~YearByYearWindow() override;
 
@@ -50,7 +51,7 @@ public:
     const Schedule& schedule() const;
     // The pinned scenario's schedule, under the same inflation rate.
     const std::optional<Schedule>& pinnedSchedule() const;
-    bool hasComparison() const { return pinnedPeriods_.has_value(); }
+    bool hasComparison() const;
     // The assumptions above the chart, one sentence a line.
     QStringList assumptions() const { return assumptions_; }
     // The chart's figures, and a painter of the chart as shown now, for any
@@ -75,20 +76,15 @@ public:
     ScheduleChart* chart() const { return chart_; }
 
 public slots:
-    // Keeps a copy of the record on show as the plan to compare with.
+    // Pins the plan on show in the form's comparison; clears it.
     void pinForComparison();
     void clearComparison();
-    // Shows the record and inflation rate now in the form (a closed window
-    // catches up when opened again).
+    // Shows the record, inflation rate and comparison now in the form (a
+    // closed window catches up when opened again).
     void refresh();
-
-signals:
-    // The figures shown have changed.
-    void refreshed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -103,11 +99,11 @@ private:
 
     TForm1& form_;
     QWidget* mainWindow_;
-    std::function<void()> previousListener_;
     QTimer refreshTimer_;
+    Listeners::Subscription scheduleChanges_;
+    Listeners::Subscription localeChanges_;
     bool stale_ = true;
     bool placed_ = false;
-    std::optional<std::vector<Period>> pinnedPeriods_;
     QStringList assumptions_;
 
     QMenuBar* menuBar_ = nullptr;

@@ -4,7 +4,7 @@
 // were left out. With a pinned scenario a "Difference" column follows.
 #include "calc/locale_settings.h"
 #include "calc/schedule.h"
-#include "ui/schedule_texts.h"
+#include "calc/schedule_texts.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -14,10 +14,9 @@
 
 namespace tamsel::ui {
 
-class ScheduleTableModel : public QAbstractTableModel, public ScheduleColumns {
+class ScheduleTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-
     explicit ScheduleTableModel(QObject* parent = nullptr);
 
     // Shows a new schedule (and the pinned one to compare it with).
@@ -33,7 +32,9 @@ public:
 
     // The text of a cell, as shown; the note row has its text in column 0.
     QString cellText(int row, int column) const;
+    QString cellText(int row, ScheduleColumn column) const { return cellText(row, static_cast<int>(column)); }
     QString headerText(int column) const;
+    QString headerText(ScheduleColumn column) const { return headerText(static_cast<int>(column)); }
     // The last line that says years were left out (present only then).
     bool isNoteRow(int row) const;
     // The header line and the given rows, tab-separated, one line each.

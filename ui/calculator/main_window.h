@@ -4,8 +4,8 @@
 // The model decides everything (focus, texts, check states, the window's
 // width and the help panel); this class only shows and reports.
 #include "calc/tform1.h"
+#include "ui/calculator/calculator_menus.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -17,8 +17,6 @@ class QKeyEvent;
 class QMenu;
 
 namespace tamsel::ui {
-
-class YearByYearWindow;
 
 class MainWindow : public QWidget, private FormObserver {
     Q_OBJECT
@@ -40,16 +38,11 @@ public:
     static constexpr int DesignedBorder = 3;
     static constexpr int ClientHeight = 502;
 
-    // ---- windows and menus beside the designed window ----
-    // Opens the Year by Year window (built on first use, then kept), or
-    // raises it when it is open.
-    void openYearByYear();
-    // The Year by Year window, or null before it was first opened.
-    YearByYearWindow* yearByYear() const { return yearByYear_.get(); }
-    // The entries of the window's context menu (right-click on the window, a
-    // label, a figure or a button, or the Menu key); the first one is
-    // "Year by Year...".
-    void fillContextMenu(QMenu& menu);
+    // ---- beside the designed window (calculator_menus.h) ----
+    CalculatorMenus& menus() const { return *menus_; }
+    void openYearByYear() { menus_->openYearByYear(); }
+    YearByYearWindow* yearByYear() const { return menus_->yearByYear(); }
+    void fillContextMenu(QMenu& menu) { menus_->fillContextMenu(menu); }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -78,9 +71,6 @@ private:
     void addWindowKeys();
     void layOutMemoText();
     template <class Action> void guarded(Action&& action);
-    // Keys added beside the design (Ctrl+Y, the Menu key); true when used up.
-    bool handleAddedKey(const Control& c, QKeyEvent* key);
-    void popUpContextMenu(const QPoint& globalPos);
 
     TForm1& form_;
     FormModel& model_;
@@ -90,8 +80,7 @@ private:
     // The help text waiting to be laid out in the memo (see layOutMemoText).
     QString memoText_;
     bool memoTextWaiting_ = false;
-    std::unique_ptr<YearByYearWindow> yearByYear_;
-    QPointer<QMenu> contextMenu_;
+    CalculatorMenus* menus_ = nullptr; // a child: it goes with the window
 };
 
 } // namespace tamsel::ui

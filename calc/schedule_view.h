@@ -1,0 +1,35 @@
+#pragma once
+// What the calculator's year-by-year views show of it now: the schedule of
+// the record, the pinned plan's under the same inflation rate, and the
+// assumptions in plain words. The Year by Year window, the CSV file and the
+// report each take this from the form; none needs another to be open.
+#include "locale_settings.h"
+#include "schedule.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamsel {
+
+class TForm1;
+
+struct ScheduleView {
+    LocaleSettings locale;
+    std::int32_t inflationPercent = 0;
+    Schedule current;
+    std::optional<Schedule> pinned;
+    std::vector<std::string> assumptions;
+
+    const Schedule* pinnedOrNull() const { return pinned ? &*pinned : nullptr; }
+    int columnCount() const;
+    // The text of a cell of a year's row, as the table shows it.
+    std::string cellText(std::size_t row, int column) const;
+};
+
+ScheduleView scheduleView(const TForm1& form);
+
+// The CSV file of the view (see scheduleCsv).
+std::string scheduleCsv(const ScheduleView& view);
+
+} // namespace tamsel

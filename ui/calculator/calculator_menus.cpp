@@ -1,0 +1,101 @@
+#include "calculator_menus.h"
+
+#include "main_window.h"
+
+#include "ui/report/report_actions.h"
+#include "ui/shared/show_failures.h"
+#include "ui/year_by_year/year_by_year_window.h"
+
+#include "calc/tform1.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace tamsel::ui {
+
+CalculatorMenus::CalculatorMenus(MainWindow& window, TForm1& form) : QObject(&window), window_(window), form_(form) {}
+
+CalculatorMenus::~CalculatorMenus() = default;
+
+bool CalculatorMenus::keyPressed(const Control& c, QKeyEvent* key)
+{
+    const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) {
+        openYearByYear();
+        return true;
+    }
+    // The Menu key (or Shift+F10) on a button or check box; the text boxes
+    // keep their own menus. Where the platform also turns the key into a
+    // menu request, the menu is already open and this does nothing.
+    const bool menuKey = (key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+                         (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (menuKey && (c.kind() == ControlKind::Button || c.kind() == ControlKind::Check)) {
+        if (QWidget* w = window_.widgetFor(c.name()))
+            popUpContextMenu(w->mapToGlobal(QPoint(0, w->height())));
+        return true;
+    }
+    return false;
+}
+
+// Labels take no clicks of their own: a double-click on one reaches the window.
+void CalculatorMenus::doubleClicked(QMouseEvent* event)
+{
+    QWidget* fundValue = window_.widgetFor("lbl_Anuity");
+    if (event->button() == Qt::LeftButton && fundValue && window_.childAt(event->position().toPoint()) == fundValue)
+        openYearByYear();
+}
+
+void CalculatorMenus::openYearByYear()
+{
+    guarded([this] {
+        if (!yearByYear_)
+            yearByYear_ = std::make_unique<YearByYearWindow>(form_, &window_);
+        yearByYear_->open();
+    });
+}
+
+void CalculatorMenus::fillContextMenu(QMenu& menu)
+{
+    QAction* yearByYear = menu.addAction(QStringLiteral("&Year by Year..."), this, [this] { openYearByYear(); });
+    yearByYear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    menu.addAction(QStringLiteral("Save Report as &PDF..."), this,
+                   [this] { guarded([this] { saveReportPdf(&window_, form_); }); });
+    menu.addAction(QStringLiteral("Copy &Results"), this, [this] { guarded([this] { copyResults(form_); }); });
+}
+
+void CalculatorMenus::popUpContextMenu(const QPoint& globalPos)
+{
+    if (contextMenu_ && contextMenu_->isVisible())
+        return;
+    guarded([&] {
+        auto* menu = new QMenu(&window_);
+        menu->setObjectName(QStringLiteral("contextMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        fillContextMenu(*menu);
+        contextMenu_ = menu;
+        menu->popup(globalPos);
+    });
+}
+
+// Edit boxes, spin boxes and the help text keep their own menus; the
+// labels, figures, buttons and the window's background pass the request on
+// to here.
+void CalculatorMenus::contextMenuRequested(QContextMenuEvent* event)
+{
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        if (QWidget* focused = QApplication::focusWidget(); focused && window_.isAncestorOf(focused))
+            at = focused->mapToGlobal(QPoint(0, focused->height()));
+    popUpContextMenu(at);
+    event->accept();
+}
+
+template <class Action> void CalculatorMenus::guarded(Action&& action)
+{
+    showingFailures(form_.form().boxes(), std::forward<Action>(action));
+}
+
+} // namespace tamsel::ui

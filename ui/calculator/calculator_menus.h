@@ -1,0 +1,59 @@
+#pragma once
+// What the calculator window has beside its design: the Year by Year window
+// it owns (built when first opened, then kept), its context menu (a
+// right-click on the window's background, a label, a figure or a button, or
+// the Menu key on a button or check box) and the keys that open them
+// (Ctrl+Y, a double-click on the fund value). None of the designed keys,
+// clicks or focus rules changes: Ctrl+Y and the Menu key did nothing there,
+// nor did a double-click on the fund value.
+#include "calc/form_model.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QContextMenuEvent;
+class QKeyEvent;
+class QMenu;
+class QMouseEvent;
+class QPoint;
+
+namespace tamsel {
+class TForm1;
+}
+
+namespace tamsel::ui {
+
+class MainWindow;
+class YearByYearWindow;
+
+class CalculatorMenus : public QObject {
+public:
+    CalculatorMenus(MainWindow& window, TForm1& form);
+    ~CalculatorMenus() override;
+
+    // Opens the Year by Year window, or raises it when it is open.
+    void openYearByYear();
+    // The Year by Year window, or null before it was first opened.
+    YearByYearWindow* yearByYear() const { return yearByYear_.get(); }
+    // The entries of the context menu; the first one is "Year by Year...".
+    void fillContextMenu(QMenu& menu);
+
+    // ---- from the calculator window's events ----
+    // A key on a control (Ctrl+Y, the Menu key): true when used up.
+    bool keyPressed(const Control& c, QKeyEvent* key);
+    void doubleClicked(QMouseEvent* event);
+    void contextMenuRequested(QContextMenuEvent* event);
+
+private:
+    void popUpContextMenu(const QPoint& globalPos);
+    template <class Action> void guarded(Action&& action);
+
+    MainWindow& window_;
+    TForm1& form_;
+    std::unique_ptr<YearByYearWindow> yearByYear_;
+    QPointer<QMenu> contextMenu_;
+};
+
+} // namespace tamsel::ui
