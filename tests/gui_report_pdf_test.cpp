@@ -8,12 +8,15 @@
 #include "calc/results_text.h"
 #include "calc/tform1.h"
 #include "ui/report/report_pdf.h"
+#include "ui/shared/chart_painting.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,6 +85,41 @@ QString writePdf(const QString& path, const ReportContent& content, const QPageS
     return n > 0 ? QString() : QStringLiteral("no pages");
 }
 
+// How poppler's pdftohtml sees the font of each text on a page: its size,
+// and whether it is bold, by the text.
+struct TextFont {
+    int size = 0;
+    bool bold = false;
+};
+std::map<QString, TextFont> textFonts(const QString& path, int page)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"),
+                                             QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                             QString::number(page), path});
+    if (!tool.waitForFinished(30000))
+        return {};
+    const QString xml = QString::fromUtf8(tool.readAllStandardOutput());
+    std::map<QString, TextFont> specs;
+    static const QRegularExpression spec(QStringLiteral("<fontspec id=\"(\\d+)\" size=\"(\\d+)\" family=\"([^\"]*)\""));
+    for (auto m = spec.globalMatch(xml); m.hasNext();) {
+        const auto match = m.next();
+        specs[match.captured(1)] = {match.captured(2).toInt(), match.captured(3).contains(QStringLiteral("Bold"))};
+    }
+    std::map<QString, TextFont> fonts;
+    static const QRegularExpression text(QStringLiteral("<text [^>]*font=\"(\\d+)\"[^>]*>(.*)</text>"));
+    for (auto m = text.globalMatch(xml); m.hasNext();) {
+        const auto match = m.next();
+        QString content = match.captured(2);
+        TextFont font = specs[match.captured(1)];
+        if (content.contains(QStringLiteral("<b>")))
+            font.bold = true;
+        content.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        fonts[content.trimmed()] = font;
+    }
+    return fonts;
+}
+
 } // namespace
 
 class ReportPdfTest : public QObject {
@@ -142,6 +180,40 @@ private slots:
             QVERIFY(lines(pdfText(path, page)).contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)));
         // The chart was painted on the page, below the results.
         QVERIFY(chart.painted.width() > 1000 && chart.painted.height() > 500);
+    }
+
+    // The chart's legend and axis labels are in the body text's font, not
+    // in the heading's that was set before it.
+    void chartTextsUseTheBodyFont()
+    {
+        Projection projection({"start", "key Alt+C"});
+        TForm1& window = projection.window();
+        ReportContent content;
+        content.date = QDate(2026, 12, 15);
+        content.results = resultLines(window);
+        content.assumptions = {QStringLiteral("Payments are made at the end of each year.")};
+        content.schedule = window.schedule();
+        content.locale = window.form().locale();
+        content.paintChart = tamsel::ui::chartPainter(
+            tamsel::ui::makeChartData(content.schedule, std::nullopt, content.locale), tamsel::ui::paperPalette());
+        QTemporaryDir temp;
+        const QString path = QDir(temp.path()).filePath(QStringLiteral("fonts.pdf"));
+        QCOMPARE(writePdf(path, content, QPageSize(QPageSize::A4)), QString());
+
+        const std::map<QString, TextFont> fonts = textFonts(path, 1);
+        const auto body = fonts.find(QStringLiteral("Payments are made at the end of each year."));
+        QVERIFY2(body != fonts.end(), "no body text found by pdftohtml");
+        QVERIFY(!body->second.bold);
+        for (const QString& label : {QStringLiteral("$300,000"), QStringLiteral("$100,000"), QStringLiteral("$0")}) {
+            const auto it = fonts.find(label);
+            QVERIFY2(it != fonts.end(), qPrintable(label));
+            QVERIFY2(it->second.size == body->second.size && !it->second.bold,
+                     qPrintable(QStringLiteral("%1: size %2%3 against the body's %4")
+                                    .arg(label)
+                                    .arg(it->second.size)
+                                    .arg(it->second.bold ? QStringLiteral(", bold") : QString())
+                                    .arg(body->second.size)));
+        }
     }
 
     void thousandYearsFillTheirPages_data()

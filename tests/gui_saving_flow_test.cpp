@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -325,6 +326,69 @@ private slots:
         QVERIFY(!yby()->hasComparison());
         QVERIFY(!clear->isEnabled());
         saveCsvAndCompare(temp.path(), QStringLiteral("cleared"));
+    }
+
+    // Saving reads the figures from the calculator and leaves the window as
+    // the user arranged it: the selected rows, the current row, the scroll
+    // position and the columns' widths stay.
+    void savingLeavesTheTableAsItIs()
+    {
+        calculate();
+        QVERIFY(openWindow());
+        auto* view = yby()->table();
+        view->setFocus();
+        view->selectionModel()->setCurrentIndex(table()->index(4, 0), QItemSelectionModel::NoUpdate);
+        view->selectionModel()->select(QItemSelection(table()->index(1, 0), table()->index(4, 0)),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QScrollBar* scroll = view->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 2);
+        scroll->setValue(scroll->maximum() / 2);
+        const int scrolled = scroll->value();
+        view->setColumnWidth(0, view->columnWidth(0) - 9); // the user narrowed it
+        QCoreApplication::processEvents();
+        const int narrowed = view->columnWidth(0);
+        auto selectedRows = [&] {
+            QList<int> rows;
+            for (const QModelIndex& index : view->selectionModel()->selectedRows())
+                rows << index.row();
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        };
+        QCOMPARE(selectedRows(), (QList<int>{1, 2, 3, 4}));
+
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        expectSaveDialog(temp.path(), QStringLiteral("kept.csv"), QStringLiteral("Save as CSV"));
+        chooseFromFileMenu(yby()->saveCsvAction());
+        expectSaveDialog(temp.path(), QStringLiteral("kept.pdf"), QStringLiteral("Save Report as PDF"));
+        chooseFromFileMenu(yby()->saveReportAction());
+        QCoreApplication::processEvents();
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
+        QVERIFY(QFile::exists(QDir(temp.path()).filePath(QStringLiteral("kept.csv"))));
+        QVERIFY(QFile::exists(QDir(temp.path()).filePath(QStringLiteral("kept.pdf"))));
+
+        QCOMPARE(selectedRows(), (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(view->currentIndex().row(), 4);
+        QCOMPARE(scroll->value(), scrolled);
+        QCOMPARE(view->columnWidth(0), narrowed);
+    }
+
+    // The save dialog's file type says what the CSV file is for: programs,
+    // which read its plain numbers with a decimal point.
+    void csvFileTypeSaysItIsForPrograms()
+    {
+        calculate();
+        QVERIFY(openWindow());
+        QStringList filters;
+        gui->expectDialog([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(w))
+                filters = dialog->nameFilters();
+            w->close();
+        });
+        chooseFromFileMenu(yby()->saveCsvAction());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QCOMPARE(filters, QStringList{QStringLiteral("CSV for programs, numbers with a decimal point (*.csv)")});
     }
 
     void failedSaveShowsTheErrorBoxAndKeepsTheOldFile_data()

@@ -18,6 +18,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -32,6 +34,8 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <map>
+#include <memory>
 #include <sstream>
 
 using tamsel::test::GuiFixture;
@@ -563,6 +567,45 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
+    // The pinned plan's own curve is drawn in the plot, apart from the
+    // current plan's: its colour counted inside the axes only, where the
+    // legend's sample cannot count.
+    void chartDrawsThePinnedCurveInThePlot()
+    {
+        calculate();
+        QVERIFY(openWithKeys());
+        yby()->pinForComparison();
+        gui->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
+        QTest::mouseClick(gui->edit("le_Salary"), Qt::LeftButton);
+        gui->edit("le_Salary")->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("60000"));
+        calculate();
+        QCOMPARE(yby()->chartData().pinnedValue.size(), std::size_t(40));
+
+        QPalette palette;
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::Text, Qt::black);
+        const QColor pinned = tamsel::ui::chartColours(palette).pinned;
+        QImage image(640, 400, QImage::Format_RGB32);
+        QFont font;
+        font.setPixelSize(12);
+        tamsel::ui::ChartGeometry g;
+        {
+            QPainter painter(&image);
+            painter.setFont(font);
+            tamsel::ui::paintScheduleChart(painter, QRectF(0, 0, 640, 400), yby()->chartData(), palette);
+            g = tamsel::ui::chartGeometry(QFontMetricsF(font, &image), QRectF(0, 0, 640, 400), yby()->chartData());
+        }
+        const QRect plot = g.plot.toAlignedRect().adjusted(2, 2, -2, -2);
+        int inPlot = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            for (int x = plot.left(); x <= plot.right(); ++x)
+                inPlot += image.pixel(x, y) == pinned.rgb();
+        QVERIFY2(inPlot > 40, qPrintable(QString::number(inPlot)));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
     void chartPaintsOnAnyPainter()
     {
         calculate();
@@ -606,7 +649,7 @@ private slots:
         QAction* report = yby()->saveReportAction();
         QVERIFY(yby()->fileMenu()->actions().contains(csv));
         QVERIFY(yby()->fileMenu()->actions().contains(report));
-        QCOMPARE(csv->text(), QStringLiteral("Save as &CSV..."));
+        QCOMPARE(csv->text(), QStringLiteral("Save as CS&V..."));
         QCOMPARE(report->text(), QStringLiteral("Save Report as &PDF..."));
         // The main window saves what the window shows.
         QVERIFY(csv->isEnabled() && report->isEnabled());
@@ -630,6 +673,88 @@ private slots:
         QVERIFY(table()->cellText(1000, 0).contains(QStringLiteral("left out")));
         QCOMPARE(yby()->table()->columnSpan(1000, 0), table()->columnCount());
         QVERIFY(yby()->assumptions().join(QLatin1Char(' ')).contains(QStringLiteral("first 1000 years")));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // A pinned plan longer than the table tells its whole length and its
+    // own fund value at the end, not those of the last year shown.
+    void pinnedPlanCutAtAThousandYearsIsToldWhole()
+    {
+        // 1,100 years: eleven re-invested periods of the longest term.
+        gui->expectDialog([](QWidget* box) { qobject_cast<QMessageBox*>(box)->accept(); });
+        QTest::mouseClick(gui->widget("cbx_Rinvest"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
+        QTest::mouseClick(gui->edit("se_time"), Qt::LeftButton);
+        gui->edit("se_time")->selectAll();
+        QTest::keyClicks(gui->edit("se_time"), QStringLiteral("100"));
+        for (int i = 0; i < 11; ++i)
+            calculate();
+        const QString fundValue = gui->text("lbl_Anuity");
+        QVERIFY(openWithKeys());
+        yby()->pinAction()->trigger();
+        const QStringList compared = yby()->assumptions().filter(QStringLiteral("pinned plan"));
+        QCOMPARE(compared.size(), 1);
+        QVERIFY2(compared[0].contains(QStringLiteral("1100 years, fund value %1 at the end").arg(fundValue)),
+                 qPrintable(compared[0]));
+        QVERIFY2(compared[0].contains(QStringLiteral("only the first 1000 years")), qPrintable(compared[0]));
+        QVERIFY(table()->cellText(999, ScheduleColumn::Value) != fundValue);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // Every menu's entries and every menu bar's menus have letters of their
+    // own: pressing one in the open menu chooses, never only moves.
+    void everyMenuHasDistinctLetters()
+    {
+        QVERIFY(openWithKeys());
+        auto letterOf = [](const QString& text) -> QChar {
+            for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+                if (text[i] != u'&')
+                    continue;
+                if (text[i + 1] == u'&') {
+                    ++i;
+                    continue;
+                }
+                return text[i + 1].toUpper();
+            }
+            return {};
+        };
+        QStringList clashes;
+        int walked = 0;
+        auto walk = [&](const QString& where, const QList<QAction*>& actions) {
+            ++walked;
+            std::map<QChar, QString> taken;
+            for (QAction* action : actions) {
+                const QChar letter = letterOf(action->text());
+                if (action->isSeparator() || letter.isNull())
+                    continue;
+                if (const auto it = taken.find(letter); it != taken.end())
+                    clashes << QStringLiteral("%1: \"%2\" and \"%3\"").arg(where, it->second, action->text());
+                else
+                    taken[letter] = action->text();
+            }
+        };
+        // The Year by Year window's menu bar and its menus.
+        for (QMenuBar* bar : yby()->findChildren<QMenuBar*>()) {
+            walk(QStringLiteral("Year by Year menu bar"), bar->actions());
+            for (QAction* top : bar->actions())
+                if (top->menu())
+                    walk(top->text(), top->menu()->actions());
+        }
+        // The calculator's context menu.
+        QMenu context;
+        gui->window->fillContextMenu(context);
+        walk(QStringLiteral("calculator's context menu"), context.actions());
+        // The text boxes' and the help text's own menus.
+        for (const char* name : {"le_Salary", "se_time"}) {
+            std::unique_ptr<QMenu> menu(gui->edit(name)->createStandardContextMenu());
+            walk(QString::fromLatin1(name), menu->actions());
+        }
+        auto* help = qobject_cast<QPlainTextEdit*>(gui->widget("MemHelp"));
+        QVERIFY(help);
+        std::unique_ptr<QMenu> helpMenu(help->createStandardContextMenu());
+        walk(QStringLiteral("help text"), helpMenu->actions());
+        QVERIFY(walked >= 7);
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 };

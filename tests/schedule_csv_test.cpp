@@ -1,5 +1,6 @@
 // The schedule's CSV file: what a spreadsheet reads back must be the table's
 // figures, whatever the user's locale.
+#include "calc/comparison.h"
 #include "calc/numtext.h"
 #include "calc/schedule_csv.h"
 
@@ -123,6 +124,25 @@ TEST(ScheduleCsv, DifferenceColumnWhenPinned)
     EXPECT_EQ(rows[3].back(), "");       // the pinned plan has no third year
     for (const auto& row : rows)
         EXPECT_EQ(row.size(), 7u);
+}
+
+TEST(ScheduleCsv, NegativeFiguresKeepTheirMinusSign)
+{
+    // This plan below the pinned one: every difference is negative, and a
+    // negative starting value makes the fund value negative too.
+    const Schedule now = computeSchedule({{0.04L, 3, 1000, -5000, false}}, inflationBase(0));
+    const Schedule pinned = computeSchedule({{0.05L, 3, 1000, 0, false}}, inflationBase(0));
+    const Rows rows = readCsv(scheduleCsv(now, &pinned));
+    ASSERT_EQ(rows.size(), 4u);
+    // Year 1: 1000 - 5000 x 1.04 = -4200 against 1000.
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "4.00", "1000.00", "1000.00", "-4200.00", "-4200.00",
+                                                 "-5200.00"}));
+    for (std::size_t i = 0; i < now.rows.size(); ++i) {
+        const std::optional<Ext> difference = valueDifference(now, pinned, i);
+        ASSERT_TRUE(difference && *difference < 0);
+        EXPECT_EQ(rows[i + 1][6], fixedText(*difference, dot)) << "year " << i + 1;
+        EXPECT_EQ(rows[i + 1][6].substr(0, 1), "-");
+    }
 }
 
 TEST(ScheduleCsv, EmptyAndCutSchedules)

@@ -178,6 +178,8 @@ private:
             const QRectF rect(area_.left(), y_, area_.width(), h);
             painter_->save();
             painter_->setClipRect(rect);
+            // The chart's texts are body text: not the heading's font set last.
+            painter_->setFont(bodyFont());
             c.paintChart(*painter_, rect);
             painter_->restore();
         }

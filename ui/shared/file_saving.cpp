@@ -183,7 +183,7 @@ bool saveInteractively(QWidget* parent, const QString& caption, const QString& s
 bool saveCsvInteractively(QWidget* parent, const QByteArray& bytes)
 {
     return saveInteractively(parent, QStringLiteral("Save as CSV"), QStringLiteral("csv"),
-                             QStringLiteral("CSV files (*.csv)"),
+                             QStringLiteral("CSV for programs, numbers with a decimal point (*.csv)"),
                              [&](QIODevice& device) { return device.write(bytes) == bytes.size(); });
 }
 

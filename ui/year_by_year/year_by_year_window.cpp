@@ -59,7 +59,7 @@ void YearByYearWindow::build()
     menuBar_ = new QMenuBar(this);
     fileMenu_ = menuBar_->addMenu(QStringLiteral("&File"));
     // Saving reads the form: the window stays as the user left it.
-    saveCsv_ = fileMenu_->addAction(QStringLiteral("Save as &CSV..."), this,
+    saveCsv_ = fileMenu_->addAction(QStringLiteral("Save as CS&V..."), this,
                                     [this] { guarded([this] { saveScheduleCsv(this, form_); }); });
     saveReport_ = fileMenu_->addAction(QStringLiteral("Save Report as &PDF..."), this,
                                        [this] { guarded([this] { saveReportPdf(this, form_); }); });
