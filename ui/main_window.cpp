@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "program_icon.h"
 #include "report_actions.h"
+#include "spreadsheet_saving.h"
 #include "show_failures.h"
 #include "spin_box.h"
 #include "widgets.h"
@@ -601,6 +602,8 @@ void MainWindow::fillContextMenu(QMenu& menu)
     yearByYear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     menu.addAction(QStringLiteral("Save Report as &PDF..."), this,
                    [this] { guarded([this] { saveReportPdf(this, form_, yearByYear_.get()); }); });
+    menu.addAction(QStringLiteral("Save as &Spreadsheet..."), this,
+                   [this] { guarded([this] { saveScheduleWorkbook(this, form_, yearByYear_.get()); }); });
     menu.addAction(QStringLiteral("Copy &Results"), this, [this] { guarded([this] { copyResults(form_); }); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "program_icon.h"
 #include "report_actions.h"
+#include "spreadsheet_saving.h"
 #include "schedule_table.h"
 #include "schedule_texts.h"
 #include "show_failures.h"
@@ -73,6 +74,9 @@ void YearByYearWindow::build()
     fileMenu_ = menuBar_->addMenu(QStringLiteral("&File"));
     saveCsv_ = fileMenu_->addAction(QStringLiteral("Save as &CSV..."), this,
                                     [this] { guarded([this] { saveScheduleCsv(this, form_, this); }); });
+    saveSpreadsheet_ = fileMenu_->addAction(QStringLiteral("Save as &Spreadsheet..."), this, [this] {
+        guarded([this] { saveScheduleWorkbook(this, form_, this); });
+    });
     saveReport_ = fileMenu_->addAction(QStringLiteral("Save Report as &PDF..."), this,
                                        [this] { guarded([this] { saveReportPdf(this, form_, this); }); });
     fileMenu_->addSeparator();
