@@ -22,3 +22,12 @@ add_test(NAME workbook_libreoffice_test
           $<TARGET_FILE:workbook_sample>)
 set_tests_properties(workbook_libreoffice_test PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen" SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# Saving the workbook through the real menus and save dialog, read back and
+# compared with the table on screen.
+add_executable(gui_spreadsheet_test gui_spreadsheet_test.cpp)
+target_link_libraries(gui_spreadsheet_test PRIVATE gui_fixture saving_helpers)
+target_compile_definitions(gui_spreadsheet_test PRIVATE TAMSEL_XLSX_DUMP="${TAMSEL_XLSX_DUMP}")
+add_test(NAME gui_spreadsheet_test COMMAND gui_spreadsheet_test)
+set_tests_properties(gui_spreadsheet_test PROPERTIES ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/gui_spreadsheet_config")
