@@ -1,0 +1,67 @@
+// Writing the spreadsheet workbook (.xlsx) of a 1,000-year record, with and
+// without a pinned plan: the whole file through libxlsxwriter, zipped, onto
+// the disk of the system's temporary folder. No Qt.
+#include "bench_main.h"
+
+#include "calc/results_text.h"
+#include "calc/tform1.h"
+#include "workbook/schedule_workbook.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace tamsel;
+
+WorkbookContent content(bool pinned)
+{
+    bench::SilentBoxes boxes;
+    TForm1 window(boxes, LocaleSettings{});
+    window.create();
+    window.form().run([&] { window.BtnCalcClick(); });
+    WorkbookContent c;
+    c.date = {2026, 12, 15};
+    c.results = resultLines(window);
+    c.assumptions = {"Payments are made at the end of each year.",
+                     "Today's money: the values divided by 1.03 for each year."};
+    c.schedule = computeSchedule({{0.04L, 1000, 2921.43L, 0, false}}, inflationBase(3));
+    if (pinned)
+        c.pinned = computeSchedule({{0.035L, 1000, 2500.00L, 0, false}}, inflationBase(3));
+    c.locale = window.form().locale();
+    c.headers = {"Year", "Fund rate", "Paid this year", "Paid to date", "Fund value", "In today's money", "Difference"};
+    c.pinnedName = "Pinned fund value";
+    c.cutNote = "Only the first 1000 years are shown; the later years are left out.";
+    return c;
+}
+
+class Workbook : public bench::Case {
+public:
+    explicit Workbook(bool pinned)
+        : content_(content(pinned)), path_((std::filesystem::temp_directory_path() / "tamsel-workbook-bench.xlsx").string())
+    {
+    }
+    ~Workbook() override { std::filesystem::remove(path_); }
+    void run() override
+    {
+        if (!writeScheduleWorkbook(path_, content_).ok)
+            std::abort();
+    }
+
+private:
+    WorkbookContent content_;
+    std::string path_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<bench::Operation> operations = {
+        {"workbook, 1,000 years", [] { return std::make_unique<Workbook>(false); }},
+        {"workbook, 1,000 years and a pinned plan", [] { return std::make_unique<Workbook>(true); }},
+    };
+    return bench::benchMain(argc, argv, operations);
+}
