@@ -12,6 +12,10 @@
 
 #include <csignal>
 
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace tamsel::test {
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)
@@ -24,6 +28,33 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes)
 }
 
 FileSizeLimit::~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+NobodysRights::NobodysRights() : gid_(getegid())
+{
+    if (geteuid() != 0) {
+        ok_ = true;
+        return;
+    }
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody || setegid(nobody->pw_gid) != 0)
+        return;
+    if (seteuid(nobody->pw_uid) != 0) {
+        setegid(gid_);
+        return;
+    }
+    dropped_ = ok_ = true;
+}
+
+NobodysRights::~NobodysRights()
+{
+    if (!dropped_)
+        return;
+    if (seteuid(0) != 0 || setegid(gid_) != 0)
+        qFatal("cannot take back the rights of root");
+    // A changed user makes the process undumpable, which would keep the leak
+    // checker of a sanitizer build from looking at it.
+    prctl(PR_SET_DUMPABLE, 1);
+}
 
 QByteArray readAll(const QString& path)
 {

@@ -37,6 +37,23 @@ private:
     bool ok_ = false;
 };
 
+// Root writes into a read-only folder all the same. For a save into one, the
+// process works with the rights of the user nobody (as its effective user)
+// while this lives, and takes its own back afterwards.
+class NobodysRights {
+public:
+    NobodysRights();
+    ~NobodysRights();
+    NobodysRights(const NobodysRights&) = delete;
+    NobodysRights& operator=(const NobodysRights&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    unsigned gid_;
+    bool ok_ = false;
+    bool dropped_ = false;
+};
+
 // The file's bytes, or "<unreadable>".
 QByteArray readAll(const QString& path);
 // Writes the file whole; a test failure when it cannot.

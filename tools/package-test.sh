@@ -54,6 +54,7 @@ deb=$(ls "$work"/deb/tamsel-saver_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 case $depends in *libqt6widgets6*) ;; *) fail "Qt Widgets missing from Depends" ;; esac
+case $depends in *libxlsxwriter4*) ;; *) fail "libxlsxwriter missing from Depends" ;; esac
 # Each dependency is met by what this machine has installed.
 IFS=',' read -ra deps <<<"$depends"
 for d in "${deps[@]}"; do

@@ -9,7 +9,8 @@ bash tools/need-packages.sh \
   qt6-base-dev libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev \
   locales-all fontconfig fonts-dejavu-core fonts-liberation2 \
-  librsvg2-bin poppler-utils
+  librsvg2-bin poppler-utils \
+  libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui
 
 # Every suite is asked for by name: a build/ once configured with one of them
 # off would otherwise keep it off and its tests would silently go missing.

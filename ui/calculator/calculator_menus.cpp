@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include "ui/report/report_actions.h"
+#include "ui/report/spreadsheet_saving.h"
 #include "ui/shared/show_failures.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
@@ -63,6 +64,8 @@ void CalculatorMenus::fillContextMenu(QMenu& menu)
     yearByYear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     menu.addAction(QStringLiteral("Save Report as &PDF..."), this,
                    [this] { guarded([this] { saveReportPdf(&window_, form_); }); });
+    menu.addAction(QStringLiteral("Save as &Spreadsheet..."), this,
+                   [this] { guarded([this] { saveScheduleWorkbook(&window_, form_); }); });
     menu.addAction(QStringLiteral("Copy &Results"), this, [this] { guarded([this] { copyResults(form_); }); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/shared/program_icon.h"
 #include "ui/report/report_actions.h"
+#include "ui/report/spreadsheet_saving.h"
 #include "schedule_table.h"
 #include "ui/shared/show_failures.h"
 #include "ui/shared/texts.h"
@@ -61,6 +62,8 @@ void YearByYearWindow::build()
     // Saving reads the form: the window stays as the user left it.
     saveCsv_ = fileMenu_->addAction(QStringLiteral("Save as CS&V..."), this,
                                     [this] { guarded([this] { saveScheduleCsv(this, form_); }); });
+    saveSpreadsheet_ = fileMenu_->addAction(QStringLiteral("Save as &Spreadsheet..."), this,
+                                            [this] { guarded([this] { saveScheduleWorkbook(this, form_); }); });
     saveReport_ = fileMenu_->addAction(QStringLiteral("Save Report as &PDF..."), this,
                                        [this] { guarded([this] { saveReportPdf(this, form_); }); });
     fileMenu_->addSeparator();

@@ -62,10 +62,11 @@ public:
     std::function<void(QPainter&, const QRectF&)> chartPainter(bool forPaper = true) const;
 
     // ---- its menus ----
-    // The window's "File" menu: "Save as CSV...", "Save Report as PDF...",
-    // then "Close".
+    // The window's "File" menu: "Save as CSV...", "Save as Spreadsheet...",
+    // "Save Report as PDF...", then "Close".
     QMenu* fileMenu() const { return fileMenu_; }
     QAction* saveCsvAction() const { return saveCsv_; }
+    QAction* saveSpreadsheetAction() const { return saveSpreadsheet_; }
     QAction* saveReportAction() const { return saveReport_; }
     QAction* pinAction() const { return pin_; }
     QAction* clearComparisonAction() const { return clearComparison_; }
@@ -109,6 +110,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QAction* saveCsv_ = nullptr;
+    QAction* saveSpreadsheet_ = nullptr;
     QAction* saveReport_ = nullptr;
     QAction* pin_ = nullptr;
     QAction* clearComparison_ = nullptr;

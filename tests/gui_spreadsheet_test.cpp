@@ -1,0 +1,366 @@
+// "Save as Spreadsheet..." as the user does it: from the Year by Year
+// window's File menu and the main window's context menu, through the real
+// save dialog. The workbook is read back with openpyxl and compared cell by
+// cell with the table on screen, under four locales' currency settings, with
+// and without a pinned plan; a failed save shows the error box and keeps the
+// old file.
+#include "gui_fixture.h"
+#include "saving_helpers.h"
+
+#include "ui/year_by_year/schedule_table.h"
+#include "ui/year_by_year/year_by_year_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+#include <optional>
+
+using tamsel::LocaleSettings;
+using tamsel::ScheduleColumn;
+using tamsel::test::FileSizeLimit;
+using tamsel::test::GuiFixture;
+using tamsel::test::NobodysRights;
+using tamsel::test::makeFolderTakeNoNewFile;
+using tamsel::test::press;
+using tamsel::test::readAll;
+using tamsel::test::type;
+using tamsel::test::writeFile;
+using tamsel::ui::ScheduleTableModel;
+using tamsel::ui::YearByYearWindow;
+
+namespace {
+
+// The table's text as a plain decimal ("-1234.56"; "4.00" for "4.00%"), or
+// nothing for a failed figure ("-") and an empty cell.
+std::optional<QString> plainFigure(const QString& shown, const LocaleSettings& locale)
+{
+    if (shown.isEmpty() || shown == QStringLiteral("-"))
+        return std::nullopt;
+    const QChar point(char16_t(locale.decimalSeparator));
+    QString out;
+    for (const QChar c : shown) {
+        if (c.isDigit())
+            out += c;
+        else if (c == point)
+            out += u'.';
+    }
+    if (shown.contains(u'-') || shown.contains(u'('))
+        out.prepend(u'-');
+    return out;
+}
+
+// The workbook as xlsx_dump.py reads it with openpyxl.
+QJsonObject readWorkbook(const QString& path)
+{
+    QProcess dump;
+    dump.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TAMSEL_XLSX_DUMP), path});
+    if (!dump.waitForFinished(60000) || dump.exitCode() != 0) {
+        qWarning().noquote() << dump.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(dump.readAllStandardOutput()).object();
+}
+
+const QByteArray OldFile("PK an older workbook");
+
+} // namespace
+
+Q_DECLARE_METATYPE(tamsel::LocaleSettings)
+
+class SpreadsheetTest : public tamsel::test::GuiTest {
+    Q_OBJECT
+
+private:
+    YearByYearWindow* yby() const { return gui->window->yearByYear(); }
+    ScheduleTableModel* table() const { return yby()->tableModel(); }
+    LocaleSettings locale() const { return gui->form.form().locale(); }
+
+    bool activateMainWindow()
+    {
+        gui->window->activateWindow();
+        return QTest::qWaitForWindowActive(gui->window.get());
+    }
+
+    void calculate()
+    {
+        QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    void enter(const char* box, const QString& text)
+    {
+        QTest::mouseClick(gui->edit(box), Qt::LeftButton);
+        gui->edit(box)->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+
+    bool openWindow()
+    {
+        if (!activateMainWindow())
+            return false;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        return yby() && QTest::qWaitForWindowActive(yby());
+    }
+
+    // Opens the File menu from the menu bar and presses the entry's letter.
+    void chooseFromFileMenu()
+    {
+        yby()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(yby()));
+        QMenu* file = yby()->fileMenu();
+        auto* bar = qobject_cast<QMenuBar*>(file->parentWidget());
+        QVERIFY(bar);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        QTRY_VERIFY(file->isVisible());
+        QTest::keyClick(file, Qt::Key_S);
+    }
+
+    // A right-click on the main window's background, then the entry.
+    void chooseFromContextMenu()
+    {
+        QVERIFY(activateMainWindow());
+        QCOMPARE(gui->window->childAt(470, 5), nullptr);
+        QTest::mouseClick(gui->window->windowHandle(), Qt::RightButton, {}, QPoint(470, 5));
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = gui->window->findChild<QMenu*>(QStringLiteral("contextMenu"))) && menu->isVisible());
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Save as &Spreadsheet..."))
+                chosen = action;
+        QVERIFY(chosen);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    }
+
+    void expectSaveDialog(const QString& folder, const QString& name)
+    {
+        gui->expectDialog([this, folder, name](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog || dialog->windowTitle() != QStringLiteral("Save as Spreadsheet")) {
+                problems_ << QStringLiteral("\"%1\" came instead of the save dialog").arg(w->windowTitle());
+                w->close();
+                return;
+            }
+            type(dialog, folder, name);
+        });
+    }
+
+    // Saves through the File menu, reads the workbook back and compares it
+    // cell by cell with the table.
+    void saveAndCompare(const QString& folder, const QString& name)
+    {
+        expectSaveDialog(folder, name);
+        chooseFromFileMenu();
+        if (QTest::currentTestFailed())
+            return;
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
+
+        const QJsonObject book = readWorkbook(QDir(folder).filePath(name + QStringLiteral(".xlsx")));
+        QCOMPARE(book.value(QStringLiteral("sheets")).toArray(),
+                 QJsonArray({QStringLiteral("Year by Year"), QStringLiteral("Plan")}));
+        const QJsonObject cells = book.value(QStringLiteral("cells")).toObject();
+        const QJsonArray rows = cells.value(QStringLiteral("Year by Year")).toObject().value(QStringLiteral("rows")).toArray();
+        const ScheduleTableModel* model = table();
+        const bool compared = yby()->hasComparison();
+        QCOMPARE(rows.size(), model->rowCount() + 1);
+        for (int c = 0; c < model->columnCount(); ++c) {
+            // The table's Difference comes after the pinned plan's fund value.
+            const int column = c == static_cast<int>(ScheduleColumn::Difference) ? c + 1 : c;
+            QCOMPARE(rows[0].toArray()[column].toObject().value(QStringLiteral("text")).toString(), model->headerText(c));
+        }
+        const QString symbol = QString::fromStdString(locale().currencySymbol);
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QJsonArray row = rows[r + 1].toArray();
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const int column = c == static_cast<int>(ScheduleColumn::Difference) ? c + 1 : c;
+                const QJsonObject cell = row.at(column).toObject();
+                const QString shown = model->cellText(r, c);
+                const std::optional<QString> want = plainFigure(shown, locale());
+                const QString where = QStringLiteral("row %1, column %2: the table shows \"%3\", the cell %4")
+                                          .arg(r + 1)
+                                          .arg(c + 1)
+                                          .arg(shown, QString::fromUtf8(QJsonDocument(cell).toJson(QJsonDocument::Compact)));
+                if (!want) {
+                    QVERIFY2(cell.value(QStringLiteral("type")).toString() == QStringLiteral("empty") || cell.isEmpty(),
+                             qPrintable(where));
+                    continue;
+                }
+                QVERIFY2(cell.value(QStringLiteral("type")).toString() == QStringLiteral("number"), qPrintable(where));
+                // The double a spreadsheet reads for the table's text.
+                const double expected = QLocale::c().toDouble(*want) / (c == static_cast<int>(ScheduleColumn::Rate) ? 100 : 1);
+                QVERIFY2(QLocale::c().toDouble(cell.value(QStringLiteral("raw")).toString()) == expected, qPrintable(where));
+                if (c >= static_cast<int>(ScheduleColumn::PaidThisYear))
+                    QVERIFY2(cell.value(QStringLiteral("format")).toString().contains(symbol), qPrintable(where));
+            }
+        }
+        // The chart names its series; the pinned plan's is dashed.
+        const QJsonArray series = book.value(QStringLiteral("charts")).toArray().at(0).toObject().value(QStringLiteral("series")).toArray();
+        QStringList names;
+        for (const QJsonValue s : series)
+            names << s.toObject().value(QStringLiteral("name")).toString();
+        QStringList expectedNames{QStringLiteral("Fund value"), QStringLiteral("Paid to date"), QStringLiteral("In today's money")};
+        if (compared)
+            expectedNames << QStringLiteral("Pinned fund value");
+        QCOMPARE(names, expectedNames);
+        QCOMPARE(series.last().toObject().value(QStringLiteral("dashed")).toBool(), compared);
+
+        // The Plan sheet: the fund value on show as a number; the window's
+        // assumptions, the comparison's sentence among them when pinned.
+        QJsonObject fund;
+        QStringList firstColumn;
+        for (const QJsonValue row : cells.value(QStringLiteral("Plan")).toObject().value(QStringLiteral("rows")).toArray()) {
+            const QJsonArray r = row.toArray();
+            firstColumn << r.at(0).toObject().value(QStringLiteral("text")).toString();
+            if (firstColumn.last() == QStringLiteral("Fund Value"))
+                fund = r.at(1).toObject();
+        }
+        QCOMPARE(fund.value(QStringLiteral("type")).toString(), QStringLiteral("number"));
+        QCOMPARE(QLocale::c().toDouble(fund.value(QStringLiteral("raw")).toString()),
+                 QLocale::c().toDouble(*plainFigure(gui->text("lbl_Anuity"), locale())));
+        for (const QString& line : yby()->assumptions())
+            QVERIFY2(firstColumn.contains(line), qPrintable(line));
+        QCOMPARE(yby()->assumptions().last().startsWith(QStringLiteral("Compared with the pinned plan")), compared);
+    }
+
+    QStringList problems_;
+
+private slots:
+    void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+    void cleanup()
+    {
+        problems_.clear();
+        gui.reset();
+    }
+
+    void theEntriesHaveLettersOfTheirOwn()
+    {
+        calculate();
+        QVERIFY(openWindow());
+        QCOMPARE(yby()->saveSpreadsheetAction()->text(), QStringLiteral("Save as &Spreadsheet..."));
+        for (QAction* other : yby()->fileMenu()->actions()) {
+            if (other != yby()->saveSpreadsheetAction())
+                QVERIFY2(QKeySequence::mnemonic(other->text()) != QKeySequence(Qt::ALT | Qt::Key_S),
+                         qPrintable(other->text()));
+        }
+    }
+
+    void workbookEqualsTheTable_data()
+    {
+        QTest::addColumn<LocaleSettings>("settings");
+        QTest::newRow("en_US") << LocaleSettings{};
+        QTest::newRow("de_DE") << tamsel::test::germanSettings();
+        QTest::newRow("fr_FR") << LocaleSettings{U',', U'\u202F', "\u20AC", 3, 8};
+        QTest::newRow("ja_JP") << LocaleSettings{U'.', U',', "\uFFE5", 0, 1};
+    }
+    void workbookEqualsTheTable()
+    {
+        QFETCH(LocaleSettings, settings);
+        gui = std::make_unique<GuiFixture>(settings);
+        QVERIFY(gui->start());
+        calculate();
+        QVERIFY(openWindow());
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        saveAndCompare(temp.path(), QStringLiteral("plan"));
+        if (QTest::currentTestFailed())
+            return;
+
+        // Pinned, then a lower salary at a better rate.
+        QTest::mouseClick(yby()->findChild<QToolButton*>(QStringLiteral("pinButton")), Qt::LeftButton);
+        QVERIFY(activateMainWindow());
+        enter("le_Salary", settings.decimalSeparator == U',' ? QStringLiteral("30000,00") : QStringLiteral("30000"));
+        enter("se_Rate", QStringLiteral("6"));
+        calculate();
+        QCOMPARE(table()->columnCount(), 7);
+        saveAndCompare(temp.path(), QStringLiteral("compared"));
+    }
+
+    void failedSaveShowsTheErrorBoxAndKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-only folder, from the context menu") << true;
+        QTest::newRow("full disk, from the File menu") << false;
+    }
+    void failedSaveShowsTheErrorBoxAndKeepsTheOldFile()
+    {
+        QFETCH(bool, readOnly);
+        calculate();
+        if (!readOnly)
+            QVERIFY(openWindow());
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QDir dir(temp.path());
+        const QString path = dir.filePath(QStringLiteral("plan.xlsx"));
+        writeFile(path, OldFile);
+        if (readOnly)
+            QVERIFY(makeFolderTakeNoNewFile(temp.path(), path));
+        const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        QString error;
+        QWidget* owner = nullptr;
+        gui->expectDialog([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog) {
+                problems_ << QStringLiteral("\"%1\" came instead of the save dialog").arg(w->windowTitle());
+                w->close();
+                return;
+            }
+            tamsel::test::Dialogs nested; // "replace it?": yes
+            nested.expect<QMessageBox>([](QMessageBox* box) { press(box, QMessageBox::Yes); });
+            type(dialog, temp.path(), QStringLiteral("plan.xlsx"));
+            problems_ << nested.problems();
+        });
+        gui->expectDialog([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box) {
+                problems_ << QStringLiteral("\"%1\" came instead of the error box").arg(w->windowTitle());
+                w->close();
+                return;
+            }
+            error = box->text();
+            owner = box->parentWidget();
+            press(box, QMessageBox::Ok);
+        });
+        {
+            std::optional<NobodysRights> nobody;
+            std::optional<FileSizeLimit> limit;
+            if (readOnly) {
+                nobody.emplace();
+                if (!nobody->ok()) {
+                    QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                    QSKIP("running as root, and this test cannot take the rights of nobody to meet a read-only folder");
+                }
+                chooseFromContextMenu();
+            } else {
+                limit.emplace(4096); // less than the workbook
+                QVERIFY(limit->ok());
+                chooseFromFileMenu();
+            }
+        }
+        QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
+        QCOMPARE(owner, readOnly ? static_cast<QWidget*>(gui->window.get()) : static_cast<QWidget*>(yby()));
+        const QString reason = readOnly ? QStringLiteral("Permission denied") : QStringLiteral("File too large");
+        QCOMPARE(error, QStringLiteral("\"%1\" could not be saved: %2.\nThe file that was there is unchanged.")
+                            .arg(QDir::toNativeSeparators(path), reason));
+        QCOMPARE(readAll(path), OldFile);
+        QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    }
+};
+
+QTEST_MAIN(SpreadsheetTest)
+#include "gui_spreadsheet_test.moc"

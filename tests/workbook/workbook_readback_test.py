@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""The workbook read back with openpyxl, for projections played by the script
+driver under the currency settings of en_US, de_DE, fr_FR and ja_JP (and the
+C library running under that locale), with and without a pinned plan: every
+figure is a numeric cell equal to the table's two-decimal text, a failed
+figure is an empty cell, money has the currency format, the chart names its
+series and dashes the pinned plan, and the Plan sheet holds the fund value as
+a number.
+
+    workbook_readback_test.py WORKBOOK_SAMPLE XLSX_DUMP
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+SAMPLE, DUMP = sys.argv[1], sys.argv[2]
+
+# The driver's locale line (decimal and thousands separators, symbol,
+# positive and negative patterns) and the system locale the program runs under.
+LOCALES = {
+    "en_US": ("locale . , $ 0 1", "en_US.UTF-8", "."),
+    "de_DE": ("locale , . \u20ac 3 8", "de_DE.UTF-8", ","),
+    "fr_FR": ("locale , \u202f \u20ac 3 8", "fr_FR.UTF-8", ","),
+    "ja_JP": ("locale . , \uffe5 0 1", "ja_JP.UTF-8", "."),
+}
+PLAN = ["start", "key Alt+C"]
+# Pinned at the start projection, then a lower salary at a better rate: the
+# differences go from negative to positive.
+COMPARED = ["start", "key Alt+C", "pin", "set le_Salary 30000", "set se_Rate 6", "key Alt+C"]
+failures = []
+
+
+def plain(shown, point):
+    """The table's text as a plain decimal: digits and "." for the locale's
+    decimal separator, the sign from "-" or "(". None for "-" or nothing."""
+    if shown in ("", "-"):
+        return None
+    digits = "".join(c if c.isdigit() else "." if c == point else "" for c in shown)
+    negative = "-" in shown or "(" in shown
+    return ("-" if negative else "") + digits
+
+
+def write(script, system_locale, folder):
+    path = os.path.join(folder, "plan.xlsx")
+    env = dict(os.environ, LC_ALL=system_locale, QT_QPA_PLATFORM="offscreen")
+    out = subprocess.run([SAMPLE, path], input="\n".join(script) + "\n", capture_output=True, text=True, env=env,
+                         check=True).stdout
+    table = [line.split("\t") for line in out.splitlines()]
+    book = json.loads(subprocess.run(["/usr/bin/python3", DUMP, path], capture_output=True, text=True,
+                                     check=True).stdout)
+    return table, book
+
+
+def check(case, pinned, table, book, point, symbol):
+    def fail(message):
+        failures.append(f"{case}: {message}")
+
+    if book["sheets"] != ["Year by Year", "Plan"]:
+        return fail(f"sheets {book['sheets']}")
+    sheet = book["cells"]["Year by Year"]
+    rows = sheet["rows"]
+    header = ["Year", "Fund rate", "Paid this year", "Paid to date", "Fund value", "In today's money"]
+    if pinned:
+        header += ["Pinned fund value", "Difference"]
+    if [c.get("text") for c in rows[0]] != header:
+        fail(f"header {rows[0]}")
+    if sheet["frozen"] != "A2":
+        fail(f"frozen at {sheet['frozen']}")
+    if len(rows) - 1 != len(table) or len(table) != 40:
+        return fail(f"{len(rows) - 1} rows for the table's {len(table)}")
+    for r, (cells, texts) in enumerate(zip(rows[1:], table), start=1):
+        if pinned:
+            # The table's Difference is the workbook's last column, after the
+            # pinned plan's fund value.
+            texts = texts[:6] + [texts[7], texts[6]]
+        for c, shown in enumerate(texts):
+            cell = cells[c] if c < len(cells) else {"type": "empty"}
+            want = plain(shown, point)
+            if want is None:
+                if cell["type"] != "empty":
+                    fail(f"row {r} column {c + 1}: {cell} where the table shows {shown!r}")
+                continue
+            scale = 100 if c == 1 else 1
+            if cell["type"] != "number" or float(cell["raw"]) != float(want) / scale:
+                fail(f"row {r} column {c + 1}: {cell} where the table shows {shown!r}")
+                continue
+            fmt = cell["format"]
+            if c == 0 and fmt != "0" or c == 1 and fmt != "0.00%":
+                fail(f"column {c + 1} format {fmt}")
+            if c >= 2 and (symbol not in fmt or "#,##0.00" not in fmt or ";" not in fmt):
+                fail(f"money format {fmt}")
+    if not all(sheet["widths"].get(col, 0) >= len("Paid this year") for col in "CD"):
+        fail(f"money columns narrower than their headers: {sheet['widths']}")
+    if pinned:
+        differences = [float(row[7]["raw"]) for row in rows[1:]]
+        if not (min(differences) < 0 < max(differences)):
+            fail("the differences do not change sign")
+
+    charts = book["charts"]
+    want = ["Fund value", "Paid to date", "In today's money"] + (["Pinned fund value"] if pinned else [])
+    if len(charts) != 1 or [s["name"] for s in charts[0]["series"]] != want:
+        return fail(f"charts {charts}")
+    chart = charts[0]
+    if [s["dashed"] for s in chart["series"]] != [False, False, False] + ([True] if pinned else []):
+        fail("not only the pinned plan dashed")
+    if chart["kinds"] != ["lineChart"] or symbol not in chart["axisFormats"][0]:
+        fail(f"chart {chart['kinds']} {chart['axisFormats']}")
+
+    plan = {row[0].get("text"): row[1] for row in book["cells"]["Plan"]["rows"] if len(row) > 1}
+    fund = plan.get("Fund Value", {})
+    if fund.get("type") != "number" or float(fund["raw"]) != float(plain(table[-1][4], point)):
+        fail(f"the Plan's fund value {fund}, not {table[-1][4]}")
+    if symbol not in fund.get("format", ""):
+        fail(f"the Plan's fund value format {fund.get('format')}")
+    if not plan.get("Program", {}).get("text", "").startswith("Tamsel Saver Calculator "):
+        fail("no program and version on the Plan sheet")
+    if plan.get("Date", {}).get("type") != "date":
+        fail("no date on the Plan sheet")
+
+
+def main():
+    cases = 0
+    with tempfile.TemporaryDirectory() as folder:
+        for name, (locale_line, system_locale, point) in LOCALES.items():
+            symbol = locale_line.split(" ")[3]
+            for pinned in (False, True):
+                case = f"{name}, {'with a pinned plan' if pinned else 'no pinned plan'}"
+                cases += 1
+                table, book = write([locale_line] + (COMPARED if pinned else PLAN), system_locale, folder)
+                check(case, pinned, table, book, point, symbol)
+
+        # A schedule cut at 1,000 years ends with the sentence that says so.
+        # (A typed term of 1001 counts until the focus leaves the box.)
+        table, book = write(["start", "set se_Rate 1", "set se_time 1001", "key Alt+C"], "en_US.UTF-8", folder)
+        cases += 1
+        rows = book["cells"]["Year by Year"]["rows"]
+        last = rows[-1][0].get("text", "")
+        if len(table) != 1000 or len(rows) != 1002 or not last.startswith("Only the first 1000 years"):
+            failures.append(f"cut schedule: {len(table)} years, {len(rows)} rows, last {last!r}")
+
+    for f in failures:
+        print("FAILED", f)
+    failed = len({f.split(":")[0] for f in failures})
+    print(f"{cases - failed} passed, {failed} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,72 @@
+#include "spreadsheet_saving.h"
+
+#include "ui/shared/file_saving.h"
+
+#include "calc/results_text.h"
+#include "calc/schedule_view.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace tamsel::ui {
+
+namespace {
+
+std::string s(const QString& text) { return text.toStdString(); }
+
+// libxlsxwriter writes only to a named file: it writes to a scratch folder,
+// and the whole workbook is then saved like any other file, so the target is
+// replaced only once all of it is on disk. A failure throws its reason, which
+// saveFile shows.
+FileWriter workbookWriter(const WorkbookContent& content)
+{
+    return [&content](QIODevice& device) {
+        QTemporaryDir scratch;
+        if (!scratch.isValid())
+            throw std::runtime_error(s(scratch.errorString()));
+        const QString path = scratch.filePath(QStringLiteral("workbook.xlsx"));
+        const WorkbookResult written = writeScheduleWorkbook(QFile::encodeName(path).toStdString(), content);
+        if (!written.ok)
+            throw std::runtime_error(written.reason);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(s(file.errorString()));
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() != file.size())
+            throw std::runtime_error("the workbook could not be read back");
+        return device.write(bytes) == bytes.size();
+    };
+}
+
+} // namespace
+
+WorkbookContent currentWorkbook(const TForm1& form)
+{
+    const QDate today = QDate::currentDate();
+    WorkbookContent content;
+    content.date = {today.year(), today.month(), today.day()};
+    content.results = resultLines(form);
+    content.view = scheduleView(form);
+    return content;
+}
+
+bool saveWorkbook(const QString& path, const WorkbookContent& content, QString* reason)
+{
+    const SaveResult result = saveFile(path, workbookWriter(content));
+    if (reason)
+        *reason = result.reason;
+    return result.ok;
+}
+
+void saveScheduleWorkbook(QWidget* parent, const TForm1& form)
+{
+    const WorkbookContent content = currentWorkbook(form);
+    saveInteractively(parent, QStringLiteral("Save as Spreadsheet"), QStringLiteral("xlsx"),
+                      QStringLiteral("Spreadsheets (*.xlsx)"), workbookWriter(content));
+}
+
+} // namespace tamsel::ui

@@ -1,0 +1,424 @@
+#include "schedule_workbook.h"
+
+#include "spreadsheet_numbers.h"
+
+#include "calc/failure.h"
+#include "calc/numtext.h"
+#include "calc/schedule_texts.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <functional>
+#include <locale.h>
+#include <system_error>
+
+namespace tamsel {
+
+namespace {
+
+constexpr const char* ScheduleSheet = "Year by Year";
+constexpr const char* PlanSheet = "Plan";
+
+const LocaleSettings& plainNumbers()
+{
+    static const LocaleSettings plain{U'.', U',', "", 0, 1};
+    return plain;
+}
+
+// A libxlsxwriter call failed; the message says which step.
+struct WriteFailed {
+    std::string reason;
+};
+
+void check(lxw_error error)
+{
+    if (error != LXW_NO_ERROR)
+        throw WriteFailed{lxw_strerror(error)};
+}
+
+template <class T> T* made(T* object, const char* what)
+{
+    if (!object)
+        throw WriteFailed{std::string("could not create the ") + what};
+    return object;
+}
+
+// libxlsxwriter prints its numbers with snprintf("%.16G"), which follows the
+// C library's numeric locale: under de_DE it would write "1,5" into the XML.
+// The numbers are written with the C locale's "." while the workbook is made,
+// for this thread only.
+class ClassicNumbers {
+public:
+    ClassicNumbers()
+    {
+        classic_ = newlocale(LC_NUMERIC_MASK, "C", duplocale(uselocale(static_cast<locale_t>(nullptr))));
+        if (classic_ != static_cast<locale_t>(nullptr))
+            previous_ = uselocale(classic_);
+    }
+    ~ClassicNumbers()
+    {
+        if (classic_ != static_cast<locale_t>(nullptr)) {
+            uselocale(previous_);
+            freelocale(classic_);
+        }
+    }
+    ClassicNumbers(const ClassicNumbers&) = delete;
+    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+    bool ok() const { return classic_ != static_cast<locale_t>(nullptr); }
+
+private:
+    locale_t classic_ = static_cast<locale_t>(nullptr);
+    locale_t previous_ = static_cast<locale_t>(nullptr);
+};
+
+// A cell's number is printed by libxlsxwriter with 16 significant digits
+// ("%.16G"): the nearest double to 521.43 shows as "521.4299999999999" in the
+// file, which a spreadsheet reads back as that same double, the one it would
+// read for "521.43".
+
+// Code points, near enough to the characters a spreadsheet shows.
+std::size_t shownLength(const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Column widths in characters, fitted to the longest text of each column.
+class Widths {
+public:
+    void fit(std::size_t column, const std::string& text)
+    {
+        if (widths_.size() <= column)
+            widths_.resize(column + 1, 0);
+        widths_[column] = std::max(widths_[column], shownLength(text));
+    }
+    double width(std::size_t column, double least = 8) const
+    {
+        const double w = column < widths_.size() ? static_cast<double>(widths_[column]) + 2 : least;
+        return std::clamp(w, least, 80.0);
+    }
+
+private:
+    std::vector<std::size_t> widths_;
+};
+
+struct Formats {
+    lxw_format* header = nullptr;
+    lxw_format* title = nullptr;
+    lxw_format* money = nullptr;
+    lxw_format* rate = nullptr;
+    lxw_format* year = nullptr;
+    lxw_format* decimal = nullptr;
+    lxw_format* date = nullptr;
+    lxw_format* wrapped = nullptr;
+};
+
+Formats makeFormats(lxw_workbook* workbook, const LocaleSettings& locale)
+{
+    auto add = [workbook] { return made(workbook_add_format(workbook), "cell format"); };
+    Formats f;
+    f.header = add();
+    format_set_bold(f.header);
+    format_set_bottom(f.header, LXW_BORDER_THIN);
+    f.title = add();
+    format_set_bold(f.title);
+    format_set_font_size(f.title, 14);
+    f.money = add();
+    format_set_num_format(f.money, currencyNumberFormat(locale).c_str());
+    f.rate = add();
+    format_set_num_format(f.rate, "0.00%");
+    f.year = add();
+    format_set_num_format(f.year, "0");
+    f.decimal = add();
+    format_set_num_format(f.decimal, "0.00");
+    f.date = add();
+    format_set_num_format(f.date, "yyyy-mm-dd");
+    format_set_align(f.date, LXW_ALIGN_LEFT);
+    f.wrapped = add();
+    format_set_text_wrap(f.wrapped);
+    format_set_align(f.wrapped, LXW_ALIGN_VERTICAL_TOP);
+    return f;
+}
+
+// The columns of the Year by Year sheet: the table's, numbered as the core
+// numbers them, with the pinned plan's own fund value before the Difference
+// (the table shows that one only in its chart).
+enum Column : lxw_col_t { Year, Rate, PaidThisYear, PaidToDate, Value, Today, PinnedValue, Difference };
+static_assert(Today == static_cast<lxw_col_t>(ScheduleColumn::Today));
+
+std::optional<ScheduleColumn> tableColumn(lxw_col_t col)
+{
+    if (col == PinnedValue)
+        return std::nullopt;
+    return col == Difference ? ScheduleColumn::Difference : static_cast<ScheduleColumn>(col);
+}
+
+std::string columnHeader(lxw_col_t col)
+{
+    const std::optional<ScheduleColumn> table = tableColumn(col);
+    return table ? scheduleHeader(*table) : pinnedValueName();
+}
+
+// The number behind a cell of a year's row, from the same core function as
+// the table's, the CSV file's and the report's figures.
+std::optional<Ext> figure(const ScheduleView& view, std::size_t row, lxw_col_t col)
+{
+    if (const std::optional<ScheduleColumn> table = tableColumn(col))
+        return scheduleFigure(view.current, view.pinnedOrNull(), row, *table);
+    if (!view.pinned || row >= view.pinned->rows.size())
+        return std::nullopt;
+    return view.pinned->rows[row].value;
+}
+
+class Sheets {
+public:
+    Sheets(lxw_workbook* workbook, const WorkbookContent& content)
+        : workbook_(workbook), c_(content), v_(content.view), f_(makeFormats(workbook, content.view.locale))
+    {
+    }
+
+    void write()
+    {
+        lxw_worksheet* schedule = made(workbook_add_worksheet(workbook_, ScheduleSheet), "sheet");
+        lxw_worksheet* plan = made(workbook_add_worksheet(workbook_, PlanSheet), "sheet");
+        scheduleSheet(schedule);
+        planSheet(plan);
+    }
+
+private:
+    void text(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::string& s, lxw_format* format = nullptr)
+    {
+        check(worksheet_write_string(sheet, row, col, s.c_str(), format));
+    }
+
+    // A figure: the number of its two-decimal text, or an empty cell when it
+    // failed. A value past a double's range keeps its text.
+    void money(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::optional<Ext>& value, Widths& widths)
+    {
+        if (!value)
+            return;
+        const std::string plain = fixedText(*value, plainNumbers());
+        if (const std::optional<double> number = spreadsheetNumber(plain)) {
+            check(worksheet_write_number(sheet, row, col, *number, f_.money));
+            widths.fit(col, moneyText(value, v_.locale));
+        } else {
+            text(sheet, row, col, plain);
+            widths.fit(col, plain);
+        }
+    }
+
+    void scheduleSheet(lxw_worksheet* sheet)
+    {
+        const lxw_col_t columns = v_.pinned ? Difference + 1 : Today + 1;
+        Widths widths;
+        for (lxw_col_t col = 0; col < columns; ++col) {
+            const std::string name = columnHeader(col);
+            text(sheet, 0, col, name, f_.header);
+            widths.fit(col, name);
+        }
+        const lxw_row_t last = savingYears(sheet, columns, widths);
+        // The retirement phase's rows go here, after the saving years and
+        // before the cut's line, once the schedule view holds them: from the
+        // core's texts and figures, as the table, the CSV file and the report
+        // take theirs. The chart stays on the saving years' rows.
+        if (v_.current.cut)
+            text(sheet, last + 1, 0, scheduleCutNote());
+        for (lxw_col_t col = 0; col < columns; ++col)
+            check(worksheet_set_column(sheet, col, col, widths.width(col), nullptr));
+        worksheet_freeze_panes(sheet, 1, 0);
+        worksheet_set_landscape(sheet);
+        worksheet_fit_to_pages(sheet, 1, 0);
+        if (last > 0)
+            chart(sheet, last, columns);
+    }
+
+    // One row a year of the schedule, from the sheet's second row; returns
+    // the last row written (0, the header's, when there is no year).
+    lxw_row_t savingYears(lxw_worksheet* sheet, lxw_col_t columns, Widths& widths)
+    {
+        const std::vector<ScheduleRow>& rows = v_.current.rows;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto row = static_cast<lxw_row_t>(i + 1);
+            check(worksheet_write_number(sheet, row, Year, rows[i].year, f_.year));
+            if (const std::optional<Ext> percent = figure(v_, i, Rate)) {
+                const std::string plain = fixedText(*percent, plainNumbers());
+                if (const std::optional<double> rate = spreadsheetNumber(plain, 2)) {
+                    check(worksheet_write_number(sheet, row, Rate, *rate, f_.rate));
+                    widths.fit(Rate, rateText(rows[i].rate, v_.locale));
+                }
+            }
+            for (lxw_col_t col = PaidThisYear; col < columns; ++col)
+                money(sheet, row, col, figure(v_, i, col), widths);
+        }
+        return static_cast<lxw_row_t>(rows.size());
+    }
+
+    void chart(lxw_worksheet* sheet, lxw_row_t last, lxw_col_t columns)
+    {
+        lxw_chart* chart = made(workbook_add_chart(workbook_, LXW_CHART_LINE), "chart");
+        auto series = [&](lxw_col_t col, const std::string& name, lxw_color_t colour, bool dashed) {
+            lxw_chart_series* s = made(chart_add_series(chart, nullptr, nullptr), "chart series");
+            chart_series_set_categories(s, ScheduleSheet, 1, Year, last, Year);
+            chart_series_set_values(s, ScheduleSheet, 1, col, last, col);
+            // A name starting with "=" would be read as a cell reference.
+            chart_series_set_name(s, name.empty() || name[0] == '=' ? (" " + name).c_str() : name.c_str());
+            lxw_chart_line line{};
+            line.color = colour;
+            line.width = 2.25;
+            line.dash_type = dashed ? LXW_CHART_LINE_DASH_DASH : LXW_CHART_LINE_DASH_SOLID;
+            chart_series_set_line(s, &line);
+            chart_series_set_marker_type(s, LXW_CHART_MARKER_NONE);
+        };
+        series(Value, columnHeader(Value), 0x1F5FA8, false);
+        series(PaidToDate, columnHeader(PaidToDate), 0x7F7F7F, false);
+        series(Today, columnHeader(Today), 0x2E8B3A, false);
+        if (v_.pinned)
+            series(PinnedValue, columnHeader(PinnedValue), 0xC05A1C, true);
+        const std::string years = columnHeader(Year);
+        chart_axis_set_name(chart->x_axis, years.c_str());
+        chart_axis_set_num_format(chart->y_axis, wholeCurrencyNumberFormat(v_.locale).c_str());
+        chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+        lxw_chart_options options{};
+        options.x_offset = 10;
+        options.y_offset = 4;
+        options.x_scale = 1.6;
+        options.y_scale = 1.5;
+        check(worksheet_insert_chart_opt(sheet, 1, columns + 1, chart, &options));
+    }
+
+    // A result's figure as the window shows it: money, a plain number, a
+    // whole number or text. A number is taken only when the figure is
+    // exactly that number's text, so a figure is never misread.
+    void result(lxw_worksheet* sheet, lxw_row_t row, const std::string& figure, Widths& widths)
+    {
+        const LocaleSettings& locale = v_.locale;
+        std::string rest = figure;
+        if (!locale.currencySymbol.empty()) {
+            if (const std::size_t at = rest.find(locale.currencySymbol); at != std::string::npos)
+                rest.erase(at, locale.currencySymbol.size());
+        }
+        const std::string point = toUtf8(locale.decimalSeparator);
+        std::string plain;
+        bool negative = false, digits = false;
+        for (std::size_t i = 0; i < rest.size();) {
+            const char c = rest[i];
+            if (c >= '0' && c <= '9') {
+                plain += c;
+                digits = true;
+                ++i;
+            } else if (rest.compare(i, point.size(), point) == 0) {
+                plain += '.';
+                i += point.size();
+            } else {
+                negative = negative || c == '-' || c == '(';
+                ++i;
+            }
+        }
+        widths.fit(1, figure);
+        if (digits) {
+            try {
+                const Ext value = readNumber((negative ? "-" : "") + plain, plainNumbers());
+                const std::string fixed = fixedText(value, plainNumbers());
+                lxw_format* format = nullptr;
+                if (currencyText(value, locale) == figure)
+                    format = f_.money;
+                else if (fixedText(value, locale) == figure)
+                    format = f_.decimal;
+                else if (figure == (negative ? "-" : "") + plain && plain.find('.') == std::string::npos)
+                    format = f_.year;
+                if (format) {
+                    if (const std::optional<double> number = spreadsheetNumber(fixed)) {
+                        check(worksheet_write_number(sheet, row, 1, *number, format));
+                        return;
+                    }
+                }
+            } catch (const Failure&) {
+                // Not a number: kept as text.
+            }
+        }
+        text(sheet, row, 1, figure);
+    }
+
+    void planSheet(lxw_worksheet* sheet)
+    {
+        Widths widths;
+        lxw_row_t row = 0;
+        text(sheet, row++, 0, "Retirement Projection", f_.title);
+        text(sheet, row, 0, "Date");
+        lxw_datetime date{c_.date.year, c_.date.month, c_.date.day, 0, 0, 0};
+        check(worksheet_write_datetime(sheet, row++, 1, &date, f_.date));
+        text(sheet, row, 0, "Program");
+        text(sheet, row++, 1, workbookProgramText());
+        widths.fit(1, workbookProgramText());
+        ++row;
+        if (!c_.results.empty()) {
+            text(sheet, row++, 0, "Inputs and results", f_.header);
+            for (const ResultLine& r : c_.results) {
+                text(sheet, row, 0, r.label);
+                widths.fit(0, r.label);
+                result(sheet, row++, r.figure, widths);
+            }
+            ++row;
+        }
+        if (!v_.assumptions.empty()) {
+            text(sheet, row++, 0, "Assumptions", f_.header);
+            for (const std::string& line : v_.assumptions)
+                text(sheet, row++, 0, line);
+        }
+        check(worksheet_set_column(sheet, 0, 0, widths.width(0, 20), nullptr));
+        check(worksheet_set_column(sheet, 1, 1, widths.width(1, 14), nullptr));
+    }
+
+    lxw_workbook* workbook_;
+    const WorkbookContent& c_;
+    const ScheduleView& v_;
+    Formats f_;
+};
+
+// The reason of a failed step: the system's words when it refused (a full
+// disk, no permission), else libxlsxwriter's.
+std::string reasonOf(lxw_error error, int systemError)
+{
+    const bool fileError = error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE ||
+                           error == LXW_ERROR_ZIP_FILE_OPERATION || error == LXW_ERROR_ZIP_CLOSE;
+    if (fileError && systemError != 0)
+        return std::generic_category().message(systemError);
+    return lxw_strerror(error);
+}
+
+} // namespace
+
+std::string workbookProgramText() { return std::string("Tamsel Saver Calculator ") + TAMSEL_VERSION; }
+
+WorkbookResult writeScheduleWorkbook(const std::string& path, const WorkbookContent& content)
+{
+    ClassicNumbers classic;
+    if (!classic.ok())
+        return {false, "the numbers could not be written in the spreadsheet's form"};
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
+    if (!workbook)
+        return {false, "the workbook could not be started"};
+    try {
+        Sheets(workbook, content).write();
+    } catch (const WriteFailed& failed) {
+        lxw_workbook_free(workbook);
+        return {false, failed.reason};
+    } catch (...) {
+        lxw_workbook_free(workbook);
+        throw;
+    }
+    errno = 0;
+    const lxw_error closed = workbook_close(workbook);
+    const int systemError = errno;
+    if (closed != LXW_NO_ERROR)
+        return {false, reasonOf(closed, systemError)};
+    return {true, {}};
+}
+
+} // namespace tamsel
