@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the core, the script driver and their tests for 64-bit Windows
 # with MinGW-w64 into build-mingw/, and runs them under Wine, headless, in a
-# throw-away Wine prefix. The Qt program and the tests that need GMP, MPFR or
-# Google Benchmark are left out.
+# throw-away Wine prefix. The Qt program, the spreadsheet workbook (it is
+# built with the Qt program, and libxlsxwriter is not built for Windows) and
+# the tests that need GMP, MPFR or Google Benchmark are left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +15,10 @@ cmake -S . -B build-mingw -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTAMSEL_TESTS=ON -DTAMSEL_GUI=OFF -DTAMSEL_ORACLE_TESTS=OFF -DTAMSEL_BENCHMARKS=OFF \
   -DTAMSEL_GTEST_SOURCE=/usr/src/googletest >/dev/null
+if grep -q tamsel_workbook build-mingw/build.ninja; then
+  echo "the core's Windows build must leave the workbook out" >&2
+  exit 1
+fi
 cmake --build build-mingw -j "$(nproc)"
 
 prefix=$(mktemp -d)
