@@ -118,7 +118,8 @@ if [ ! -e "$qt_prefix/.installed" ]; then
   step "Building Qt (ninja resumes an interrupted build; log: $work/qt-build.log)"
   qt_started=$(date +%s)
   low ninja -C "$qt_build" -j "$jobs" >>"$work/qt-build.log" 2>&1 ||
-    { tail -40 "$work/qt-build.log"; echo "The Qt build failed: $work/qt-build.log" >&2; exit 1; }
+    { tail -40 "$work/qt-build.log"
+      echo "The Qt build stopped (log: $work/qt-build.log); run this again to carry on" >&2; exit 1; }
   low ninja -C "$qt_build" install >>"$work/qt-build.log" 2>&1
   # The time of the run that finished the build, for docs/windows.md.
   echo "$(( $(date +%s) - qt_started ))" >"$qt_build/.build-seconds"
