@@ -11,8 +11,8 @@
 # ~/.cache/tamsel-windows). Run it again after an interruption: finished
 # steps are skipped (stamp files) and ninja carries on where it stopped.
 # TAMSEL_WIN_JOBS sets the build's parallel jobs (default: all cores).
-# The Qt build takes the better part of an hour on two cores, so this is
-# not part of tools/test.sh or CI.
+# The Qt build takes an hour or more on two cores, so this is not part of
+# tools/test.sh or CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -26,6 +26,9 @@ qt_build=$work/qt-build
 qt_prefix=$work/qt-$qt_version-mingw
 app_build=$work/app-build
 mkdir -p "$work" "$src"
+# One run at a time in a build folder.
+exec 9>"$work/.lock"
+flock -n 9 || { echo "Another run is using $work" >&2; exit 1; }
 
 # The long steps run at the lowest priority: the machine stays usable.
 low() { nice -n 19 ionice -c3 "$@"; }
@@ -39,8 +42,13 @@ step "Packages"
 if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   sudo=""
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-    $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  if [ -e /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  else
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+      $sudo tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+  fi
   $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
 fi
 # The host Qt (its moc, rcc and uic build the Windows Qt and the program),
@@ -158,7 +166,7 @@ missing=$(
   for f in "$stage"/*.exe "$stage"/*.dll "$stage"/platforms/*.dll; do
     x86_64-w64-mingw32-objdump -p "$f" | sed -n 's/^\s*DLL Name: //p'
   done | sort -u | while read -r dll; do
-    name=$(tr 'A-Z' 'a-z' <<<"${dll%.dll}")
+    name=$(tr '[:upper:]' '[:lower:]' <<<"${dll%.dll}")
     case $name in api-ms-win-*) continue ;; esac
     [ -e "$stage/$dll" ] || [ -e "/usr/x86_64-w64-mingw32/lib/lib$name.a" ] || echo "$dll"
   done)
