@@ -259,6 +259,9 @@ private slots:
 
     void localeChangeTakesNewSettingsForLaterTexts()
     {
+#ifdef Q_OS_WIN
+        QSKIP("On Windows the settings are the user's Windows locale, which LC_ALL does not set");
+#endif
         tamsel::app::LocaleWatcher watcher(gui->form.form());
         gui->window->installEventFilter(&watcher);
         const QByteArray saved = qgetenv("LC_ALL");

@@ -334,6 +334,9 @@ private slots:
         QVERIFY(yby()->assumptions().join(QLatin1Char(' ')).contains(QStringLiteral("5% a year")));
 
         // A locale change reaches the main window's model first, then here.
+#ifdef Q_OS_WIN
+        QSKIP("On Windows the settings are the user's Windows locale, which LC_ALL does not set");
+#endif
         tamsel::app::LocaleWatcher watcher(gui->form.form());
         gui->window->installEventFilter(&watcher);
         const QByteArray saved = qgetenv("LC_ALL");
