@@ -2,6 +2,7 @@
 
 #include "main_window.h"
 
+#include "ui/goal/goal_window.h"
 #include "ui/report/report_actions.h"
 #include "ui/shared/show_failures.h"
 #include "ui/year_by_year/year_by_year_window.h"
@@ -25,6 +26,10 @@ bool CalculatorMenus::keyPressed(const Control& c, QKeyEvent* key)
     const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
     if (key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) {
         openYearByYear();
+        return true;
+    }
+    if (key->key() == Qt::Key_G && modifiers == Qt::ControlModifier) {
+        openGoal();
         return true;
     }
     // The Menu key (or Shift+F10) on a button or check box; the text boxes
@@ -51,9 +56,20 @@ void CalculatorMenus::doubleClicked(QMouseEvent* event)
 void CalculatorMenus::openYearByYear()
 {
     guarded([this] {
-        if (!yearByYear_)
+        if (!yearByYear_) {
             yearByYear_ = std::make_unique<YearByYearWindow>(form_, &window_);
+            connect(yearByYear_.get(), &YearByYearWindow::goalRequested, this, [this] { openGoal(); });
+        }
         yearByYear_->open();
+    });
+}
+
+void CalculatorMenus::openGoal()
+{
+    guarded([this] {
+        if (!goal_)
+            goal_ = std::make_unique<GoalWindow>(form_, &window_);
+        goal_->open();
     });
 }
 
@@ -61,6 +77,8 @@ void CalculatorMenus::fillContextMenu(QMenu& menu)
 {
     QAction* yearByYear = menu.addAction(QStringLiteral("&Year by Year..."), this, [this] { openYearByYear(); });
     yearByYear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QAction* goal = menu.addAction(QStringLiteral("Reach a &Goal..."), this, [this] { openGoal(); });
+    goal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     menu.addAction(QStringLiteral("Save Report as &PDF..."), this,
                    [this] { guarded([this] { saveReportPdf(&window_, form_); }); });
     menu.addAction(QStringLiteral("Copy &Results"), this, [this] { guarded([this] { copyResults(form_); }); });
