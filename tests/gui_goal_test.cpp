@@ -180,7 +180,7 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
-    void germanSettings()
+    void germanSettingsAndTheirChange()
     {
         gui = std::make_unique<GuiFixture>(tamsel::test::germanSettings());
         QVERIFY(gui->start());
@@ -191,6 +191,13 @@ private slots:
                                                   "43.926,94 \u20AC gives 299.999,96 \u20AC"));
         QTest::mouseClick(goal()->applyButton(), Qt::LeftButton);
         QCOMPARE(gui->text("le_Salary"), QStringLiteral("43926,95"));
+        // New settings reword the answer at once.
+        tamsel::LocaleSettings swiss = tamsel::test::germanSettings();
+        swiss.currencySymbol = "CHF";
+        swiss.thousandSeparator = U'\'';
+        gui->form.form().setLocale(swiss);
+        QVERIFY2(goal()->answer().startsWith(QStringLiteral("Salary 43'926,95 CHF gives a fund of 300'000,02 CHF")),
+                 qPrintable(goal()->answer()));
         QCOMPARE(gui->text("lbl_Anuity"), QStringLiteral("300.000,02 \u20AC"));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }

@@ -182,7 +182,7 @@ void GoalWindow::open()
     activateWindow();
 }
 
-QString GoalWindow::answer() const { return answer_->isVisible() || !problem_->isVisible() ? answer_->text() : QString(); }
+QString GoalWindow::answer() const { return solved_ && !answer_->isHidden() ? answer_->text() : QString(); }
 
 QString GoalWindow::problem() const { return problem_->isHidden() ? QString() : problem_->text(); }
 
