@@ -38,3 +38,8 @@ endforeach()
 add_executable(goal_test goal_test.cpp)
 target_link_libraries(goal_test PRIVATE tamsel_script GTest::gtest_main)
 tamsel_gtest(goal_test)
+
+# The Reach a Goal window's words, without a screen.
+add_executable(goal_texts_test goal_texts_test.cpp)
+target_link_libraries(goal_texts_test PRIVATE tamsel_calc GTest::gtest_main)
+tamsel_gtest(goal_texts_test)

@@ -4,13 +4,17 @@
 #include "gui_fixture.h"
 #include "layout_check.h"
 
+#include "ui/goal/goal_window.h"
 #include "ui/year_by_year/schedule_chart.h"
 #include "ui/year_by_year/schedule_table.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QTest>
@@ -162,6 +166,36 @@ private slots:
         auto* assumptions = window->findChild<QScrollArea*>(QStringLiteral("assumptionsArea"));
         QStringList problems = layoutProblems({window, assumptions->viewport()});
         problems << tableProblems(window->table()) << chartProblems(window->chart());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void goalWindowTextsFit_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("opened") << QStringLiteral("start");
+        QTest::newRow("an income answer") << QStringLiteral("income");
+        QTest::newRow("a text that does not read") << QStringLiteral("problem");
+    }
+    void goalWindowTextsFit()
+    {
+        QFETCH(QString, state);
+        QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
+        gui->window->openGoal();
+        tamsel::ui::GoalWindow* window = gui->window->goal();
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        if (state == QStringLiteral("income")) {
+            window->inputBox()->setCurrentIndex(window->inputBox()->count() - 1);
+            window->kindBox()->setCurrentIndex(window->kindBox()->count() - 1);
+            QTest::keyClicks(window->amountBox(), QStringLiteral("12345678"));
+            QTest::keyClicks(window->yearsBox(), QStringLiteral("25"));
+        } else if (state == QStringLiteral("problem")) {
+            QTest::keyClicks(window->amountBox(), QStringLiteral("not a number at all"));
+        }
+        if (state != QStringLiteral("start"))
+            QTest::mouseClick(window->solveButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const QStringList problems = layoutProblems({window});
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }

@@ -31,10 +31,26 @@ QString tooWide(const QWidget* w, const QString& what, int needed, int room)
     return QStringLiteral("%1: %2 %3 in %4").arg(nameOf(w), what).arg(needed).arg(room);
 }
 
+// The text a label draws: with a buddy, "&x" shows as an underlined x and
+// "&&" as one "&".
+QString shownText(const QLabel* label)
+{
+    QString text = label->text();
+    if (!label->buddy())
+        return text;
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
 // Where a one-line label draws its text, in its parent's coordinates.
 QRect labelInk(const QLabel* label)
 {
-    const QString text = label->text();
+    const QString text = shownText(label);
     if (text.trimmed().isEmpty())
         return {};
     const QFontMetrics fm = label->fontMetrics();
@@ -62,7 +78,7 @@ void checkFit(QWidget* w, QStringList& problems)
                 problems << tooWide(w, QStringLiteral("wrapped text high"), needed, label->height());
             return;
         }
-        const int width = fm.horizontalAdvance(label->text());
+        const int width = fm.horizontalAdvance(shownText(label));
         if (width > label->width())
             problems << tooWide(w, QStringLiteral("text"), width, label->width());
         // Drawn from the top: what shows of the text ends with its lowest ink.

@@ -20,7 +20,8 @@ trap xvfb_stop EXIT
 # Alt+H and "about" Alt+A, to show the results, the help panel or the About
 # box (which is then what is taken). "yby" opens the Year by Year window
 # with Ctrl+Y and takes it; "compare" also pins that plan, calculates again
-# with a salary of 50000 and takes the comparison.
+# with a salary of 50000 and takes the comparison. "goal" opens the Reach a
+# Goal window with Ctrl+G, asks for a fund of 300000 and takes it.
 cases=(
   "en_US-calc LC_ALL=en_US.UTF-8"
   "en_US-help LC_ALL=en_US.UTF-8"
@@ -39,6 +40,9 @@ cases=(
   "yby-compare-calc LC_ALL=en_US.UTF-8"
   "de_DE-yby-calc LC_ALL=de_DE.UTF-8"
   "scale2-yby-calc LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=2"
+  "goal-calc LC_ALL=en_US.UTF-8"
+  "de_DE-goal-calc LC_ALL=de_DE.UTF-8"
+  "scale2-goal-calc LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=2"
 )
 for c in "${cases[@]}"; do
   read -r name vars <<<"$c"
@@ -65,6 +69,15 @@ for c in "${cases[@]}"; do
           xdotool key --window "$main" alt+c
           ;;
       esac
+      ;;
+    *goal*)
+      xdotool key --window "$wid" ctrl+g
+      wid=$(window_wait 'Reach a Goal')
+      # Let Ctrl+G's key release land before typing into the new window.
+      sleep 1
+      xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+      xdotool type --delay 50 300000
+      xdotool key Return
       ;;
   esac
   sleep 1

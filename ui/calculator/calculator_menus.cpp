@@ -2,6 +2,7 @@
 
 #include "main_window.h"
 
+#include "ui/goal/goal_window.h"
 #include "ui/report/report_actions.h"
 #include "ui/report/spreadsheet_saving.h"
 #include "ui/shared/show_failures.h"
@@ -28,6 +29,10 @@ bool CalculatorMenus::keyPressed(const Control& c, QKeyEvent* key)
         openYearByYear();
         return true;
     }
+    if (key->key() == Qt::Key_G && modifiers == Qt::ControlModifier) {
+        openGoal();
+        return true;
+    }
     // The Menu key (or Shift+F10) on a button or check box; the text boxes
     // keep their own menus. Where the platform also turns the key into a
     // menu request, the menu is already open and this does nothing.
@@ -52,9 +57,20 @@ void CalculatorMenus::doubleClicked(QMouseEvent* event)
 void CalculatorMenus::openYearByYear()
 {
     guarded([this] {
-        if (!yearByYear_)
+        if (!yearByYear_) {
             yearByYear_ = std::make_unique<YearByYearWindow>(form_, &window_);
+            connect(yearByYear_.get(), &YearByYearWindow::goalRequested, this, [this] { openGoal(); });
+        }
         yearByYear_->open();
+    });
+}
+
+void CalculatorMenus::openGoal()
+{
+    guarded([this] {
+        if (!goal_)
+            goal_ = std::make_unique<GoalWindow>(form_, &window_);
+        goal_->open();
     });
 }
 
@@ -62,6 +78,8 @@ void CalculatorMenus::fillContextMenu(QMenu& menu)
 {
     QAction* yearByYear = menu.addAction(QStringLiteral("&Year by Year..."), this, [this] { openYearByYear(); });
     yearByYear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QAction* goal = menu.addAction(QStringLiteral("Reach a &Goal..."), this, [this] { openGoal(); });
+    goal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     menu.addAction(QStringLiteral("Save Report as &PDF..."), this,
                    [this] { guarded([this] { saveReportPdf(&window_, form_); }); });
     menu.addAction(QStringLiteral("Save as &Spreadsheet..."), this,

@@ -1,11 +1,11 @@
 #pragma once
-// What the calculator window has beside its design: the Year by Year window
-// it owns (built when first opened, then kept), its context menu (a
-// right-click on the window's background, a label, a figure or a button, or
-// the Menu key on a button or check box) and the keys that open them
-// (Ctrl+Y, a double-click on the fund value). None of the designed keys,
-// clicks or focus rules changes: Ctrl+Y and the Menu key did nothing there,
-// nor did a double-click on the fund value.
+// What the calculator window has beside its design: the Year by Year and
+// Reach a Goal windows it owns (each built when first opened, then kept), its
+// context menu (a right-click on the window's background, a label, a figure
+// or a button, or the Menu key on a button or check box) and the keys that
+// open them (Ctrl+Y, Ctrl+G, a double-click on the fund value). None of the
+// designed keys, clicks or focus rules changes: Ctrl+Y, Ctrl+G and the Menu
+// key did nothing there, nor did a double-click on the fund value.
 #include "calc/form_model.h"
 
 #include <QObject>
@@ -25,6 +25,7 @@ class TForm1;
 
 namespace tamsel::ui {
 
+class GoalWindow;
 class MainWindow;
 class YearByYearWindow;
 
@@ -37,11 +38,15 @@ public:
     void openYearByYear();
     // The Year by Year window, or null before it was first opened.
     YearByYearWindow* yearByYear() const { return yearByYear_.get(); }
+    // Opens the Reach a Goal window, or raises it when it is open.
+    void openGoal();
+    // The Reach a Goal window, or null before it was first opened.
+    GoalWindow* goal() const { return goal_.get(); }
     // The entries of the context menu; the first one is "Year by Year...".
     void fillContextMenu(QMenu& menu);
 
     // ---- from the calculator window's events ----
-    // A key on a control (Ctrl+Y, the Menu key): true when used up.
+    // A key on a control (Ctrl+Y, Ctrl+G, the Menu key): true when used up.
     bool keyPressed(const Control& c, QKeyEvent* key);
     void doubleClicked(QMouseEvent* event);
     void contextMenuRequested(QContextMenuEvent* event);
@@ -53,6 +58,7 @@ private:
     MainWindow& window_;
     TForm1& form_;
     std::unique_ptr<YearByYearWindow> yearByYear_;
+    std::unique_ptr<GoalWindow> goal_;
     QPointer<QMenu> contextMenu_;
 };
 

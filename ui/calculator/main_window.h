@@ -42,6 +42,8 @@ public:
     CalculatorMenus& menus() const { return *menus_; }
     void openYearByYear() { menus_->openYearByYear(); }
     YearByYearWindow* yearByYear() const { return menus_->yearByYear(); }
+    void openGoal() { menus_->openGoal(); }
+    GoalWindow* goal() const { return menus_->goal(); }
     void fillContextMenu(QMenu& menu) { menus_->fillContextMenu(menu); }
 
 protected:

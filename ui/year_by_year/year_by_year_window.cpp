@@ -107,7 +107,13 @@ void YearByYearWindow::build()
     auto* clearButton = new QToolButton(this);
     clearButton->setObjectName(QStringLiteral("clearComparisonButton"));
     clearButton->setDefaultAction(clearComparison_);
-    for (QToolButton* b : {pinButton, clearButton}) {
+    goal_ = new QAction(QStringLiteral("Reach a &Goal..."), this);
+    goal_->setToolTip(QStringLiteral("What it takes to reach a fund value or an income"));
+    connect(goal_, &QAction::triggered, this, &YearByYearWindow::goalRequested);
+    auto* goalButton = new QToolButton(this);
+    goalButton->setObjectName(QStringLiteral("goalButton"));
+    goalButton->setDefaultAction(goal_);
+    for (QToolButton* b : {pinButton, clearButton, goalButton}) {
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setFocusPolicy(Qt::StrongFocus);
     }
@@ -130,6 +136,7 @@ void YearByYearWindow::build()
     buttons->addWidget(pinButton);
     buttons->addWidget(clearButton);
     buttons->addStretch(1);
+    buttons->addWidget(goalButton);
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar_);
     layout->addWidget(assumptionsArea_);
@@ -137,7 +144,8 @@ void YearByYearWindow::build()
     layout->addWidget(splitter_, 1);
 
     setTabOrder(pinButton, clearButton);
-    setTabOrder(clearButton, chart_);
+    setTabOrder(clearButton, goalButton);
+    setTabOrder(goalButton, chart_);
     setTabOrder(chart_, table_);
 
     const int h = fontMetrics().height();

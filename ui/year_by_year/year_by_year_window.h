@@ -70,11 +70,16 @@ public:
     QAction* saveReportAction() const { return saveReport_; }
     QAction* pinAction() const { return pin_; }
     QAction* clearComparisonAction() const { return clearComparison_; }
+    // "Reach a Goal...": asks the calculator, which owns that window, for it.
+    QAction* goalAction() const { return goal_; }
 
     // The widgets, for tests and for the report's table.
     ScheduleTableView* table() const { return table_; }
     ScheduleTableModel* tableModel() const { return model_; }
     ScheduleChart* chart() const { return chart_; }
+
+signals:
+    void goalRequested();
 
 public slots:
     // Pins the plan on show in the form's comparison; clears it.
@@ -114,6 +119,7 @@ private:
     QAction* saveReport_ = nullptr;
     QAction* pin_ = nullptr;
     QAction* clearComparison_ = nullptr;
+    QAction* goal_ = nullptr;
     QScrollArea* assumptionsArea_ = nullptr;
     QLabel* assumptionsLabel_ = nullptr;
     QSplitter* splitter_ = nullptr;

@@ -1,0 +1,225 @@
+// The Reach a Goal window on the real widgets: the three ways of opening it
+// (one window, the calculator's keys unchanged), solving, Apply through the
+// calculator's own paths with the Year by Year window following, a target
+// that cannot be reached, a text that does not read, German settings and
+// what screen readers are told.
+#include "gui_fixture.h"
+
+#include "ui/goal/goal_window.h"
+#include "ui/year_by_year/schedule_table.h"
+#include "ui/year_by_year/year_by_year_window.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using tamsel::test::GuiFixture;
+using tamsel::ui::GoalWindow;
+
+class GoalWindowTest : public tamsel::test::GuiTest {
+    Q_OBJECT
+
+private:
+    GoalWindow* goal() const { return gui->window->goal(); }
+    // The calculator's own focus, whichever window is active.
+    QString calculatorFocus() const { return QString::fromStdString(gui->form.form().focused()->name()); }
+
+    void calculate() { QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton); }
+
+    // Opens the window with Ctrl+G from the calculator's focused box.
+    bool openWithKeys()
+    {
+        gui->window->activateWindow();
+        if (!QTest::qWaitForWindowActive(gui->window.get()))
+            return false;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+        return goal() && QTest::qWaitForWindowActive(goal());
+    }
+
+    // Chooses what to solve for and the target, types the amount and presses Solve.
+    void ask(const QString& input, const QString& kind, const QString& amount, const QString& years = {})
+    {
+        goal()->inputBox()->setCurrentIndex(goal()->inputBox()->findText(input));
+        goal()->kindBox()->setCurrentIndex(goal()->kindBox()->findText(kind));
+        goal()->amountBox()->selectAll();
+        QTest::keyClicks(goal()->amountBox(), amount);
+        if (!years.isEmpty()) {
+            goal()->yearsBox()->selectAll();
+            QTest::keyClicks(goal()->yearsBox(), years);
+        }
+        QTest::mouseClick(goal()->solveButton(), Qt::LeftButton);
+    }
+
+private slots:
+    void opensEachWayAsOneWindow_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Ctrl+G") << QStringLiteral("keys");
+        QTest::newRow("context menu") << QStringLiteral("menu");
+        QTest::newRow("Year by Year button") << QStringLiteral("yby");
+    }
+    void opensEachWayAsOneWindow()
+    {
+        QFETCH(QString, way);
+        QVERIFY(!goal()); // nothing of it exists before it is first opened
+        const QString salary = gui->text("le_Salary");
+        const QString focused = calculatorFocus();
+        if (way == QStringLiteral("keys")) {
+            QVERIFY(openWithKeys());
+        } else if (way == QStringLiteral("menu")) {
+            QMenu menu;
+            gui->window->fillContextMenu(menu);
+            QAction* entry = nullptr;
+            for (QAction* a : menu.actions())
+                if (a->text() == QStringLiteral("Reach a &Goal..."))
+                    entry = a;
+            QVERIFY(entry);
+            QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+            entry->trigger();
+        } else {
+            gui->window->openYearByYear();
+            auto* button = gui->window->yearByYear()->findChild<QToolButton*>(QStringLiteral("goalButton"));
+            QVERIFY(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QVERIFY(goal() && QTest::qWaitForWindowExposed(goal()));
+        GoalWindow* first = goal();
+        // Again by the keys: the same window comes to the front.
+        QVERIFY(openWithKeys());
+        QCOMPARE(goal(), first);
+        // The calculator's boxes and focus are as they were.
+        QCOMPARE(gui->text("le_Salary"), salary);
+        QCOMPARE(calculatorFocus(), focused);
+        QCOMPARE(gui->boxes.beeps, 0);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void solvesAndAppliesThroughTheCalculator()
+    {
+        calculate();
+        QVERIFY(openWithKeys());
+        QVERIFY(!goal()->applyButton()->isEnabled());
+        ask(QStringLiteral("Employee rate"), QStringLiteral("Fund value"), QStringLiteral("300000"));
+        QCOMPARE(goal()->answer(), QStringLiteral("Employee rate 4% gives a fund of $315,620.60; 3% gives $277,610.39"));
+        QVERIFY(goal()->problem().isEmpty());
+        // Solving tried copies: the calculator still shows its own plan.
+        QCOMPARE(gui->text("se_rke"), QStringLiteral("3"));
+        QCOMPARE(gui->text("lbl_Anuity"), QStringLiteral("$277,610.39"));
+
+        gui->window->openYearByYear();
+        QTest::mouseClick(goal()->applyButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(gui->text("se_rke"), QStringLiteral("4"));
+        QCOMPARE(gui->text("lbl_Anuity"), QStringLiteral("$315,620.60"));
+        // Typed as the user types: the focus went to the box, then Calculate.
+        QCOMPARE(calculatorFocus(), QStringLiteral("BtnCalc"));
+        auto* table = gui->window->yearByYear()->tableModel();
+        QCOMPARE(table->cellText(39, tamsel::ScheduleColumn::Value), QStringLiteral("$315,620.60"));
+        QCOMPARE(gui->boxes.beeps, 0);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void incomeAndAlreadyReached_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("years");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("income") << "Salary" << "Income in today's money" << "10000" << "25"
+                                << "Salary $117,766.07 gives an income of $10,000.00 a year in today's money for 25 "
+                                   "years; $117,766.06 gives $9,999.99";
+        QTest::newRow("already reached") << "Employee rate" << "Fund value" << "150000" << ""
+                                         << "Employee rate 1%, the lowest, already gives a fund of $171,045.93";
+    }
+    void incomeAndAlreadyReached()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, kind);
+        QFETCH(QString, amount);
+        QFETCH(QString, years);
+        QFETCH(QString, answer);
+        calculate();
+        QVERIFY(openWithKeys());
+        ask(input, kind, amount, years);
+        QCOMPARE(goal()->answer(), answer);
+        QVERIFY(goal()->applyButton()->isEnabled());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void cannotReachLeavesNothingToApply()
+    {
+        calculate();
+        QVERIFY(openWithKeys());
+        ask(QStringLiteral("Employer rate"), QStringLiteral("Fund value in today's money"), QStringLiteral("1000000"));
+        QCOMPARE(goal()->answer(), QStringLiteral("A fund of $1,000,000.00 in today's money cannot be reached with "
+                                                  "the employer rate: the most, 15%, gives $224,930.83"));
+        QVERIFY(!goal()->applyButton()->isEnabled());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // A text that does not read says why in the window, with no box to close.
+    void textThatDoesNotReadSaysWhyInline()
+    {
+        QVERIFY(openWithKeys());
+        ask(QStringLiteral("Salary"), QStringLiteral("Fund value"), QStringLiteral("3OO000"));
+        QCOMPARE(goal()->problem(), QStringLiteral("The amount to reach: '3OO000' is not a valid floating point value."));
+        QVERIFY(goal()->answer().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), goal()->amountBox());
+        QVERIFY(!goal()->applyButton()->isEnabled());
+        ask(QStringLiteral("Salary"), QStringLiteral("Income in today's money"), QStringLiteral("20000"),
+            QStringLiteral("0"));
+        QCOMPARE(goal()->problem(), QStringLiteral("The retirement years must be a whole number from 1 to 1000."));
+        QCOMPARE(QApplication::focusWidget(), goal()->yearsBox());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void germanSettingsAndTheirChange()
+    {
+        gui = std::make_unique<GuiFixture>(tamsel::test::germanSettings());
+        QVERIFY(gui->start());
+        calculate();
+        QVERIFY(openWithKeys());
+        ask(QStringLiteral("Salary"), QStringLiteral("Fund value"), QStringLiteral("300000"));
+        QCOMPARE(goal()->answer(), QStringLiteral("Salary 43.926,95 \u20AC gives a fund of 300.000,02 \u20AC; "
+                                                  "43.926,94 \u20AC gives 299.999,96 \u20AC"));
+        QTest::mouseClick(goal()->applyButton(), Qt::LeftButton);
+        QCOMPARE(gui->text("le_Salary"), QStringLiteral("43926,95"));
+        // New settings reword the answer at once.
+        tamsel::LocaleSettings swiss = tamsel::test::germanSettings();
+        swiss.currencySymbol = "CHF";
+        swiss.thousandSeparator = U'\'';
+        gui->form.form().setLocale(swiss);
+        QVERIFY2(goal()->answer().startsWith(QStringLiteral("Salary 43'926,95 CHF gives a fund of 300'000,02 CHF")),
+                 qPrintable(goal()->answer()));
+        QCOMPARE(gui->text("lbl_Anuity"), QStringLiteral("300.000,02 \u20AC"));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // The answer is named by its text and read out when it comes; the boxes
+    // have names of their own.
+    void screenReadersHearTheAnswer()
+    {
+        calculate();
+        QVERIFY(openWithKeys());
+        ask(QStringLiteral("Term"), QStringLiteral("Fund value"), QStringLiteral("100000"));
+        auto* answer = goal()->findChild<QLabel*>(QStringLiteral("answer"));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(answer);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name),
+                 QStringLiteral("Term 22 years gives a fund of $100,053.05; 21 years gives $93,395.78"));
+        for (QWidget* box : {static_cast<QWidget*>(goal()->inputBox()), static_cast<QWidget*>(goal()->kindBox()),
+                             static_cast<QWidget*>(goal()->amountBox()), static_cast<QWidget*>(goal()->yearsBox())})
+            QVERIFY(!QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name).isEmpty());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+};
+
+QTEST_MAIN(GoalWindowTest)
+#include "gui_goal_test.moc"

@@ -1,0 +1,89 @@
+#pragma once
+// The Reach a Goal window: what one input must be for the fund, the fund in
+// today's money or an income after retirement to reach an amount. The core
+// (calc/goal.h) searches on copies of the window logic and words the answer
+// (calc/goal_texts.h); this window only gathers the texts, shows the answer
+// and, on Apply, types it into the calculator and presses Calculate there.
+//
+// It is built when first opened and then kept, hidden when closed, for the
+// life of the main window. Its inputs live in the form (goalInputs).
+#include "calc/goal.h"
+#include "calc/listeners.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tamsel {
+class TForm1;
+}
+
+namespace tamsel::ui {
+
+class GoalWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `mainWindow` is the calculator it stands beside; both outlive it.
+    GoalWindow(TForm1& form, QWidget* mainWindow);
+    ~GoalWindow() override;
+
+    // Shows the window, or raises it when already open.
+    void open();
+
+    // The widgets, for tests.
+    QComboBox* inputBox() const { return input_; }
+    QComboBox* kindBox() const { return kind_; }
+    QLineEdit* amountBox() const { return amount_; }
+    QLineEdit* yearsBox() const { return years_; }
+    QPushButton* solveButton() const { return solve_; }
+    QPushButton* applyButton() const { return apply_; }
+    // The answer, or why a text does not read; empty before the first Solve.
+    QString answer() const;
+    QString problem() const;
+
+public slots:
+    // Reads the texts and searches; shows the answer or the problem.
+    void solve();
+    // Solves again on the calculator as it is now and, when the target can
+    // be reached, enters the answer into its box and presses Calculate.
+    void apply();
+
+private:
+    struct Solved {
+        GoalInput input;
+        GoalTarget target;
+        GoalResult result;
+    };
+
+    void build();
+    void showInputs();
+    void keepInputs();
+    void showAnswer();
+    void showProblem(const QString& text, QWidget* box);
+    void announce(QLabel* label);
+    bool solveNow();
+    template <class Action> void guarded(Action&& action);
+
+    TForm1& form_;
+    QWidget* mainWindow_;
+    Listeners::Subscription localeChanges_;
+    std::optional<Solved> solved_;
+    bool placed_ = false;
+
+    QComboBox* input_ = nullptr;
+    QComboBox* kind_ = nullptr;
+    QLineEdit* amount_ = nullptr;
+    QLabel* yearsLabel_ = nullptr;
+    QLineEdit* years_ = nullptr;
+    QLabel* problem_ = nullptr;
+    QLabel* answer_ = nullptr;
+    QPushButton* solve_ = nullptr;
+    QPushButton* apply_ = nullptr;
+};
+
+} // namespace tamsel::ui
