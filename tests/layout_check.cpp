@@ -31,10 +31,16 @@ QString tooWide(const QWidget* w, const QString& what, int needed, int room)
     return QStringLiteral("%1: %2 %3 in %4").arg(nameOf(w), what).arg(needed).arg(room);
 }
 
+// A label with a buddy shows its "&" as the underline of the next letter.
+QString shownText(const QLabel* label)
+{
+    return label->buddy() ? ui::withoutMnemonic(label->text()) : label->text();
+}
+
 // Where a one-line label draws its text, in its parent's coordinates.
 QRect labelInk(const QLabel* label)
 {
-    const QString text = label->text();
+    const QString text = shownText(label);
     if (text.trimmed().isEmpty())
         return {};
     const QFontMetrics fm = label->fontMetrics();
@@ -62,7 +68,7 @@ void checkFit(QWidget* w, QStringList& problems)
                 problems << tooWide(w, QStringLiteral("wrapped text high"), needed, label->height());
             return;
         }
-        const int width = fm.horizontalAdvance(label->text());
+        const int width = fm.horizontalAdvance(shownText(label));
         if (width > label->width())
             problems << tooWide(w, QStringLiteral("text"), width, label->width());
         // Drawn from the top: what shows of the text ends with its lowest ink.

@@ -33,6 +33,7 @@ class TForm1;
 
 namespace tamsel::ui {
 
+class RetirementPart;
 class ScheduleTableModel;
 class ScheduleTableView;
 
@@ -74,6 +75,8 @@ public:
     ScheduleTableView* table() const { return table_; }
     ScheduleTableModel* tableModel() const { return model_; }
     ScheduleChart* chart() const { return chart_; }
+    // The retirement years under the saving years (hidden until asked for).
+    RetirementPart* retirement() const { return retirement_; }
 
 public slots:
     // Pins the plan on show in the form's comparison; clears it.
@@ -92,6 +95,8 @@ private:
     void build();
     void refreshSoon();
     void fitAssumptions();
+    // The chart's retirement years follow the retirement part.
+    void showRetirementOnChart();
     void placeBesideMainWindow();
     // Shows a failure (the one of an unexpected case) instead of letting it
     // reach the event loop.
@@ -118,6 +123,7 @@ private:
     ScheduleChart* chart_ = nullptr;
     ScheduleTableModel* model_ = nullptr;
     ScheduleTableView* table_ = nullptr;
+    RetirementPart* retirement_ = nullptr;
 };
 
 } // namespace tamsel::ui
