@@ -20,7 +20,8 @@ trap xvfb_stop EXIT
 # Alt+H and "about" Alt+A, to show the results, the help panel or the About
 # box (which is then what is taken). "yby" opens the Year by Year window
 # with Ctrl+Y and takes it; "compare" also pins that plan, calculates again
-# with a salary of 50000 and takes the comparison.
+# with a salary of 50000 and takes the comparison; "retire" shows the
+# retirement years with an age now of 25.
 cases=(
   "en_US-calc LC_ALL=en_US.UTF-8"
   "en_US-help LC_ALL=en_US.UTF-8"
@@ -39,6 +40,7 @@ cases=(
   "yby-compare-calc LC_ALL=en_US.UTF-8"
   "de_DE-yby-calc LC_ALL=de_DE.UTF-8"
   "scale2-yby-calc LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=2"
+  "yby-retire-calc LC_ALL=en_US.UTF-8"
 )
 for c in "${cases[@]}"; do
   read -r name vars <<<"$c"
@@ -63,6 +65,13 @@ for c in "${cases[@]}"; do
           xdotool key --window "$main" ctrl+a
           xdotool type --window "$main" 50000
           xdotool key --window "$main" alt+c
+          ;;
+        *retire*)
+          xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+          xdotool key --window "$wid" alt+r
+          sleep 0.5
+          xdotool key --window "$wid" alt+g
+          xdotool type --window "$wid" 25
           ;;
       esac
       ;;
