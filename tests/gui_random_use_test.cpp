@@ -393,5 +393,45 @@ private slots:
     }
 };
 
-QTEST_MAIN(RandomUseTest)
+// The seed's few drawdowns come before any Calculate or after one that
+// leaves nothing to draw on: the drawdown action on screen, played on a
+// projection, one action after another as random use plays them.
+class DrawdownOnScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawdownActionsShowTheCoresYears()
+    {
+        GuiFixture gui;
+        QVERIFY(gui.start());
+        QTest::mouseClick(gui.widget("BtnCalc"), Qt::LeftButton);
+        const std::vector<std::vector<std::string>> actions = {
+            {"drawdown", "20000", "5", "0.00"}, {"income-to", "25", "4", "3"},   {"drawdown", "0", "4", "3"},
+            {"drawdown", "1000", "-100", "3"},  {"drawdown", "1000", "4", "-100"}, {"drawdown", "1000", "-.", "3"},
+            {"income-to", "1001", "4", "3"},    {"income-to", "1", "0", "0"},     {"drawdown", "1e6", "4", "3"}};
+        int shown = 0;
+        for (const auto& words : actions) {
+            Action a;
+            a.kind = Action::Kind::Drawdown;
+            a.name = words[0];
+            a.words.assign(words.begin() + 1, words.end());
+            QVERIFY(drawDown(gui, a));
+            QVERIFY(settle(gui));
+            const QStringList problems = retirementProblems(gui, a);
+            QVERIFY2(problems.isEmpty(), qPrintable(QString::fromStdString(a.scriptLine()) + QLatin1Char('\n') +
+                                                    problems.join(QLatin1Char('\n'))));
+            if (gui.window->yearByYear()->retirement()->model()->rowCount() > 0)
+                ++shown;
+        }
+        QCOMPARE(shown, static_cast<int>(actions.size())); // each has a fund to draw on and texts that read
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    RandomUseTest random;
+    DrawdownOnScreenTest drawdown;
+    return QTest::qExec(&random, argc, argv) | QTest::qExec(&drawdown, argc, argv);
+}
 #include "gui_random_use_test.moc"
