@@ -6,6 +6,7 @@
 
 #include "calc/tform1.h"
 #include "ui/calculator/main_window.h"
+#include "ui/year_by_year/retirement_part.h"
 #include "ui/year_by_year/schedule_table.h"
 #include "ui/shared/window_style.h"
 #include "ui/year_by_year/year_by_year_window.h"
@@ -87,6 +88,42 @@ private:
     std::unique_ptr<ui::MainWindow> window_;
 };
 
+// The window open on the start projection with the retirement years shown
+// and an income of 0, so the fund lasts all 1,000 retirement years: one
+// refresh of the window (the schedule, the drawdown, both tables and the
+// chart) and its repaint, as after each Calculate or inflation change.
+class RetirementRefresh : public bench::Case {
+public:
+    RetirementRefresh()
+    {
+        form_ = std::make_unique<TForm1>(boxes_, LocaleSettings{});
+        window_ = std::make_unique<ui::MainWindow>(*form_);
+        form_->create();
+        window_->showFirst();
+        QApplication::processEvents();
+        form_->BtnCalcClick();
+        RetirementInputs& in = form_->retirementInputs();
+        in.shown = true;
+        in.income = "0";
+        in.incomeOwn = true;
+        window_->openYearByYear();
+        QApplication::processEvents();
+    }
+
+    void run() override
+    {
+        ui::YearByYearWindow* yby = window_->yearByYear();
+        yby->refresh();
+        yby->repaint();
+        benchmark::DoNotOptimize(yby->retirement()->outcome().drawdown.years.size());
+    }
+
+private:
+    bench::SilentBoxes boxes_;
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<ui::MainWindow> window_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,6 +141,7 @@ int main(int argc, char** argv)
         {"1,000-year table (schedule, model, columns)", [] { return std::make_unique<Table>(); }},
         {"open Year by Year, 40 years", [] { return std::make_unique<Open>(40); }, true},
         {"open Year by Year, 1,000 years", [] { return std::make_unique<Open>(1000); }, true},
+        {"1,000-year drawdown, window refreshed", [] { return std::make_unique<RetirementRefresh>(); }},
     };
     return bench::benchMain(argc, argv, operations);
 }

@@ -2,7 +2,10 @@
 
 #include "failure.h"
 #include "numtext.h"
+#include "schedule_texts.h"
 #include "tform1.h"
+
+#include <algorithm>
 
 namespace tamsel {
 
@@ -140,6 +143,176 @@ std::string retirementSentence(const RetirementOutcome& outcome, const LocaleSet
     const std::int32_t full = last.k - 1;
     return at + "the fund pays for " + std::to_string(full) + (full == 1 ? " year" : " years") + " and " + lastPaid +
            " in year " + std::to_string(last.k) + age(last.k) + ", then it is empty.";
+}
+
+std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, const TForm1& window)
+{
+    const auto problem = [](std::string message) {
+        return std::optional<RetirementProblem>(RetirementProblem{RetirementField::LastsUntil, std::move(message)});
+    };
+    std::optional<std::int32_t> years;
+    if (inputs.untilAge) {
+        const auto age = blank(inputs.ageNow) ? std::nullopt : readAge(inputs.ageNow);
+        if (!age)
+            return problem("Enter the age now to choose an age");
+        const auto until = readAge(inputs.lastsUntil);
+        const auto fund = fundAtRetirement(window.record().periods());
+        if (!until)
+            return problem("The age must be a whole number of years from 0 to " + std::to_string(MaxAgeNow));
+        if (!fund)
+            return problem("There is no fund to draw on");
+        const std::int64_t retired = *age + fund->years;
+        const std::int64_t oldest = std::min<std::int64_t>(retired + MaxRetirementYears, MaxAgeNow);
+        if (*until <= retired || *until > oldest)
+            return problem(retired >= oldest ? "No age up to " + std::to_string(MaxAgeNow) + " is after the saving years"
+                                             : "The age must be from " + std::to_string(retired + 1) + " to " +
+                                                   std::to_string(oldest));
+        years = static_cast<std::int32_t>(*until - retired);
+    } else {
+        years = readRetirementYears(inputs.lastsUntil);
+        if (!years)
+            return problem("The years must be a whole number from 1 to " + std::to_string(MaxRetirementYears));
+    }
+    const auto income = lastingIncome(inputs, window, *years);
+    if (!income)
+        return problem("That income cannot be worked out from the fund, rate and raise");
+    try {
+        inputs.income = fixedText(income->today, window.form().locale());
+    } catch (const Failure& f) {
+        return problem(f.message());
+    }
+    inputs.incomeOwn = true;
+    return std::nullopt;
+}
+
+RetirementOutcome followedOutcome(const TForm1& window, RetirementInputs* followed)
+{
+    RetirementInputs inputs = window.retirementInputs();
+    followPlan(inputs, window);
+    RetirementOutcome out = workOut(inputs, window);
+    if (followed)
+        *followed = std::move(inputs);
+    return out;
+}
+
+int retirementColumnCount(bool ages) { return ages ? 6 : 5; }
+
+RetirementColumn retirementColumn(int index, bool ages)
+{
+    if (!ages && index >= static_cast<int>(RetirementColumn::Age))
+        ++index;
+    return static_cast<RetirementColumn>(std::clamp(index, 0, static_cast<int>(RetirementColumn::BalanceToday)));
+}
+
+std::string retirementHeader(RetirementColumn column)
+{
+    switch (column) {
+    case RetirementColumn::Year:
+        return "Year";
+    case RetirementColumn::Age:
+        return "Age";
+    case RetirementColumn::Paid:
+        return "Income paid";
+    case RetirementColumn::Balance:
+        return "Balance";
+    case RetirementColumn::PaidToday:
+        return "Income in today's money";
+    case RetirementColumn::BalanceToday:
+        return "Balance in today's money";
+    }
+    return {};
+}
+
+std::string retirementCsvHeader(RetirementColumn column)
+{
+    return column == RetirementColumn::Year ? "Retirement year" : retirementHeader(column);
+}
+
+std::optional<Ext> retirementFigure(const RetirementOutcome& outcome, std::size_t row, RetirementColumn column)
+{
+    const RetirementYear& y = outcome.drawdown.years[row];
+    switch (column) {
+    case RetirementColumn::Year:
+        return Ext(y.year);
+    case RetirementColumn::Age:
+        return outcome.ageNow ? std::optional<Ext>(Ext(ageIn(outcome, y.k))) : std::nullopt;
+    case RetirementColumn::Paid:
+        return y.paid;
+    case RetirementColumn::Balance:
+        return y.balance;
+    case RetirementColumn::PaidToday:
+        return y.paidToday;
+    case RetirementColumn::BalanceToday:
+        return y.balanceToday;
+    }
+    return std::nullopt;
+}
+
+std::string retirementCellText(const RetirementOutcome& outcome, std::size_t row, RetirementColumn column,
+                               const LocaleSettings& locale)
+{
+    const RetirementYear& y = outcome.drawdown.years[row];
+    switch (column) {
+    case RetirementColumn::Year:
+        return std::to_string(y.year);
+    case RetirementColumn::Age:
+        return outcome.ageNow ? std::to_string(ageIn(outcome, y.k)) : std::string();
+    default:
+        return moneyText(retirementFigure(outcome, row, column), locale);
+    }
+}
+
+std::string retirementTitle() { return "Retirement years"; }
+
+std::string retirementBalanceName() { return "Balance in retirement"; }
+
+std::string runsOutMark(const RetirementOutcome& outcome)
+{
+    const Drawdown& d = outcome.drawdown;
+    if (d.end != DrawdownEnd::RunsOut || d.years.empty())
+        return {};
+    const RetirementYear& last = d.years.back();
+    std::string mark = "Empty in year " + std::to_string(last.year);
+    if (outcome.ageNow)
+        mark += " (age " + std::to_string(ageIn(outcome, last.k)) + ")";
+    return mark;
+}
+
+std::string retirementYearText(const RetirementOutcome& outcome, std::int64_t year, const LocaleSettings& locale)
+{
+    if (!outcome.hasDrawdown() || outcome.drawdown.years.empty())
+        return {};
+    const std::int64_t first = outcome.drawdown.years.front().year;
+    if (year < first || year - first >= static_cast<std::int64_t>(outcome.drawdown.years.size()))
+        return {};
+    const auto row = static_cast<std::size_t>(year - first);
+    const RetirementYear& y = outcome.drawdown.years[row];
+    std::string text = "Year " + std::to_string(year) + " (retirement year " + std::to_string(y.k);
+    if (outcome.ageNow)
+        text += ", age " + std::to_string(ageIn(outcome, y.k));
+    text += ")";
+    for (const RetirementColumn c : {RetirementColumn::Balance, RetirementColumn::Paid, RetirementColumn::BalanceToday,
+                                     RetirementColumn::PaidToday})
+        text += "\n" + retirementHeader(c) + ": " + retirementCellText(outcome, row, c, locale);
+    return text;
+}
+
+std::vector<std::string> retirementInputLines(const RetirementInputs& inputs, const RetirementOutcome& outcome,
+                                              const LocaleSettings& locale)
+{
+    std::vector<std::string> lines;
+    if (outcome.rates) {
+        lines.push_back("Yearly income in today's money: " + money(outcome.rates->income, locale));
+        lines.push_back("Fund rate in retirement: " + rateText(div(outcome.rates->ratePercent, 100), locale));
+        lines.push_back("Yearly raise of the income: " + rateText(div(outcome.rates->raisePercent, 100), locale));
+    } else {
+        lines.push_back("Yearly income in today's money: " + inputs.income);
+        lines.push_back("Fund rate in retirement: " + inputs.rate + "%");
+        lines.push_back("Yearly raise of the income: " + inputs.raise + "%");
+    }
+    if (outcome.ageNow)
+        lines.push_back("Age now: " + std::to_string(*outcome.ageNow));
+    return lines;
 }
 
 } // namespace tamsel

@@ -22,6 +22,13 @@ struct RetirementInputs {
     std::string rate;   // fund rate in retirement, percent
     std::string raise;  // yearly raise of the income, percent
     std::string ageNow; // optional: empty for none
+    // The retirement years are shown (table, chart) and saved (report, CSV,
+    // Copy Results) only once the user asks for them.
+    bool shown = false;
+    // "The income that lasts until": a count of retirement years, or an age
+    // when untilAge (which needs the age now).
+    std::string lastsUntil = std::to_string(StartRetirementYears);
+    bool untilAge = false;
     // An input the user has not typed follows the plan on show: the rate is
     // the last period's, the raise the inflation rate, the income the one
     // that lasts StartRetirementYears years.
@@ -32,7 +39,7 @@ struct RetirementInputs {
     bool operator==(const RetirementInputs&) const = default;
 };
 
-enum class RetirementField { Income, Rate, Raise, AgeNow };
+enum class RetirementField { Income, Rate, Raise, AgeNow, LastsUntil };
 
 // An input that does not read, and why, worded for the user.
 struct RetirementProblem {
@@ -71,5 +78,39 @@ std::string retirementSentence(const RetirementOutcome& outcome, const LocaleSet
 
 // Age in retirement year `k` (the age now plus the saving years plus k).
 std::int64_t ageIn(const RetirementOutcome& outcome, std::int32_t k);
+
+// Reads "the income that lasts until" and puts the income that empties the
+// fund in that year into inputs.income as the user's own; on a text that
+// does not read, or an income that cannot be worked out, says why and leaves
+// the income as it was.
+std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, const TForm1& window);
+
+// The inputs as the window and the exports follow them: the plan on show
+// fills in what the user has not typed.
+RetirementOutcome followedOutcome(const TForm1& window, RetirementInputs* followed = nullptr);
+
+// ---- the texts of the retirement years, on screen, on paper and in files ----
+// The columns of the retirement table; Age is there only with an age now.
+enum class RetirementColumn { Year, Age, Paid, Balance, PaidToday, BalanceToday };
+int retirementColumnCount(bool ages);
+RetirementColumn retirementColumn(int index, bool ages);
+std::string retirementHeader(RetirementColumn column);
+std::string retirementCsvHeader(RetirementColumn column);
+// The number behind a cell: Year is the year counted from now, Age the age.
+std::optional<Ext> retirementFigure(const RetirementOutcome& outcome, std::size_t row, RetirementColumn column);
+std::string retirementCellText(const RetirementOutcome& outcome, std::size_t row, RetirementColumn column,
+                               const LocaleSettings& locale);
+// The section's title and the name of its curve on the chart.
+std::string retirementTitle();
+std::string retirementBalanceName();
+// "Empty in year 66": the mark where the fund runs out on the chart.
+std::string runsOutMark(const RetirementOutcome& outcome);
+// The figures of the retirement year counted `year` from now, one
+// "name: figure" line each after "Year N" (with the age); empty when the
+// drawdown has no such year.
+std::string retirementYearText(const RetirementOutcome& outcome, std::int64_t year, const LocaleSettings& locale);
+// The inputs as "name: value" lines, in the user's number format.
+std::vector<std::string> retirementInputLines(const RetirementInputs& inputs, const RetirementOutcome& outcome,
+                                              const LocaleSettings& locale);
 
 } // namespace tamsel

@@ -46,4 +46,49 @@ std::string scheduleCsv(const Schedule& schedule, const Schedule* pinned)
     return csv;
 }
 
+std::string retirementCsv(const RetirementInputs&, const RetirementOutcome& outcome, const std::string& sentence)
+{
+    std::string csv = "\r\nRetirement income today,Fund rate in retirement %,Yearly raise %,Age now\r\n";
+    if (outcome.rates) {
+        csv += fixedText(outcome.rates->income, plainNumbers());
+        appendField(csv, outcome.rates->ratePercent);
+        appendField(csv, outcome.rates->raisePercent);
+    } else {
+        csv += ",,";
+    }
+    csv += ',';
+    if (outcome.ageNow)
+        csv += std::to_string(*outcome.ageNow);
+    csv += "\r\n\r\n";
+    const bool ages = outcome.ageNow.has_value();
+    const int columns = retirementColumnCount(ages);
+    for (int c = 0; c < columns; ++c) {
+        if (c)
+            csv += ',';
+        csv += retirementCsvHeader(retirementColumn(c, ages));
+    }
+    csv += "\r\n";
+    if (outcome.hasDrawdown())
+        for (std::size_t i = 0; i < outcome.drawdown.years.size(); ++i) {
+            csv += std::to_string(outcome.drawdown.years[i].year);
+            for (int c = 1; c < columns; ++c) {
+                const RetirementColumn column = retirementColumn(c, ages);
+                if (column == RetirementColumn::Age)
+                    csv += ',' + std::to_string(ageIn(outcome, outcome.drawdown.years[i].k));
+                else
+                    appendField(csv, retirementFigure(outcome, i, column));
+            }
+            csv += "\r\n";
+        }
+    // The sentence holds commas: one quoted field, its quotes doubled.
+    csv += "\r\n\"";
+    for (const char ch : sentence) {
+        if (ch == '"')
+            csv += '"';
+        csv += ch;
+    }
+    csv += "\"\r\n";
+    return csv;
+}
+
 } // namespace tamsel

@@ -22,9 +22,21 @@ ScheduleView scheduleView(const TForm1& form)
     view.pinned = form.pinnedSchedule();
     view.assumptions = assumptionLines(form.record().periods(), view.current, view.inflationPercent, view.locale,
                                        form.comparison().pinnedPeriods());
+    if (form.retirementInputs().shown) {
+        RetirementInputs followed;
+        view.retirement = followedOutcome(form, &followed);
+        view.retirementInputs = std::move(followed);
+        view.retirementSentence = retirementSentence(*view.retirement, view.locale);
+    }
     return view;
 }
 
-std::string scheduleCsv(const ScheduleView& view) { return scheduleCsv(view.current, view.pinnedOrNull()); }
+std::string scheduleCsv(const ScheduleView& view)
+{
+    std::string csv = scheduleCsv(view.current, view.pinnedOrNull());
+    if (view.retirement)
+        csv += retirementCsv(*view.retirementInputs, *view.retirement, view.retirementSentence);
+    return csv;
+}
 
 } // namespace tamsel

@@ -4,6 +4,7 @@
 // assumptions in plain words. The Year by Year window, the CSV file and the
 // report each take this from the form; none needs another to be open.
 #include "locale_settings.h"
+#include "retirement_plan.h"
 #include "schedule.h"
 
 #include <optional>
@@ -20,6 +21,11 @@ struct ScheduleView {
     Schedule current;
     std::optional<Schedule> pinned;
     std::vector<std::string> assumptions;
+    // The retirement years, when the user shows them: the inputs as followed,
+    // what they give and the sentence.
+    std::optional<RetirementInputs> retirementInputs;
+    std::optional<RetirementOutcome> retirement;
+    std::string retirementSentence;
 
     const Schedule* pinnedOrNull() const { return pinned ? &*pinned : nullptr; }
     int columnCount() const;
@@ -29,7 +35,8 @@ struct ScheduleView {
 
 ScheduleView scheduleView(const TForm1& form);
 
-// The CSV file of the view (see scheduleCsv).
+// The CSV file of the view (see scheduleCsv), with the retirement section
+// after the saving years when the retirement years are shown.
 std::string scheduleCsv(const ScheduleView& view);
 
 } // namespace tamsel

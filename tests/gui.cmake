@@ -26,6 +26,18 @@ target_link_libraries(gui_year_by_year_test PRIVATE gui_fixture tamsel_script)
 add_test(NAME gui_year_by_year_test COMMAND gui_year_by_year_test)
 set_tests_properties(gui_year_by_year_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 
+# The retirement part of the Year by Year window; its layout also at the
+# scale factors of high-density screens.
+add_executable(gui_retirement_test gui_retirement_test.cpp)
+target_link_libraries(gui_retirement_test PRIVATE gui_fixture)
+add_test(NAME gui_retirement_test COMMAND gui_retirement_test)
+set_tests_properties(gui_retirement_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+foreach(scale 1.5 2)
+  add_test(NAME gui_retirement_test_scale_${scale} COMMAND gui_retirement_test textsFitAtThisScale)
+  set_tests_properties(gui_retirement_test_scale_${scale} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
+endforeach()
+
 # Random use of the real window checks with the same decoder and checker as
 # the fuzz target.
 target_link_libraries(gui_random_use_test PRIVATE tamsel_checks)

@@ -5,12 +5,19 @@
 #include "gui_fixture.h"
 #include "user_actions.h"
 
+#include "calc/failure.h"
+#include "calc/numtext.h"
+#include "calc/retirement.h"
+#include "calc/schedule_texts.h"
+#include "ui/year_by_year/retirement_part.h"
 #include "ui/year_by_year/schedule_table.h"
 #include "ui/calculator/spin_box.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QClipboard>
 #include <QLabel>
 #include <QTest>
@@ -93,6 +100,112 @@ void pressKey(const std::string& name)
     QTest::keyClick(to, key, alt ? Qt::AltModifier : Qt::NoModifier);
 }
 
+// The drawdown on screen: the command's three texts typed into the Year by
+// Year window's retirement part (for income-to, the years, then Fill In
+// Income), opened and shown as a user would.
+bool drawDown(GuiFixture& gui, const Action& a)
+{
+    using tamsel::RetirementField;
+    if (a.words.size() != 3)
+        return true;
+    gui.window->openYearByYear();
+    tamsel::ui::YearByYearWindow* yby = gui.window->yearByYear();
+    if (!yby)
+        return true;
+    tamsel::ui::RetirementPart* part = yby->retirement();
+    if (!part->showBox()->isChecked())
+        QTest::mouseClick(part->showBox(), Qt::LeftButton);
+    const bool incomeTo = a.name == "income-to";
+    if (incomeTo && part->untilKind()->currentIndex() != 0) {
+        part->untilKind()->setCurrentIndex(0);
+        emit part->untilKind()->activated(0);
+    }
+    const std::pair<RetirementField, const std::string*> boxes[] = {
+        {incomeTo ? RetirementField::LastsUntil : RetirementField::Income, &a.words[0]},
+        {RetirementField::Rate, &a.words[1]},
+        {RetirementField::Raise, &a.words[2]}};
+    for (const auto& [field, text] : boxes) {
+        QLineEdit* edit = part->edit(field);
+        edit->setFocus();
+        edit->selectAll();
+        const QString keys = typable(*text);
+        if (keys.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        for (const QChar c : keys) {
+            if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+                QTest::keyClick(edit, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    if (incomeTo)
+        QTest::mouseClick(part->fillButton(), Qt::LeftButton);
+    return true;
+}
+
+// The window's retirement rows after a drawdown action against the core's
+// drawdown of the texts its boxes hold: no row where an input does not read
+// or nothing is left to draw on, and for income-to the income that lasts.
+QStringList retirementProblems(GuiFixture& gui, const Action& a)
+{
+    using tamsel::RetirementField;
+    tamsel::ui::YearByYearWindow* yby = gui.window->yearByYear();
+    if (a.words.size() != 3)
+        return {};
+    if (!yby || !yby->retirement()->isVisible())
+        return {QStringLiteral("the retirement part did not show")};
+    QCoreApplication::processEvents();
+    const tamsel::ui::RetirementPart* part = yby->retirement();
+    const tamsel::LocaleSettings& locale = gui.form.form().locale();
+    const auto text = [&](RetirementField f) { return part->edit(f)->text().toStdString(); };
+    const auto fund = tamsel::fundAtRetirement(gui.form.record().periods());
+    const tamsel::Ext base = gui.form.inflationBase();
+    QStringList problems;
+    if (a.name == "income-to") {
+        const auto years = tamsel::readRetirementYears(text(RetirementField::LastsUntil));
+        const auto rates = tamsel::readRetirementRates("0", text(RetirementField::Rate),
+                                                       text(RetirementField::Raise), locale);
+        if (fund && years && rates)
+            if (const auto income = tamsel::incomeTo(*fund, base, *years, *rates)) {
+                std::string want;
+                try {
+                    want = tamsel::fixedText(income->today, locale);
+                } catch (const tamsel::Failure&) {
+                    want = text(RetirementField::Income); // too large to show: the box keeps its text
+                }
+                if (text(RetirementField::Income) != want)
+                    problems << QStringLiteral("Fill In Income gave \"%1\", the core %2")
+                                    .arg(QString::fromStdString(text(RetirementField::Income)),
+                                         QString::fromStdString(want));
+            }
+    }
+    const auto rates = tamsel::readRetirementRates(text(RetirementField::Income), text(RetirementField::Rate),
+                                                   text(RetirementField::Raise), locale);
+    const int rows = part->model()->rowCount();
+    if (!fund || !rates || !part->problem(RetirementField::AgeNow).isEmpty()) {
+        if (rows != 0)
+            problems << QStringLiteral("%1 retirement years shown with nothing to draw them from").arg(rows);
+        return problems;
+    }
+    const tamsel::Drawdown want = tamsel::drawdown(*fund, base, *rates);
+    if (rows != static_cast<int>(want.years.size()))
+        return problems << QStringLiteral("%1 retirement years shown, the core has %2").arg(rows).arg(want.years.size());
+    for (int r = 0; r < rows && problems.size() < 10; ++r) {
+        const tamsel::RetirementYear& y = want.years[static_cast<std::size_t>(r)];
+        const std::pair<tamsel::RetirementColumn, tamsel::Ext> cells[] = {
+            {tamsel::RetirementColumn::Paid, y.paid},
+            {tamsel::RetirementColumn::Balance, y.balance},
+            {tamsel::RetirementColumn::PaidToday, y.paidToday},
+            {tamsel::RetirementColumn::BalanceToday, y.balanceToday}};
+        for (const auto& [column, figure] : cells)
+            if (part->model()->cellText(r, column) != QString::fromStdString(tamsel::moneyText(figure, locale)))
+                problems << QStringLiteral("retirement year %1 shows \"%2\"")
+                                .arg(y.k)
+                                .arg(part->model()->cellText(r, column));
+    }
+    return problems;
+}
+
 // The action as a user does it on screen. Moving the window and the screen's
 // width are the window system's business and are left out. False when a box
 // shown while typing never went.
@@ -138,8 +251,8 @@ bool play(GuiFixture& gui, const Action& a)
         QTest::keyClick(gui.window->focusWidget() ? gui.window->focusWidget() : gui.window.get(), Qt::Key_Y,
                         Qt::ControlModifier);
         return true;
-    case K::Drawdown: // the checker works the phase out from the form's record: nothing to press
-        return true;
+    case K::Drawdown: // typed into the Year by Year window; the checker also works it out from the record
+        return drawDown(gui, a);
     }
     return true;
 }
@@ -260,6 +373,8 @@ private slots:
             checker.afterAction();
             QStringList problems = mirrorProblems(gui);
             problems << yearByYearProblems(gui, a.kind == Action::Kind::Schedule);
+            if (a.kind == Action::Kind::Drawdown)
+                problems << retirementProblems(gui, a);
             if (a.kind == Action::Kind::Schedule)
                 ++windowReads;
             for (const std::string& p : checker.problems())
@@ -278,5 +393,45 @@ private slots:
     }
 };
 
-QTEST_MAIN(RandomUseTest)
+// The seed's few drawdowns come before any Calculate or after one that
+// leaves nothing to draw on: the drawdown action on screen, played on a
+// projection, one action after another as random use plays them.
+class DrawdownOnScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawdownActionsShowTheCoresYears()
+    {
+        GuiFixture gui;
+        QVERIFY(gui.start());
+        QTest::mouseClick(gui.widget("BtnCalc"), Qt::LeftButton);
+        const std::vector<std::vector<std::string>> actions = {
+            {"drawdown", "20000", "5", "0.00"}, {"income-to", "25", "4", "3"},   {"drawdown", "0", "4", "3"},
+            {"drawdown", "1000", "-100", "3"},  {"drawdown", "1000", "4", "-100"}, {"drawdown", "1000", "-.", "3"},
+            {"income-to", "1001", "4", "3"},    {"income-to", "1", "0", "0"},     {"drawdown", "1e6", "4", "3"}};
+        int shown = 0;
+        for (const auto& words : actions) {
+            Action a;
+            a.kind = Action::Kind::Drawdown;
+            a.name = words[0];
+            a.words.assign(words.begin() + 1, words.end());
+            QVERIFY(drawDown(gui, a));
+            QVERIFY(settle(gui));
+            const QStringList problems = retirementProblems(gui, a);
+            QVERIFY2(problems.isEmpty(), qPrintable(QString::fromStdString(a.scriptLine()) + QLatin1Char('\n') +
+                                                    problems.join(QLatin1Char('\n'))));
+            if (gui.window->yearByYear()->retirement()->model()->rowCount() > 0)
+                ++shown;
+        }
+        QCOMPARE(shown, static_cast<int>(actions.size())); // each has a fund to draw on and texts that read
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    RandomUseTest random;
+    DrawdownOnScreenTest drawdown;
+    return QTest::qExec(&random, argc, argv) | QTest::qExec(&drawdown, argc, argv);
+}
 #include "gui_random_use_test.moc"

@@ -31,20 +31,10 @@ QString tooWide(const QWidget* w, const QString& what, int needed, int room)
     return QStringLiteral("%1: %2 %3 in %4").arg(nameOf(w), what).arg(needed).arg(room);
 }
 
-// The text a label draws: with a buddy, "&x" shows as an underlined x and
-// "&&" as one "&".
+// A label with a buddy shows its "&" as the underline of the next letter.
 QString shownText(const QLabel* label)
 {
-    QString text = label->text();
-    if (!label->buddy())
-        return text;
-    QString shown;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size())
-            ++i;
-        shown += text[i];
-    }
-    return shown;
+    return label->buddy() ? ui::withoutMnemonic(label->text()) : label->text();
 }
 
 // Where a one-line label draws its text, in its parent's coordinates.

@@ -21,7 +21,8 @@ trap xvfb_stop EXIT
 # box (which is then what is taken). "yby" opens the Year by Year window
 # with Ctrl+Y and takes it; "compare" also pins that plan, calculates again
 # with a salary of 50000 and takes the comparison. "goal" opens the Reach a
-# Goal window with Ctrl+G, asks for a fund of 300000 and takes it.
+# Goal window with Ctrl+G, asks for a fund of 300000 and takes it; "retire"
+# shows the retirement years with an age now of 25.
 cases=(
   "en_US-calc LC_ALL=en_US.UTF-8"
   "en_US-help LC_ALL=en_US.UTF-8"
@@ -43,6 +44,7 @@ cases=(
   "goal-calc LC_ALL=en_US.UTF-8"
   "de_DE-goal-calc LC_ALL=de_DE.UTF-8"
   "scale2-goal-calc LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=2"
+  "yby-retire-calc LC_ALL=en_US.UTF-8"
 )
 for c in "${cases[@]}"; do
   read -r name vars <<<"$c"
@@ -67,6 +69,13 @@ for c in "${cases[@]}"; do
           xdotool key --window "$main" ctrl+a
           xdotool type --window "$main" 50000
           xdotool key --window "$main" alt+c
+          ;;
+        *retire*)
+          xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+          xdotool key --window "$wid" alt+r
+          sleep 0.5
+          xdotool key --window "$wid" alt+g
+          xdotool type --window "$wid" 25
           ;;
       esac
       ;;

@@ -21,7 +21,24 @@ ReportContent currentReport(const TForm1& form)
     content.results = resultLines(form);
     content.locale = view.locale;
     content.assumptions = qsList(view.assumptions);
-    content.paintChart = chartPainter(makeChartData(view.current, view.pinned, view.locale), paperPalette());
+    ChartData chart = makeChartData(view.current, view.pinned, view.locale);
+    setRetirement(chart, view.retirement);
+    content.paintChart = chartPainter(std::move(chart), paperPalette());
+    if (view.retirement) {
+        const RetirementOutcome& r = *view.retirement;
+        content.retirementInputs = qsList(retirementInputLines(*view.retirementInputs, r, view.locale));
+        content.retirementSentence = qs(view.retirementSentence);
+        const bool ages = r.ageNow.has_value();
+        for (int col = 0; col < retirementColumnCount(ages); ++col)
+            content.retirementHeaders << qs(retirementHeader(retirementColumn(col, ages)));
+        if (r.hasDrawdown())
+            for (std::size_t i = 0; i < r.drawdown.years.size(); ++i) {
+                QStringList row;
+                for (int col = 0; col < retirementColumnCount(ages); ++col)
+                    row << qs(retirementCellText(r, i, retirementColumn(col, ages), view.locale));
+                content.retirementRows.push_back(std::move(row));
+            }
+    }
     content.schedule = std::move(view.current);
     content.pinned = std::move(view.pinned);
     return content;
@@ -41,7 +58,18 @@ void saveReportPdf(QWidget* parent, const TForm1& form)
 
 void copyResults(const TForm1& form)
 {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(resultsText(form)));
+    std::string text = resultsText(form);
+    // With the retirement years shown, their inputs and outcome follow.
+    if (form.retirementInputs().shown) {
+        RetirementInputs followed;
+        const RetirementOutcome outcome = followedOutcome(form, &followed);
+        const LocaleSettings& locale = form.form().locale();
+        text += "\n" + retirementTitle() + "\n";
+        for (const std::string& line : retirementInputLines(followed, outcome, locale))
+            text += line + "\n";
+        text += retirementSentence(outcome, locale) + "\n";
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 } // namespace tamsel::ui

@@ -2,6 +2,7 @@
 
 #include "ui/shared/texts.h"
 
+#include "calc/retirement_plan.h"
 #include "calc/schedule_texts.h"
 
 #include <QFontMetricsF>
@@ -43,6 +44,8 @@ struct Table {
     double headerHeight = 0;
 };
 
+void fitTable(Table& t, QPaintDevice& device, double width);
+
 Table makeTable(const ReportContent& c, QPaintDevice& device, double width)
 {
     Table t;
@@ -59,6 +62,13 @@ Table makeTable(const ReportContent& c, QPaintDevice& device, double width)
         t.rows.push_back(std::move(row));
     }
 
+    fitTable(t, device, width);
+    return t;
+}
+
+// The widths and fonts of a table whose texts are in place.
+void fitTable(Table& t, QPaintDevice& device, double width)
+{
     // The widest text of each column sets its width; a table wider than the
     // page gets a smaller font.
     double points = 9;
@@ -87,6 +97,14 @@ Table makeTable(const ReportContent& c, QPaintDevice& device, double width)
         }
         points = std::max(5.0, points * width / total * 0.98);
     }
+}
+
+Table makeRetirementTable(const ReportContent& c, QPaintDevice& device, double width)
+{
+    Table t;
+    t.headers = c.retirementHeaders;
+    t.rows = c.retirementRows;
+    fitTable(t, device, width);
     return t;
 }
 
@@ -101,13 +119,14 @@ public:
         y_ = area_.top();
     }
 
-    int run(const ReportContent& c, const Table& table)
+    int run(const ReportContent& c, const Table& table, const Table& retirementTable)
     {
         title(c);
         results(c);
         assumptions(c);
         chart(c);
         tableRows(c, table);
+        retirement(c, retirementTable);
         footer();
         return page_;
     }
@@ -152,9 +171,44 @@ private:
         if (c.assumptions.isEmpty())
             return;
         heading(QStringLiteral("Assumptions"));
+        paragraphs(c.assumptions);
+    }
+
+    // The retirement years after the saving years: their inputs, the
+    // sentence and the table, its rows shaded apart.
+    void retirement(const ReportContent& c, const Table& t)
+    {
+        if (c.retirementSentence.isEmpty())
+            return;
+        room(mm(12) + bodyFont().pointSizeF() * 4);
+        heading(qs(retirementTitle()));
+        paragraphs(c.retirementInputs + QStringList{c.retirementSentence});
+        if (t.rows.empty())
+            return;
+        y_ += mm(2);
+        room(t.headerHeight + t.rowHeight * 3);
+        tableHeader(t);
+        for (std::size_t i = 0; i < t.rows.size(); ++i) {
+            if (y_ + t.rowHeight > area_.bottom()) {
+                newPage();
+                tableHeader(t);
+            }
+            if (painter_) {
+                painter_->fillRect(QRectF(area_.left(), y_, area_.width(), t.rowHeight),
+                                   i % 2 ? QColor(250, 232, 236) : QColor(253, 243, 245));
+                painter_->setFont(t.font);
+                painter_->setPen(Qt::black);
+                cells(t, t.rows[i]);
+            }
+            y_ += t.rowHeight;
+        }
+    }
+
+    void paragraphs(const QStringList& texts)
+    {
         const QFont font = bodyFont();
         const QFontMetricsF fm(font, &writer_);
-        for (const QString& text : c.assumptions) {
+        for (const QString& text : texts) {
             const double h =
                 fm.boundingRect(QRectF(0, 0, area_.width(), area_.height()), Qt::TextWordWrap, text).height();
             room(h);
@@ -316,12 +370,13 @@ int writeReportPdf(QIODevice& device, const ReportContent& content, const QPageS
     const QRectF paintRect(QPointF(0, 0), QSizeF(writer.pageLayout().paintRectPixels(Dpi).size()));
 
     const Table table = makeTable(content, writer, paintRect.width());
-    const int pages = Layout(writer, nullptr, paintRect, 0).run(content, table);
+    const Table retirementTable = makeRetirementTable(content, writer, paintRect.width());
+    const int pages = Layout(writer, nullptr, paintRect, 0).run(content, table, retirementTable);
     QPainter painter;
     if (!painter.begin(&writer))
         return 0;
     painter.setRenderHint(QPainter::Antialiasing);
-    Layout(writer, &painter, paintRect, pages).run(content, table);
+    Layout(writer, &painter, paintRect, pages).run(content, table, retirementTable);
     painter.end();
     return pages;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The printed report of a projection, as a PDF: title and date, the main
 // window's inputs and results, the assumptions, the chart and the whole
-// year-by-year table over as many pages as it needs, each page numbered.
+// year-by-year table over as many pages as it needs, then the retirement
+// years when shown, each page numbered.
 #include "calc/locale_settings.h"
 #include "calc/results_text.h"
 #include "calc/schedule.h"
@@ -33,6 +34,12 @@ struct ReportContent {
     Schedule schedule;                // the table, with its cut note when cut
     std::optional<Schedule> pinned;   // adds the Difference column
     LocaleSettings locale;            // for the currency texts
+    // The retirement years, when the user shows them (empty otherwise): the
+    // inputs as "name: value" lines, the sentence, and the table's texts.
+    QStringList retirementInputs;
+    QString retirementSentence;
+    QStringList retirementHeaders;
+    std::vector<QStringList> retirementRows;
 };
 
 // Letter where the measurement system is the US one, A4 everywhere else.

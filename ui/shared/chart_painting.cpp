@@ -18,8 +18,10 @@ namespace tamsel::ui {
 ChartColours chartColours(const QPalette& palette)
 {
     if (palette.color(QPalette::Base).lightness() < 128)
-        return {QColor(0x7f, 0xb2, 0xff), QColor(0xff, 0xb0, 0x60), QColor(0x80, 0xd8, 0x80), QColor(0xd8, 0xa8, 0xff)};
-    return {QColor(0x1f, 0x5f, 0xbf), QColor(0xb8, 0x52, 0x00), QColor(0x2a, 0x7f, 0x2a), QColor(0x7b, 0x3f, 0xa0)};
+        return {QColor(0x7f, 0xb2, 0xff), QColor(0xff, 0xb0, 0x60), QColor(0x80, 0xd8, 0x80), QColor(0xd8, 0xa8, 0xff),
+                QColor(0xff, 0x8a, 0xa8)};
+    return {QColor(0x1f, 0x5f, 0xbf), QColor(0xb8, 0x52, 0x00), QColor(0x2a, 0x7f, 0x2a), QColor(0x7b, 0x3f, 0xa0),
+            QColor(0xb0, 0x1a, 0x48)};
 }
 
 namespace {
@@ -40,6 +42,7 @@ struct Series {
     QString name;
     QColor color;
     bool dashed;
+    int first = 1; // the year of points[0]
 };
 
 std::vector<Series> seriesOf(const ChartData& data, const ChartColours& colours)
@@ -51,6 +54,9 @@ std::vector<Series> seriesOf(const ChartData& data, const ChartColours& colours)
     series.push_back({&data.today, qs(scheduleHeader(ScheduleColumn::Today)), colours.today, false});
     series.push_back({&data.paid, qs(scheduleHeader(ScheduleColumn::PaidToDate)), colours.paid, false});
     series.push_back({&data.value, qs(scheduleHeader(ScheduleColumn::Value)), colours.value, false});
+    if (!data.retirement.empty())
+        series.push_back({&data.retirement, qs(retirementBalanceName()), colours.retirement, false,
+                          static_cast<int>(data.value.size())});
     return series;
 }
 
@@ -119,6 +125,23 @@ ChartData makeChartData(Schedule current, std::optional<Schedule> pinned, const 
     data.current = std::move(current);
     data.pinned = std::move(pinned);
     return data;
+}
+
+void setRetirement(ChartData& data, std::optional<RetirementOutcome> outcome)
+{
+    data.retirement.clear();
+    data.runsOutYear = 0;
+    data.retirementOutcome.reset();
+    // Cut saving years leave no place on the axis where retirement starts.
+    if (!outcome || !outcome->hasDrawdown() || data.current.cut || data.value.empty() ||
+        outcome->fund->years != static_cast<std::int64_t>(data.value.size()))
+        return;
+    data.retirement.push_back(data.value.back());
+    for (const RetirementYear& y : outcome->drawdown.years)
+        data.retirement.push_back(position(y.balance));
+    if (outcome->drawdown.end == DrawdownEnd::RunsOut && !outcome->drawdown.years.empty())
+        data.runsOutYear = static_cast<int>(outcome->drawdown.years.back().year);
+    data.retirementOutcome = std::move(outcome);
 }
 
 // ---- geometry ----
@@ -338,7 +361,7 @@ void paintCurves(const Pens& p, const ChartGeometry& g)
                 open = false;
                 continue;
             }
-            const QPointF point(g.xOfYear(static_cast<double>(i + 1)), g.yOfMoney(v));
+            const QPointF point(g.xOfYear(static_cast<double>(s.first + static_cast<int>(i))), g.yOfMoney(v));
             if (open) {
                 path.lineTo(point);
                 ++runLength;
@@ -371,6 +394,27 @@ void paintChainLinks(const Pens& p, const ChartGeometry& g)
     }
 }
 
+// Where the fund runs out in retirement: a line down to the year axis and
+// its name, on the side of the line with room for it.
+void paintRunsOut(const Pens& p, const QRectF& rect, const ChartGeometry& g)
+{
+    if (p.data.runsOutYear <= 0 || !p.data.retirementOutcome)
+        return;
+    const double x = g.xOfYear(p.data.runsOutYear);
+    p.painter.setPen(QPen(p.colours.retirement, p.thin * 2, Qt::DashLine));
+    p.painter.drawLine(QPointF(x, g.plot.top() + p.fm.height() * 1.2), QPointF(x, g.plot.bottom()));
+    p.painter.setPen(QPen(p.colours.retirement, p.thin));
+    p.painter.setBrush(p.colours.retirement);
+    p.painter.drawEllipse(QPointF(x, g.yOfMoney(0)), p.line * 2, p.line * 2);
+    p.painter.setBrush(Qt::NoBrush);
+    const QString mark = qs(runsOutMark(*p.data.retirementOutcome));
+    const double w = p.fm.horizontalAdvance(mark);
+    const double gap = p.fm.height() * 0.3;
+    const double left = x + gap + w <= rect.right() ? x + gap : std::max(rect.left(), x - gap - w);
+    p.painter.setPen(p.text);
+    p.painter.drawText(QPointF(left, g.plot.top() + p.fm.ascent()), mark);
+}
+
 } // namespace
 
 void paintScheduleChart(QPainter& painter, const QRectF& rect, const ChartData& data, const QPalette& palette)
@@ -392,6 +436,7 @@ void paintScheduleChart(QPainter& painter, const QRectF& rect, const ChartData& 
     paintYearAxis(pens, g);
     paintPeriodBoundaries(pens, rect, g);
     paintAxes(pens, g);
+    paintRunsOut(pens, rect, g);
     painter.setClipRect(g.plot.adjusted(-pens.line * 3, -pens.line * 3, pens.line * 3, pens.line * 3));
     paintCurves(pens, g);
     paintChainLinks(pens, g);

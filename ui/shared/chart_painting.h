@@ -5,6 +5,7 @@
 // with a QPainter draws it the same way: the Year by Year window's chart and
 // the printed report. No widget here.
 #include "calc/locale_settings.h"
+#include "calc/retirement_plan.h"
 #include "calc/schedule.h"
 
 #include <QColor>
@@ -28,18 +29,33 @@ struct ChartData {
     std::vector<double> value, paid, today, pinnedValue;
     // The first year of each period after the first: where the chain links.
     std::vector<std::int32_t> periodStarts;
+    // The retirement years after the saving years, when they are shown: the
+    // balance from the last saving year's value on (so retirement[0] is that
+    // value), the year the fund runs out (0 when it does not) and the
+    // outcome behind them, for the tooltips.
+    std::vector<double> retirement;
+    int runsOutYear = 0;
+    std::optional<RetirementOutcome> retirementOutcome;
 
-    // The years along the axis: the longer of the two schedules.
-    int years() const { return static_cast<int>(std::max(value.size(), pinnedValue.size())); }
+    // The years along the axis: the longer of the two plans, retirement
+    // included.
+    int years() const
+    {
+        const std::size_t own = value.size() + (retirement.empty() ? 0 : retirement.size() - 1);
+        return static_cast<int>(std::max(own, pinnedValue.size()));
+    }
     const Schedule* pinnedOrNull() const { return pinned ? &*pinned : nullptr; }
 };
 
 ChartData makeChartData(Schedule current, std::optional<Schedule> pinned, const LocaleSettings& locale);
+// Adds the retirement years of the outcome after the saving years (none
+// when it has no drawdown or the saving years were cut); replaces any before.
+void setRetirement(ChartData& data, std::optional<RetirementOutcome> outcome);
 
 // The series' colours, chosen to keep their contrast on the palette's base
 // colour, light or dark.
 struct ChartColours {
-    QColor value, paid, today, pinned;
+    QColor value, paid, today, pinned, retirement;
 };
 ChartColours chartColours(const QPalette& palette);
 

@@ -19,6 +19,13 @@ namespace tamsel::ui {
 
 QString chartYearText(const ChartData& data, int year)
 {
+    // The last saving year is also where retirement starts: its figures are
+    // the schedule's.
+    if (data.retirementOutcome && year > static_cast<int>(data.value.size())) {
+        QString text = qs(retirementYearText(*data.retirementOutcome, year, data.locale));
+        if (!text.isEmpty())
+            return text;
+    }
     return qs(scheduleYearText(data.current, data.pinnedOrNull(), year, data.locale));
 }
 

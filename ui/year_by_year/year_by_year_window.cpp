@@ -3,6 +3,7 @@
 #include "ui/shared/program_icon.h"
 #include "ui/report/report_actions.h"
 #include "ui/report/spreadsheet_saving.h"
+#include "retirement_part.h"
 #include "schedule_table.h"
 #include "ui/shared/show_failures.h"
 #include "ui/shared/texts.h"
@@ -11,6 +12,7 @@
 #include "calc/tform1.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QItemSelectionModel>
@@ -21,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -127,16 +130,21 @@ void YearByYearWindow::build()
     table_->setObjectName(QStringLiteral("table"));
     table_->setAccessibleName(QStringLiteral("Figures year by year"));
     table_->setModel(model_);
+    retirement_ = new RetirementPart(form_, splitter_);
     splitter_->addWidget(chart_);
     splitter_->addWidget(table_);
+    splitter_->addWidget(retirement_);
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 2);
+    splitter_->setStretchFactor(2, 2);
+    connect(retirement_, &RetirementPart::outcomeChanged, this, [this] { showRetirementOnChart(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(pinButton);
     buttons->addWidget(clearButton);
     buttons->addStretch(1);
     buttons->addWidget(goalButton);
+    buttons->addWidget(retirement_->showBox());
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar_);
     layout->addWidget(assumptionsArea_);
@@ -147,6 +155,7 @@ void YearByYearWindow::build()
     setTabOrder(clearButton, goalButton);
     setTabOrder(goalButton, chart_);
     setTabOrder(chart_, table_);
+    setTabOrder(clearButton, retirement_->showBox());
 
     const int h = fontMetrics().height();
     QSize size(h * 56, h * 46);
@@ -237,7 +246,9 @@ void YearByYearWindow::refresh()
         // The reader keeps their place in the table.
         const int scrolled = table_->verticalScrollBar()->value();
         const int currentRow = table_->currentIndex().row();
-        chart_->setData(makeChartData(view.current, view.pinned, view.locale));
+        ChartData chart = makeChartData(view.current, view.pinned, view.locale);
+        setRetirement(chart, view.retirement);
+        chart_->setData(std::move(chart));
         model_->setSchedule(std::move(view.current), std::move(view.pinned), view.locale);
         table_->fitColumns();
         if (currentRow >= 0 && currentRow < model_->rowCount())
@@ -247,6 +258,21 @@ void YearByYearWindow::refresh()
         pin_->setEnabled(!model_->schedule().rows.empty());
         clearComparison_->setEnabled(form_.comparison().active());
         fitAssumptions();
+        // The boxes show the inputs as followed now; the chart has them already.
+        const QSignalBlocker quiet(retirement_);
+        retirement_->refresh();
+    });
+}
+
+void YearByYearWindow::showRetirementOnChart()
+{
+    guarded([this] {
+        ChartData data = chart_->data();
+        if (form_.retirementInputs().shown)
+            setRetirement(data, retirement_->outcome());
+        else
+            setRetirement(data, std::nullopt);
+        chart_->setData(std::move(data));
     });
 }
 

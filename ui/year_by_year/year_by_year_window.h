@@ -33,6 +33,7 @@ class TForm1;
 
 namespace tamsel::ui {
 
+class RetirementPart;
 class ScheduleTableModel;
 class ScheduleTableView;
 
@@ -77,6 +78,8 @@ public:
     ScheduleTableView* table() const { return table_; }
     ScheduleTableModel* tableModel() const { return model_; }
     ScheduleChart* chart() const { return chart_; }
+    // The retirement years under the saving years (hidden until asked for).
+    RetirementPart* retirement() const { return retirement_; }
 
 signals:
     void goalRequested();
@@ -98,6 +101,8 @@ private:
     void build();
     void refreshSoon();
     void fitAssumptions();
+    // The chart's retirement years follow the retirement part.
+    void showRetirementOnChart();
     void placeBesideMainWindow();
     // Shows a failure (the one of an unexpected case) instead of letting it
     // reach the event loop.
@@ -126,6 +131,7 @@ private:
     ScheduleChart* chart_ = nullptr;
     ScheduleTableModel* model_ = nullptr;
     ScheduleTableView* table_ = nullptr;
+    RetirementPart* retirement_ = nullptr;
 };
 
 } // namespace tamsel::ui

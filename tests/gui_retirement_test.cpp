@@ -1,0 +1,366 @@
+// The Year by Year window's retirement part on the real widgets: its inputs
+// and the rows after the saving years against the core, live updates, ages,
+// a text that does not read, the comma locale, what screen readers hear, the
+// exports, and (run at scale 1, 1.5 and 2) that nothing is clipped.
+#include "gui_fixture.h"
+#include "layout_check.h"
+
+#include "calc/numtext.h"
+#include "calc/schedule_csv.h"
+#include "calc/schedule_view.h"
+#include "ui/report/report_actions.h"
+#include "ui/year_by_year/retirement_part.h"
+#include "ui/year_by_year/schedule_chart.h"
+#include "ui/year_by_year/schedule_table.h"
+#include "ui/year_by_year/year_by_year_window.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTest>
+
+using tamsel::RetirementColumn;
+using tamsel::RetirementField;
+using tamsel::test::GuiFixture;
+using tamsel::ui::RetirementPart;
+
+class RetirementTest : public tamsel::test::GuiTest {
+    Q_OBJECT
+
+private:
+    tamsel::ui::YearByYearWindow* yby() const { return gui->window->yearByYear(); }
+    RetirementPart* part() const { return yby()->retirement(); }
+
+    void calculate()
+    {
+        QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
+        QCoreApplication::processEvents(); // the window refreshes once after the whole action
+    }
+
+    // Opens the window after a Calculate and shows the retirement years.
+    bool openWithRetirement()
+    {
+        calculate();
+        gui->window->openYearByYear();
+        if (!yby() || !QTest::qWaitForWindowActive(yby()))
+            return false;
+        QTest::mouseClick(part()->showBox(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return part()->isVisible();
+    }
+
+    void type(RetirementField field, const QString& text)
+    {
+        QLineEdit* edit = part()->edit(field);
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
+        QCoreApplication::processEvents();
+    }
+
+    // Every retirement row of the window against the core's drawdown of the
+    // inputs the form holds, text for text.
+    void compareWithCore()
+    {
+        const tamsel::RetirementOutcome want = tamsel::workOut(gui->form.retirementInputs(), gui->form);
+        const tamsel::ui::RetirementTableModel* model = part()->model();
+        QVERIFY(want.hasDrawdown());
+        QCOMPARE(model->rowCount(), static_cast<int>(want.drawdown.years.size()));
+        const tamsel::LocaleSettings& locale = gui->form.form().locale();
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (RetirementColumn c : {RetirementColumn::Year, RetirementColumn::Age, RetirementColumn::Paid,
+                                       RetirementColumn::Balance, RetirementColumn::PaidToday,
+                                       RetirementColumn::BalanceToday})
+                QCOMPARE(model->cellText(r, c),
+                         QString::fromStdString(tamsel::retirementCellText(want, static_cast<std::size_t>(r), c,
+                                                                           locale)));
+        QCOMPARE(part()->sentence(), QString::fromStdString(tamsel::retirementSentence(want, locale)));
+        // The chart goes on after the saving years to the year the fund is empty.
+        const tamsel::ui::ChartData& chart = yby()->chartData();
+        QCOMPARE(chart.retirement.size(), want.drawdown.years.size() + 1);
+        if (want.drawdown.end == tamsel::DrawdownEnd::RunsOut)
+            QCOMPARE(chart.runsOutYear, static_cast<int>(want.drawdown.years.back().year));
+    }
+
+private slots:
+    void startsFromThePlanAndGoesOnAfterTheSavingYears()
+    {
+        QVERIFY(openWithRetirement());
+        QCOMPARE(part()->edit(RetirementField::Income)->text(), QStringLiteral("3850.37"));
+        QCOMPARE(part()->edit(RetirementField::Rate)->text(), QStringLiteral("4.00"));
+        QCOMPARE(part()->edit(RetirementField::Raise)->text(), QStringLiteral("3.00"));
+        QCOMPARE(part()->edit(RetirementField::AgeNow)->text(), QString());
+        // The saving years stay as they were; the retirement years follow.
+        QCOMPARE(yby()->tableModel()->rowCount(), 40);
+        QCOMPARE(part()->model()->rowCount(), 26);
+        QCOMPARE(part()->model()->cellText(0, RetirementColumn::Year), QStringLiteral("41"));
+        QCOMPARE(part()->model()->cellText(25, RetirementColumn::Balance), QStringLiteral("$0.00"));
+        QCOMPARE(part()->sentence(), QStringLiteral("At $3,850.37 a year in today's money, the fund pays for 25 "
+                                                    "years and $0.04 in year 26, then it is empty."));
+        // Set apart: the rows have a band of their own colour.
+        QVERIFY(part()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(yby()->chartData().runsOutYear, 66);
+        const QString tip = tamsel::ui::chartYearText(yby()->chartData(), 66);
+        QVERIFY2(tip.startsWith(QStringLiteral("Year 66 (retirement year 26)\nBalance: $0.00\nIncome paid: $")) &&
+                     tip.endsWith(QStringLiteral("\nIncome in today's money: $0.04")),
+                 qPrintable(tip));
+        QVERIFY(tamsel::ui::chartYearText(yby()->chartData(), 40).startsWith(QStringLiteral("Year 40\nFund value")));
+        compareWithCore();
+        // Hidden again, the chart ends with the saving years.
+        QTest::mouseClick(part()->showBox(), Qt::LeftButton);
+        QVERIFY(!part()->isVisible());
+        QVERIFY(yby()->chartData().retirement.empty());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void typedInputsAgesAndTheIncomeThatLasts()
+    {
+        QVERIFY(openWithRetirement());
+        type(RetirementField::Income, QStringLiteral("5000"));
+        QVERIFY(gui->form.retirementInputs().incomeOwn);
+        compareWithCore();
+        QVERIFY(part()->model()->rowCount() < 26);
+
+        // An age turns the years into ages: a column and the sentence.
+        type(RetirementField::AgeNow, QStringLiteral("25"));
+        QCOMPARE(part()->model()->columnCount(), 6);
+        QCOMPARE(part()->model()->cellText(0, RetirementColumn::Age), QStringLiteral("66"));
+        compareWithCore();
+        QVERIFY(part()->sentence().contains(QStringLiteral("(age ")));
+
+        // The income that lasts until an age, then until a count of years.
+        struct Case {
+            int kind;
+            QString until;
+            QString income;
+        };
+        for (const Case& c : {Case{1, QStringLiteral("90"), QStringLiteral("3850.37")},
+                              Case{0, QStringLiteral("25"), QStringLiteral("3850.37")},
+                              Case{0, QStringLiteral("10"), QString()}}) {
+            part()->untilKind()->setCurrentIndex(c.kind);
+            emit part()->untilKind()->activated(c.kind);
+            type(RetirementField::LastsUntil, c.until);
+            QTest::mouseClick(part()->fillButton(), Qt::LeftButton);
+            QCOMPARE(part()->problem(RetirementField::LastsUntil), QString());
+            if (!c.income.isEmpty())
+                QCOMPARE(part()->edit(RetirementField::Income)->text(), c.income);
+            compareWithCore();
+        }
+        const int rows = part()->model()->rowCount();
+        QVERIFY2(rows == 10 || rows == 11, qPrintable(QString::number(rows)));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void textsThatDoNotReadSayWhyBesideTheirBox_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rate") << static_cast<int>(RetirementField::Rate) << QStringLiteral("4x");
+        QTest::newRow("income") << static_cast<int>(RetirementField::Income) << QStringLiteral("12a");
+        QTest::newRow("age") << static_cast<int>(RetirementField::AgeNow) << QStringLiteral("151");
+        QTest::newRow("years") << static_cast<int>(RetirementField::LastsUntil) << QStringLiteral("1001");
+    }
+    void textsThatDoNotReadSayWhyBesideTheirBox()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        const auto f = static_cast<RetirementField>(field);
+        QVERIFY(openWithRetirement());
+        type(f, text);
+        if (f == RetirementField::LastsUntil)
+            QTest::keyClick(part()->edit(f), Qt::Key_Return);
+        // Said in the window beside the box: no dialog, and the focus stays.
+        QVERIFY(!part()->problem(f).isEmpty());
+        QVERIFY(part()->findChild<QLabel*>(part()->edit(f)->objectName() + QStringLiteral("Problem"))->isVisible());
+        QCOMPARE(part()->edit(f)->accessibleDescription(), part()->problem(f));
+        QCOMPARE(QApplication::focusWidget(), part()->edit(f));
+        if (f != RetirementField::LastsUntil) {
+            QCOMPARE(part()->model()->rowCount(), 0);
+            QCOMPARE(part()->sentence(),
+                     QStringLiteral("Correct the retirement input marked below to see how long the fund lasts."));
+        }
+        // Put right, the message goes.
+        type(f, f == RetirementField::AgeNow ? QStringLiteral("30") : QStringLiteral("20"));
+        if (f == RetirementField::LastsUntil)
+            QTest::keyClick(part()->edit(f), Qt::Key_Return);
+        QCOMPARE(part()->problem(f), QString());
+        compareWithCore();
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void followsCalculateAndTheInflationRate()
+    {
+        QVERIFY(openWithRetirement());
+        gui->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
+        const QString before = part()->model()->cellText(0, RetirementColumn::Balance);
+
+        // A new inflation rate: the raise follows it, and today's money.
+        QTest::mouseClick(gui->edit("se_IRate"), Qt::LeftButton);
+        gui->edit("se_IRate")->selectAll();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+        QCoreApplication::processEvents();
+        QCOMPARE(part()->edit(RetirementField::Raise)->text(), QStringLiteral("5.00"));
+        compareWithCore();
+
+        // A Calculate at another rate: the fund rate follows the last period.
+        QTest::mouseClick(gui->edit("se_Rate"), Qt::LeftButton);
+        gui->edit("se_Rate")->selectAll();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
+        calculate();
+        QCOMPARE(part()->edit(RetirementField::Rate)->text(), QStringLiteral("6.00"));
+        QVERIFY(part()->model()->cellText(0, RetirementColumn::Balance) != before);
+        compareWithCore();
+
+        // An income the user typed stays through both.
+        type(RetirementField::Income, QStringLiteral("1000"));
+        gui->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
+        calculate();
+        QCOMPARE(part()->edit(RetirementField::Income)->text(), QStringLiteral("1000"));
+        compareWithCore();
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void followsTheLocale_data()
+    {
+        QTest::addColumn<bool>("german");
+        QTest::newRow("en_US") << false;
+        QTest::newRow("de_DE") << true;
+    }
+    void followsTheLocale()
+    {
+        QFETCH(bool, german);
+        if (german) {
+            gui.reset();
+            gui = std::make_unique<GuiFixture>(tamsel::test::germanSettings());
+            QVERIFY(gui->start());
+        }
+        QVERIFY(openWithRetirement());
+        QCOMPARE(part()->edit(RetirementField::Income)->text(),
+                 german ? QStringLiteral("3850,37") : QStringLiteral("3850.37"));
+        type(RetirementField::Rate, german ? QStringLiteral("4,5") : QStringLiteral("4.5"));
+        QCOMPARE(part()->problem(RetirementField::Rate), QString());
+        compareWithCore();
+        QVERIFY(part()->model()->cellText(0, RetirementColumn::Paid)
+                    .endsWith(german ? QStringLiteral(" \u20AC") : QStringLiteral("")));
+        QVERIFY(part()->sentence().startsWith(german ? QStringLiteral("At 3.850,37 \u20AC a year")
+                                                     : QStringLiteral("At $3,850.37 a year")));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void screenReadersHearTheSentence()
+    {
+        QVERIFY(openWithRetirement());
+        QLabel* sentence = part()->sentenceLabel();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(sentence);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("How long the fund lasts"));
+        QCOMPARE(iface->text(QAccessible::Description), part()->sentence());
+        QCOMPARE(QAccessible::queryAccessibleInterface(part()->edit(RetirementField::Income))
+                     ->text(QAccessible::Name),
+                 QStringLiteral("Yearly income in today's money"));
+        // The new sentence is what a screen reader is told of (the event
+        // itself needs a platform with accessibility, which offscreen lacks).
+        const QString before = part()->sentence();
+        type(RetirementField::Income, QStringLiteral("3000"));
+        QVERIFY(part()->sentence() != before);
+        QCOMPARE(iface->text(QAccessible::Description), part()->sentence());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void exportsCarryTheRetirementYears()
+    {
+        QVERIFY(openWithRetirement());
+        type(RetirementField::AgeNow, QStringLiteral("25"));
+        const tamsel::ScheduleView view = tamsel::scheduleView(gui->form);
+        const std::string csv = tamsel::scheduleCsv(view);
+        // The saving years' file as before, then the retirement section.
+        const std::string saving = tamsel::scheduleCsv(view.current);
+        QCOMPARE(csv.substr(0, saving.size()), saving);
+        const QStringList lines = QString::fromStdString(csv.substr(saving.size())).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.mid(0, 4), (QStringList{QString(),
+                                                QStringLiteral("Retirement income today,Fund rate in retirement %,"
+                                                               "Yearly raise %,Age now"),
+                                                QStringLiteral("3850.37,4.00,3.00,25"), QString()}));
+        QCOMPARE(lines[4], QStringLiteral("Retirement year,Age,Income paid,Balance,Income in today's money,"
+                                          "Balance in today's money"));
+        QVERIFY(lines[5].startsWith(QStringLiteral("41,66,")));
+        QCOMPARE(lines.size(), 4 + 1 + 26 + 1 + 1 + 1);
+        QCOMPARE(lines[32], QStringLiteral("\"") + part()->sentence() + QStringLiteral("\""));
+
+        const tamsel::ui::ReportContent report = tamsel::ui::currentReport(gui->form);
+        QCOMPARE(report.retirementSentence, part()->sentence());
+        QCOMPARE(report.retirementRows.size(), std::size_t(26));
+        QCOMPARE(report.retirementRows[0][1], QStringLiteral("66"));
+        QVERIFY(report.retirementInputs.contains(QStringLiteral("Age now: 25")));
+        QBuffer pdf;
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        QVERIFY(tamsel::ui::writeReportPdf(pdf, report) > 0);
+
+        tamsel::ui::copyResults(gui->form);
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY(copied.contains(QStringLiteral("Yearly income in today's money: $3,850.37\n")));
+        QVERIFY(copied.endsWith(part()->sentence() + QLatin1Char('\n')));
+
+        // Not shown, nothing of it is saved.
+        QTest::mouseClick(part()->showBox(), Qt::LeftButton);
+        QCOMPARE(tamsel::scheduleCsv(tamsel::scheduleView(gui->form)), saving);
+        QVERIFY(tamsel::ui::currentReport(gui->form).retirementSentence.isEmpty());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void textsFitAtThisScale_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("25 years") << QStringLiteral("start");
+        QTest::newRow("ages and a message") << QStringLiteral("problem");
+        QTest::newRow("1,000 years") << QStringLiteral("long");
+    }
+    void textsFitAtThisScale()
+    {
+        QFETCH(QString, state);
+        QVERIFY(openWithRetirement());
+        if (state == QStringLiteral("problem")) {
+            type(RetirementField::AgeNow, QStringLiteral("30"));
+            type(RetirementField::Raise, QStringLiteral("x"));
+        }
+        if (state == QStringLiteral("long"))
+            type(RetirementField::Income, QStringLiteral("0"));
+        QCoreApplication::processEvents();
+        auto* assumptions = yby()->findChild<QScrollArea*>(QStringLiteral("assumptionsArea"));
+        QStringList problems = tamsel::test::layoutProblems({yby(), assumptions->viewport(), part()});
+        const QTableView* table = part()->table();
+        const QFontMetrics header(table->horizontalHeader()->font());
+        const QFontMetrics cells(table->font());
+        for (int c = 0; c < part()->model()->columnCount(); ++c) {
+            const QString caption = part()->model()->headerText(c);
+            if (header.horizontalAdvance(caption) > table->columnWidth(c))
+                problems << QStringLiteral("header \"%1\" in %2").arg(caption).arg(table->columnWidth(c));
+            for (int r = 0; r < part()->model()->rowCount(); ++r) {
+                const QString text = part()->model()->index(r, c).data().toString();
+                if (cells.horizontalAdvance(text) + 6 > table->columnWidth(c)) {
+                    problems << QStringLiteral("\"%1\" in %2").arg(text).arg(table->columnWidth(c));
+                    break;
+                }
+            }
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+};
+
+QTEST_MAIN(RetirementTest)
+#include "gui_retirement_test.moc"

@@ -1,0 +1,401 @@
+#include "retirement_part.h"
+
+#include "ui/shared/show_failures.h"
+#include "ui/shared/texts.h"
+
+#include "calc/tform1.h"
+
+#include <QAccessible>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace tamsel::ui {
+
+namespace {
+
+int indexOf(RetirementField field) { return static_cast<int>(field); }
+
+constexpr RetirementField Fields[] = {RetirementField::Income, RetirementField::Rate, RetirementField::Raise,
+                                      RetirementField::AgeNow, RetirementField::LastsUntil};
+
+std::string* textOf(RetirementInputs& inputs, RetirementField field)
+{
+    switch (field) {
+    case RetirementField::Income:
+        return &inputs.income;
+    case RetirementField::Rate:
+        return &inputs.rate;
+    case RetirementField::Raise:
+        return &inputs.raise;
+    case RetirementField::AgeNow:
+        return &inputs.ageNow;
+    case RetirementField::LastsUntil:
+        return &inputs.lastsUntil;
+    }
+    return nullptr;
+}
+
+// The retirement rows' band: the base colour tinted warm, light or dark.
+QColor bandColour()
+{
+    const QColor base = QGuiApplication::palette().color(QPalette::Base);
+    const QColor tint = base.lightness() < 128 ? QColor(0x60, 0x30, 0x40) : QColor(0xff, 0xe4, 0xea);
+    return QColor((base.red() + tint.red() * 2) / 3, (base.green() + tint.green() * 2) / 3,
+                  (base.blue() + tint.blue() * 2) / 3);
+}
+
+} // namespace
+
+// ---- the table's model ----
+
+RetirementTableModel::RetirementTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void RetirementTableModel::setOutcome(RetirementOutcome outcome, const LocaleSettings& locale)
+{
+    beginResetModel();
+    outcome_ = std::move(outcome);
+    locale_ = locale;
+    endResetModel();
+}
+
+int RetirementTableModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !outcome_.hasDrawdown())
+        return 0;
+    return static_cast<int>(outcome_.drawdown.years.size());
+}
+
+int RetirementTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : retirementColumnCount(ages());
+}
+
+int RetirementTableModel::columnOf(RetirementColumn column) const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (retirementColumn(c, ages()) == column)
+            return c;
+    return -1;
+}
+
+QString RetirementTableModel::cellText(int row, RetirementColumn column) const
+{
+    if (row < 0 || row >= rowCount() || columnOf(column) < 0)
+        return {};
+    return qs(retirementCellText(outcome_, static_cast<std::size_t>(row), column, locale_));
+}
+
+QString RetirementTableModel::headerText(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return {};
+    return qs(retirementHeader(retirementColumn(column, ages())));
+}
+
+QVariant RetirementTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        try {
+            return cellText(index.row(), retirementColumn(index.column(), ages()));
+        } catch (...) {
+            return {}; // asked from a paint event: nothing may escape
+        }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        return QBrush(bandColour());
+    default:
+        return {};
+    }
+}
+
+QVariant RetirementTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return headerText(section);
+    return {};
+}
+
+Qt::ItemFlags RetirementTableModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+// ---- the part ----
+
+RetirementPart::RetirementPart(TForm1& form, QWidget* parent) : QWidget(parent), form_(form)
+{
+    setObjectName(QStringLiteral("retirement"));
+    build();
+}
+
+template <class Action> void RetirementPart::guarded(Action&& action)
+{
+    showingFailures(form_.form().boxes(), std::forward<Action>(action));
+}
+
+void RetirementPart::build()
+{
+    // Placed by the window beside its other buttons; shows and hides this part.
+    show_ = new QCheckBox(QStringLiteral("Show the &retirement years"));
+    show_->setObjectName(QStringLiteral("showRetirement"));
+    show_->setToolTip(QStringLiteral("Draw the fund down after the saving years, year by year"));
+    connect(show_, &QCheckBox::toggled, this, [this](bool on) {
+        guarded([&] {
+            form_.retirementInputs().shown = on;
+            setVisible(on);
+            if (on)
+                refresh();
+            else
+                emit outcomeChanged();
+        });
+    });
+
+    auto* title = new QLabel(qs(retirementTitle()));
+    title->setObjectName(QStringLiteral("retirementTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+
+    const QString captions[] = {QStringLiteral("Yearly &income in today's money:"),
+                                QStringLiteral("Fund ra&te in retirement, %:"),
+                                QStringLiteral("Yearly rai&se of the income, %:"), QStringLiteral("A&ge now:"),
+                                QStringLiteral("Income that lasts &until:")};
+    const QString names[] = {QStringLiteral("retirementIncome"), QStringLiteral("retirementRate"),
+                             QStringLiteral("retirementRaise"), QStringLiteral("ageNow"),
+                             QStringLiteral("lastsUntil")};
+    const QString hints[] = {QStringLiteral("What you want to draw each year, in today's money; it rises each year "
+                                            "by the yearly raise"),
+                             QStringLiteral("What the fund earns while you draw on it"),
+                             QStringLiteral("How much the income rises each year to keep its value"),
+                             QStringLiteral("Optional: shows each retirement year as your age"),
+                             QStringLiteral("The retirement years or the age the income should last until")};
+    auto* grid = new QGridLayout;
+    QLabel* labels[5] = {};
+    for (const RetirementField field : Fields) {
+        const int i = indexOf(field);
+        auto* edit = new QLineEdit;
+        edit->setObjectName(names[i]);
+        edit->setToolTip(hints[i]);
+        auto* label = new QLabel(captions[i]);
+        label->setBuddy(edit);
+        labels[i] = label;
+        QString plain = captions[i];
+        plain.remove(QLatin1Char('&'));
+        plain.chop(1);
+        edit->setAccessibleName(plain);
+        auto* problem = new QLabel;
+        problem->setObjectName(names[i] + QStringLiteral("Problem"));
+        problem->setTextFormat(Qt::PlainText);
+        QPalette warn = problem->palette();
+        warn.setColor(QPalette::WindowText, warn.color(QPalette::Base).lightness() < 128 ? QColor(0xff, 0x90, 0x90)
+                                                                                         : QColor(0xb0, 0x00, 0x20));
+        problem->setPalette(warn);
+        problem->hide();
+        edits_[i] = edit;
+        problems_[i] = problem;
+        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { edited(field, text); });
+    }
+    const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("0,000,000,000.00")) + fontMetrics().height();
+    for (QLineEdit* edit : edits_)
+        edit->setMinimumWidth(fieldWidth / 2);
+    // Two boxes a row, each message under its box.
+    for (int i = 0; i < 4; ++i) {
+        const int row = (i / 2) * 2, col = (i % 2) * 2;
+        grid->addWidget(labels[i], row, col);
+        grid->addWidget(edits_[i], row, col + 1);
+        grid->addWidget(problems_[i], row + 1, col, 1, 2);
+    }
+    untilKind_ = new QComboBox;
+    untilKind_->setObjectName(QStringLiteral("untilKind"));
+    untilKind_->addItem(QStringLiteral("years of retirement"));
+    untilKind_->addItem(QStringLiteral("age"));
+    untilKind_->setAccessibleName(QStringLiteral("Lasts until years or age"));
+    connect(untilKind_, &QComboBox::activated, this, [this](int index) {
+        guarded([&] { form_.retirementInputs().untilAge = index == 1; });
+    });
+    fill_ = new QPushButton(QStringLiteral("Fill In Inco&me"));
+    fill_->setObjectName(QStringLiteral("fillIncome"));
+    fill_->setToolTip(QStringLiteral("Put the income that empties the fund at that time into the income box"));
+    connect(fill_, &QPushButton::clicked, this, &RetirementPart::fillIncome);
+    connect(edits_[indexOf(RetirementField::LastsUntil)], &QLineEdit::returnPressed, this,
+            &RetirementPart::fillIncome);
+    auto* until = new QHBoxLayout;
+    until->addWidget(edits_[indexOf(RetirementField::LastsUntil)], 1);
+    until->addWidget(untilKind_);
+    until->addWidget(fill_);
+    grid->addWidget(labels[4], 4, 0);
+    grid->addLayout(until, 4, 1, 1, 3);
+    grid->addWidget(problems_[4], 5, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    sentence_ = new QLabel;
+    sentence_->setObjectName(QStringLiteral("retirementSentence"));
+    sentence_->setWordWrap(true);
+    sentence_->setTextFormat(Qt::PlainText);
+    sentence_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    sentence_->setAccessibleName(QStringLiteral("How long the fund lasts"));
+
+    model_ = new RetirementTableModel(this);
+    table_ = new QTableView;
+    table_->setObjectName(QStringLiteral("retirementTable"));
+    table_->setAccessibleName(QStringLiteral("Retirement years"));
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setTabKeyNavigation(false);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->setVisible(false);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setMinimumHeight(fontMetrics().height() * 6);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The sentence first: what a reader looks for, and where it points to a
+    // box marked below.
+    layout->addWidget(title);
+    layout->addWidget(sentence_);
+    layout->addLayout(grid);
+    layout->addWidget(table_, 1);
+    hide(); // until the user shows the retirement years
+}
+
+QLineEdit* RetirementPart::edit(RetirementField field) const { return edits_[indexOf(field)]; }
+
+QString RetirementPart::problem(RetirementField field) const { return problems_[indexOf(field)]->text(); }
+
+QString RetirementPart::sentence() const { return sentence_->text(); }
+
+void RetirementPart::refresh()
+{
+    guarded([this] {
+        RetirementInputs& inputs = form_.retirementInputs();
+        show_->setChecked(inputs.shown);
+        setVisible(inputs.shown);
+        if (!inputs.shown)
+            return;
+        followPlan(inputs, form_);
+        for (const RetirementField field : Fields) {
+            QLineEdit* edit = edits_[indexOf(field)];
+            const QString text = qs(*textOf(inputs, field));
+            if (edit->text() != text)
+                edit->setText(text); // only what follows the plan changes under the user
+        }
+        untilKind_->setCurrentIndex(inputs.untilAge ? 1 : 0);
+        workOutAgain();
+    });
+}
+
+void RetirementPart::edited(RetirementField field, const QString& text)
+{
+    guarded([&] {
+        RetirementInputs& inputs = form_.retirementInputs();
+        *textOf(inputs, field) = text.toStdString();
+        if (field == RetirementField::Income)
+            inputs.incomeOwn = true;
+        else if (field == RetirementField::Rate)
+            inputs.rateOwn = true;
+        else if (field == RetirementField::Raise)
+            inputs.raiseOwn = true;
+        if (field == RetirementField::LastsUntil || field == RetirementField::AgeNow)
+            fillProblem_.reset();
+        workOutAgain();
+    });
+}
+
+void RetirementPart::fillIncome()
+{
+    guarded([this] {
+        RetirementInputs& inputs = form_.retirementInputs();
+        fillProblem_ = fillLastingIncome(inputs, form_);
+        if (!fillProblem_)
+            edits_[indexOf(RetirementField::Income)]->setText(qs(inputs.income));
+        workOutAgain();
+    });
+}
+
+void RetirementPart::workOutAgain()
+{
+    RetirementOutcome outcome = workOut(form_.retirementInputs(), form_);
+    std::vector<RetirementProblem> problems = outcome.problems;
+    if (fillProblem_)
+        problems.push_back(*fillProblem_);
+    showProblems(problems);
+    const QString text = qs(retirementSentence(outcome, form_.form().locale()));
+    model_->setOutcome(std::move(outcome), form_.form().locale());
+    fitColumns();
+    if (sentence_->text() != text) {
+        sentence_->setText(text);
+        sentence_->setAccessibleDescription(text);
+        // Screen readers hear the new outcome without moving to it.
+        QAccessibleEvent changed(sentence_, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+        QAccessibleEvent alert(sentence_, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+    emit outcomeChanged();
+}
+
+void RetirementPart::showProblems(const std::vector<RetirementProblem>& problems)
+{
+    for (const RetirementField field : Fields) {
+        QString message;
+        for (const RetirementProblem& p : problems)
+            if (p.field == field)
+                message = qs(p.message);
+        QLabel* label = problems_[indexOf(field)];
+        if (label->text() != message) {
+            label->setText(message);
+            label->setVisible(!message.isEmpty());
+            // The box says why it does not read, to a screen reader too.
+            edits_[indexOf(field)]->setAccessibleDescription(message);
+        }
+    }
+}
+
+void RetirementPart::fitColumns()
+{
+    const QFontMetrics cells(table_->font());
+    const QFontMetrics header(table_->horizontalHeader()->font());
+    table_->verticalHeader()->setDefaultSectionSize(cells.height() + cells.height() / 2);
+    const int rows = model_->rowCount();
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const RetirementColumn column = retirementColumn(c, model_->outcome().ageNow.has_value());
+        // Digits are about one width: the longest texts are the widest; a
+        // few of them are measured.
+        qsizetype longest = 0;
+        QStringList candidates;
+        for (int r = 0; r < rows; ++r) {
+            const QString text = model_->cellText(r, column);
+            if (text.size() > longest) {
+                longest = text.size();
+                candidates = {text};
+            } else if (text.size() == longest && candidates.size() < 4) {
+                candidates << text;
+            }
+        }
+        int width = header.horizontalAdvance(model_->headerText(c)) + header.height();
+        for (const QString& text : candidates)
+            width = std::max(width, cells.horizontalAdvance(text) + cells.height());
+        table_->setColumnWidth(c, width);
+    }
+}
+
+} // namespace tamsel::ui

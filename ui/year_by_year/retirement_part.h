@@ -1,0 +1,105 @@
+#pragma once
+// The Year by Year window's retirement part: how long the fund lasts when
+// drawn down by an income that keeps its value. Its inputs (the yearly income
+// in today's money, the fund rate in retirement, the yearly raise and an
+// optional age now), a way to fill in the income that lasts until a chosen
+// year or age, the outcome in one sentence and the retirement years as a
+// table of their own, shaded apart from the saving years.
+//
+// The inputs live in the form (TForm1::retirementInputs()); this part only
+// shows them and forwards what the user types. A text that does not read is
+// told under its box, never in a box that takes the focus.
+#include "calc/locale_settings.h"
+#include "calc/retirement_plan.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tamsel {
+class TForm1;
+}
+
+namespace tamsel::ui {
+
+class RetirementTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RetirementTableModel(QObject* parent = nullptr);
+
+    // Shows the outcome's retirement years (none without a drawdown).
+    void setOutcome(RetirementOutcome outcome, const LocaleSettings& locale);
+    const RetirementOutcome& outcome() const { return outcome_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The column's place now: Age is there only with an age now; -1 for none.
+    int columnOf(RetirementColumn column) const;
+    QString cellText(int row, RetirementColumn column) const;
+    QString headerText(int column) const;
+
+private:
+    bool ages() const { return outcome_.ageNow.has_value(); }
+    RetirementOutcome outcome_;
+    LocaleSettings locale_;
+};
+
+class RetirementPart : public QWidget {
+    Q_OBJECT
+public:
+    RetirementPart(TForm1& form, QWidget* parent = nullptr);
+
+    // Follows the plan on show (the inputs the user has not typed) and works
+    // the drawdown out again.
+    void refresh();
+    // What the part shows now.
+    const RetirementOutcome& outcome() const { return model_->outcome(); }
+    QString sentence() const;
+
+    QCheckBox* showBox() const { return show_; }
+    QLineEdit* edit(RetirementField field) const;
+    QComboBox* untilKind() const { return untilKind_; }
+    QPushButton* fillButton() const { return fill_; }
+    // The message under a box: empty when its text reads.
+    QString problem(RetirementField field) const;
+    QLabel* sentenceLabel() const { return sentence_; }
+    QTableView* table() const { return table_; }
+    RetirementTableModel* model() const { return model_; }
+
+signals:
+    // The drawdown changed: the chart follows.
+    void outcomeChanged();
+
+private:
+    void build();
+    void edited(RetirementField field, const QString& text);
+    void fillIncome();
+    void workOutAgain();
+    void showProblems(const std::vector<RetirementProblem>& problems);
+    void fitColumns();
+    template <class Action> void guarded(Action&& action);
+
+    TForm1& form_;
+    QCheckBox* show_ = nullptr;
+    QWidget* body_ = nullptr;
+    QLineEdit* edits_[5] = {};   // by RetirementField
+    QLabel* problems_[5] = {};   // the message under each box
+    QComboBox* untilKind_ = nullptr;
+    QPushButton* fill_ = nullptr;
+    QLabel* sentence_ = nullptr;
+    QTableView* table_ = nullptr;
+    RetirementTableModel* model_ = nullptr;
+    std::optional<RetirementProblem> fillProblem_;
+};
+
+} // namespace tamsel::ui
