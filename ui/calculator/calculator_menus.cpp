@@ -1,6 +1,7 @@
 #include "calculator_menus.h"
 
 #include "main_window.h"
+#include "plan_actions.h"
 
 #include "ui/report/report_actions.h"
 #include "ui/shared/show_failures.h"
@@ -16,7 +17,17 @@
 
 namespace tamsel::ui {
 
-CalculatorMenus::CalculatorMenus(MainWindow& window, TForm1& form) : QObject(&window), window_(window), form_(form) {}
+CalculatorMenus::CalculatorMenus(MainWindow& window, TForm1& form)
+    : QObject(&window), window_(window), form_(form), plans_(new PlanActions(window, form))
+{
+}
+
+bool CalculatorMenus::mayClose()
+{
+    bool may = true;
+    guarded([&] { may = plans_->mayLeave(&window_); });
+    return may;
+}
 
 CalculatorMenus::~CalculatorMenus() = default;
 
@@ -25,6 +36,11 @@ bool CalculatorMenus::keyPressed(const Control& c, QKeyEvent* key)
     const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
     if (key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) {
         openYearByYear();
+        return true;
+    }
+    if ((key->key() == Qt::Key_S || key->key() == Qt::Key_O) && modifiers == Qt::ControlModifier) {
+        const bool save = key->key() == Qt::Key_S;
+        guarded([&] { save ? plans_->saveInteractively(&window_) : plans_->openInteractively(&window_); });
         return true;
     }
     // The Menu key (or Shift+F10) on a button or check box; the text boxes
@@ -51,10 +67,32 @@ void CalculatorMenus::doubleClicked(QMouseEvent* event)
 void CalculatorMenus::openYearByYear()
 {
     guarded([this] {
-        if (!yearByYear_)
+        if (!yearByYear_) {
             yearByYear_ = std::make_unique<YearByYearWindow>(form_, &window_);
+            addPlanEntries(*yearByYear_);
+        }
         yearByYear_->open();
     });
+}
+
+// The plan entries go first in the Year by Year window's File menu, their
+// dialogs and boxes over that window.
+void CalculatorMenus::addPlanEntries(YearByYearWindow& yby)
+{
+    QWidget* over = &yby;
+    QMenu* file = yby.fileMenu();
+    QAction* first = file->actions().isEmpty() ? nullptr : file->actions().constFirst();
+    auto* save = new QAction(QStringLiteral("&Save Plan..."), over);
+    save->setObjectName(QStringLiteral("savePlan"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, [this, over] { guarded([&] { plans_->saveInteractively(over); }); });
+    auto* open = new QAction(QStringLiteral("&Open Plan..."), over);
+    open->setObjectName(QStringLiteral("openPlan"));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &QAction::triggered, this, [this, over] { guarded([&] { plans_->openInteractively(over); }); });
+    file->insertAction(first, save);
+    file->insertAction(first, open);
+    file->insertSeparator(first);
 }
 
 void CalculatorMenus::fillContextMenu(QMenu& menu)
@@ -64,6 +102,13 @@ void CalculatorMenus::fillContextMenu(QMenu& menu)
     menu.addAction(QStringLiteral("Save Report as &PDF..."), this,
                    [this] { guarded([this] { saveReportPdf(&window_, form_); }); });
     menu.addAction(QStringLiteral("Copy &Results"), this, [this] { guarded([this] { copyResults(form_); }); });
+    menu.addSeparator();
+    QAction* save = menu.addAction(QStringLiteral("&Save Plan..."), this,
+                                   [this] { guarded([this] { plans_->saveInteractively(&window_); }); });
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction* open = menu.addAction(QStringLiteral("&Open Plan..."), this,
+                                   [this] { guarded([this] { plans_->openInteractively(&window_); }); });
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
 }
 
 void CalculatorMenus::popUpContextMenu(const QPoint& globalPos)
