@@ -5,6 +5,7 @@
 #include "app/system_locale.h"
 #include "calc/tform1.h"
 #include "ui/calculator/main_window.h"
+#include "ui/calculator/plan_actions.h"
 #include "ui/shared/program_icon.h"
 #include "ui/shared/window_style.h"
 
@@ -27,6 +28,12 @@ protected:
 };
 
 } // namespace
+
+void openPlanArgument(ui::MainWindow& window, const QStringList& arguments)
+{
+    if (arguments.size() > 1 && !arguments.at(1).isEmpty())
+        window.menus().plans().openFile(arguments.at(1));
+}
 
 int runProgram(int& argc, char** argv, const StartOptions& options)
 {
@@ -53,6 +60,7 @@ int runProgram(int& argc, char** argv, const StartOptions& options)
         window.installEventFilter(&quitAfterShow);
 
     window.showFirst();
+    openPlanArgument(window, QCoreApplication::arguments());
     return application.exec();
 }
 

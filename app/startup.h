@@ -1,6 +1,12 @@
 #pragma once
 // The program's start-up, shared by the program and its start-up benchmark.
 
+#include <QStringList>
+
+namespace tamsel::ui {
+class MainWindow;
+}
+
 namespace tamsel::app {
 
 struct StartOptions {
@@ -12,6 +18,13 @@ struct StartOptions {
 // whose failure is shown and does not stop start-up), shows the main window
 // and runs the event loop until it closes. The About box is made when first
 // asked for.
+// A plan file named on the command line (`tamsel-saver FILE`) is opened once
+// the window shows; a bad one is refused in the error box and the program
+// starts as usual.
 int runProgram(int& argc, char** argv, const StartOptions& options = {});
+
+// Opens the plan named by the program's arguments (the program's name first,
+// Qt's own options already taken out), when there is one.
+void openPlanArgument(ui::MainWindow& window, const QStringList& arguments);
 
 } // namespace tamsel::app

@@ -154,6 +154,14 @@ void FormModel::copyContentsFrom(const FormModel& from)
     memoAlign_ = from.memoAlign_;
 }
 
+void FormModel::restoreContents(Control& c, std::string_view text, bool checked, std::uint32_t rgb)
+{
+    c.text_ = text;
+    c.checked_ = checked;
+    c.color_ = rgb;
+    notify(c);
+}
+
 void FormModel::notify(Control& c)
 {
     if (observer_)

@@ -131,6 +131,9 @@ public:
     // event fires and the observer is not told.
     void copyContentsFrom(const FormModel& from);
     FormObserver* observer() const { return observer_; }
+    // Puts back a control's contents as a plan file keeps them: no event
+    // fires; the observer is told.
+    void restoreContents(Control& c, std::string_view text, bool checked, std::uint32_t rgb);
 
     // ---- program access (used by the handlers; failures propagate) ----
     // Writing a different text fires the change event at once. A failing

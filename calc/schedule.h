@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tamsel {
@@ -36,9 +37,18 @@ public:
     void chainStarted() { newChain_ = true; }
     // The salary was raised after the last period.
     void salaryRaised();
+    // Takes over a record kept in a plan file.
+    void restore(std::vector<Period> periods, bool newChain)
+    {
+        periods_ = std::move(periods);
+        newChain_ = newChain;
+        ++revision_;
+    }
 
     const std::vector<Period>& periods() const { return periods_; }
     bool empty() const { return periods_.empty(); }
+    // The next period computed in re-investment mode starts a new chain.
+    bool newChain() const { return newChain_; }
     // Grows by one with every change, so a view can tell it is out of date.
     std::uint64_t revision() const { return revision_; }
 

@@ -5,6 +5,7 @@
 #include "numtext.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace tamsel {
 
@@ -89,13 +90,17 @@ DesignedForm::DesignedForm(ModalBoxes& boxes, const LocaleSettings& locale) : fo
 
 TForm1::TForm1(ModalBoxes& boxes, const LocaleSettings& locale) : DesignedForm(boxes, locale)
 {
+    for (const std::string& name : figureNames())
+        figureDesign_.push_back(form_.at(name).text());
+    figures_.resize(figureNames().size());
     // The wiring is connected only after the start contents are in place, so
     // building the window fires no event.
     wire();
 }
 
 TForm1::TForm1(const TForm1& from, ModalBoxes& boxes)
-    : DesignedForm(boxes, from.form_.locale()), calc_(from.calc_), record_(from.record_)
+    : DesignedForm(boxes, from.form_.locale()), calc_(from.calc_), record_(from.record_),
+      figures_(from.figures_), figureDesign_(from.figureDesign_)
 {
     // The copy is built as designed and wired to itself; only then are the
     // contents taken over, which fires no event.
@@ -157,6 +162,95 @@ Ext TForm1::readBox(const Control& c) const { return readNumber(c.text(), form_.
 std::string TForm1::fixed(Ext v) const { return fixedText(v, form_.locale()); }
 std::string TForm1::currency(Ext v) const { return currencyText(v, form_.locale()); }
 
+// ---- figures ----
+
+const std::vector<std::string>& TForm1::figureNames()
+{
+    static const std::vector<std::string> names{"le_empe", "le_employer", "le_EmpCont", "le_ERR",
+                                                "lbInvTm", "lbl_Anuity",  "LbRVAL",     "LbPrcPwr",
+                                                "Lb1dr",   "LbFVR",       "LbRtInc"};
+    return names;
+}
+
+namespace {
+
+std::size_t figureIndex(const std::string& name)
+{
+    const auto& names = TForm1::figureNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return i;
+    throw std::logic_error("no figure named " + name);
+}
+
+} // namespace
+
+const Figure& TForm1::figure(const std::string& name) const { return figures_[figureIndex(name)]; }
+
+std::string TForm1::figureText(const std::string& name, const Figure& f, const LocaleSettings& locale) const
+{
+    switch (f.kind) {
+    case FigureKind::Designed:
+        return figureDesign_[figureIndex(name)];
+    case FigureKind::Fixed:
+        return fixedText(f.value, locale);
+    case FigureKind::Currency:
+        return currencyText(f.value, locale);
+    case FigureKind::Count:
+        if (name == "lbInvTm")
+            return "Period " + std::to_string(f.count) + " Yrs";
+        return "Purchasing power in " + std::to_string(f.count) + " years";
+    case FigureKind::Blank:
+        break;
+    }
+    return {};
+}
+
+void TForm1::remember(const Control& c, const Figure& f) { figures_[figureIndex(c.name())] = f; }
+
+void TForm1::showFixed(Control& c, Ext v)
+{
+    const Figure f{FigureKind::Fixed, v, 0};
+    const std::string text = figureText(c.name(), f, form_.locale());
+    remember(c, f);
+    form_.setText(c, text);
+}
+
+void TForm1::showCurrency(Control& c, Ext v)
+{
+    const Figure f{FigureKind::Currency, v, 0};
+    const std::string text = figureText(c.name(), f, form_.locale());
+    remember(c, f);
+    form_.setText(c, text);
+}
+
+void TForm1::showCount(Control& c, std::int32_t n)
+{
+    const Figure f{FigureKind::Count, 0, n};
+    const std::string text = figureText(c.name(), f, form_.locale());
+    remember(c, f);
+    form_.setText(c, text);
+}
+
+void TForm1::showBlank(Control& c)
+{
+    remember(c, Figure{FigureKind::Blank, 0, 0});
+    form_.setText(c, "");
+}
+
+void TForm1::restorePlan(const Calculator& state, const std::vector<Period>& periods, bool newChain,
+                         const std::optional<std::vector<Period>>& pinned, const std::vector<Figure>& figures)
+{
+    calc_ = state;
+    record_.restore(periods, newChain);
+    if (pinned)
+        comparison_.pin(*pinned);
+    else
+        comparison_.clear();
+    figures_ = figures;
+    scheduleChanged();
+}
+
 // ---- contributions and inflation ----
 
 void TForm1::FormCreate()
@@ -176,9 +270,9 @@ void TForm1::le_SalaryChange()
 {
     calc_.Salary = readBox(le_Salary);
     calc_.EmployeeContrib = mul(mul(Ext(form_.value(se_rke)), calc_.Salary), 0.01L);
-    form_.setText(le_empe, currency(calc_.EmployeeContrib));
+    showCurrency(le_empe, calc_.EmployeeContrib);
     const Ext employer = mul(mul(Ext(form_.value(se_rkr)), calc_.Salary), 0.01L);
-    form_.setText(le_employer, currency(employer));
+    showCurrency(le_employer, employer);
     le_GvtPAExit();
     const std::int32_t rates = iadd(form_.value(se_rke), form_.value(se_rkr));
     calc_.TotalInvest = add(mul(mul(Ext(rates), calc_.Salary), 0.01L), calc_.GovtContrib);
@@ -223,11 +317,11 @@ void TForm1::cbKickClick()
 void TForm1::se_IRateChange()
 {
     scheduleChanged(); // today's money follows the rate
-    form_.setCaption(LbPrcPwr, "Purchasing power in " + std::to_string(calc_.PeriodYears) + " years");
+    showCount(LbPrcPwr, calc_.PeriodYears);
     calc_.InflationFactor = ipow(inflationBase(), calc_.PeriodYears);
-    form_.setCaption(Lb1dr, currency(div(1, calc_.InflationFactor)));
-    form_.setCaption(LbFVR, currency(div(calc_.FundValue, calc_.InflationFactor)));
-    form_.setCaption(LbRtInc, currency(div(mul(calc_.FundValue, calc_.FundRate), calc_.InflationFactor)));
+    showCurrency(Lb1dr, div(1, calc_.InflationFactor));
+    showCurrency(LbFVR, div(calc_.FundValue, calc_.InflationFactor));
+    showCurrency(LbRtInc, div(mul(calc_.FundValue, calc_.FundRate), calc_.InflationFactor));
 }
 
 void TForm1::se_timeChange()
@@ -252,11 +346,11 @@ void TForm1::BtnCalcClick()
     calc_.FundValue = neg(FutureValue(calc_.FundRate, years, calc_.TotalInvest, calc_.InitialValue));
     record_.calculated({calc_.FundRate, years, calc_.TotalInvest, calc_.InitialValue}, cbx_Rinvest.checked());
     scheduleChanged();
-    form_.setCaption(lbl_Anuity, currency(calc_.FundValue));
-    form_.setCaption(LbRVAL, currency(mul(calc_.FundValue, calc_.FundRate)));
-    form_.setText(le_EmpCont, currency(mul(Ext(calc_.PeriodYears), calc_.EmployeeContrib)));
+    showCurrency(lbl_Anuity, calc_.FundValue);
+    showCurrency(LbRVAL, mul(calc_.FundValue, calc_.FundRate));
+    showCurrency(le_EmpCont, mul(Ext(calc_.PeriodYears), calc_.EmployeeContrib));
     const Ext ret = InterestRate(calc_.PeriodYears, calc_.EmployeeContrib, 1, neg(calc_.FundValue));
-    form_.setText(le_ERR, fixed(mul(ret, 100)));
+    showFixed(le_ERR, mul(ret, 100));
     se_IRateChange();
     if (!cbx_Rinvest.checked())
         return;
@@ -264,7 +358,7 @@ void TForm1::BtnCalcClick()
     // Re-investment: the fund value, as shown to the cent, starts the next period.
     form_.setText(le_PVal, fixed(calc_.FundValue));
     le_PValExit();
-    form_.setCaption(lbInvTm, "Period " + std::to_string(calc_.PeriodYears) + " Yrs");
+    showCount(lbInvTm, calc_.PeriodYears);
     if (!CbxAutRaise.checked())
         return;
 
@@ -299,7 +393,7 @@ void TForm1::cbx_RinvestClick()
     calc_.InitialValue = cbKick.checked() ? calc_.KickstartAmt : 0;
     form_.setText(le_PVal, fixed(calc_.InitialValue));
     calc_.PeriodYears = form_.value(se_time);
-    form_.setCaption(lbInvTm, "");
+    showBlank(lbInvTm);
     le_PValExit();
     se_timeChange();
 }

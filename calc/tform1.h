@@ -9,10 +9,30 @@
 #include "listeners.h"
 #include "schedule.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tamsel {
+
+// How a figure the window shows was made: its text is worked out again from
+// this under the locale of the moment, so a plan file keeps the value, never
+// the text.
+enum class FigureKind {
+    Designed, // not written since the window was built: the design text
+    Fixed,    // fixedText(value)
+    Currency, // currencyText(value)
+    Count,    // the whole number in the control's own caption
+    Blank,    // written empty
+};
+
+struct Figure {
+    FigureKind kind = FigureKind::Designed;
+    Ext value = 0;          // Fixed and Currency
+    std::int32_t count = 0; // Count
+
+    bool operator==(const Figure&) const = default;
+};
 
 // The help panel's text, one entry a line.
 const std::vector<std::string>& helpLines();
@@ -74,6 +94,19 @@ public:
     // inflation rate or the pinned plan (a view coalesces the calls).
     Listeners& scheduleChanges() { return scheduleChanges_; }
 
+    // The controls whose text is a figure the program writes, in design order.
+    static const std::vector<std::string>& figureNames();
+    // How each of them was last written (by name; one of figureNames()).
+    const Figure& figure(const std::string& name) const;
+    // A figure's text under the given locale settings (may fail like any
+    // number text).
+    std::string figureText(const std::string& name, const Figure& f, const LocaleSettings& locale) const;
+    // The record, the pinned plan and the figures as a plan file holds them;
+    // nothing fires here but the schedule's listeners. The caller writes the
+    // controls' texts itself.
+    void restorePlan(const Calculator& state, const std::vector<Period>& periods, bool newChain,
+                     const std::optional<std::vector<Period>>& pinned, const std::vector<Figure>& figures);
+
     // ---- handlers ----
     void FormCreate();
     void le_SalaryChange();
@@ -94,6 +127,13 @@ private:
     Ext readBox(const Control& c) const;
     std::string fixed(Ext v) const;
     std::string currency(Ext v) const;
+    // The handlers' writes of figures: the text first (a failure writes
+    // nothing), then the value remembered, then the write itself.
+    void showFixed(Control& c, Ext v);
+    void showCurrency(Control& c, Ext v);
+    void showCount(Control& c, std::int32_t n);
+    void showBlank(Control& c);
+    void remember(const Control& c, const Figure& f);
 
     void scheduleChanged() const;
 
@@ -103,6 +143,8 @@ private:
     GoalInputs goal_;
     Comparison comparison_;
     Listeners scheduleChanges_;
+    std::vector<Figure> figures_; // in the order of figureNames()
+    std::vector<std::string> figureDesign_;
 
 public:
     // The controls the handlers use, by their design names.

@@ -26,7 +26,7 @@ target_link_libraries(form_test PRIVATE tamsel_checks GTest::gtest_main)
 tamsel_gtest(form_test)
 
 # The fuzz targets' committed corpora, replayed as tests (a failed check aborts).
-foreach(target read_number number_text form_actions)
+foreach(target read_number number_text form_actions plan_reader)
   add_executable(replay_${target} fuzz/${target}_fuzz.cpp fuzz/replay_main.cpp)
   target_link_libraries(replay_${target} PRIVATE tamsel_checks)
   set_target_properties(replay_${target} PROPERTIES AUTOMOC OFF) # no Qt here
@@ -43,3 +43,8 @@ tamsel_gtest(goal_test)
 add_executable(goal_texts_test goal_texts_test.cpp)
 target_link_libraries(goal_texts_test PRIVATE tamsel_calc GTest::gtest_main)
 tamsel_gtest(goal_texts_test)
+
+# The plan file: saved and opened through the script driver.
+add_executable(plan_file_test plan_file_test.cpp)
+target_link_libraries(plan_file_test PRIVATE tamsel_checks GTest::gtest_main)
+tamsel_gtest(plan_file_test)

@@ -64,3 +64,10 @@ target_link_libraries(gui_saving_flow_test PRIVATE gui_fixture saving_helpers)
 add_test(NAME gui_saving_flow_test COMMAND gui_saving_flow_test)
 set_tests_properties(gui_saving_flow_test PROPERTIES ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/gui_saving_flow_config")
+
+# Plan files through the real dialogs, the command line and the close question.
+add_executable(gui_plan_file_test gui_plan_file_test.cpp)
+target_link_libraries(gui_plan_file_test PRIVATE gui_fixture saving_helpers)
+add_test(NAME gui_plan_file_test COMMAND gui_plan_file_test)
+set_tests_properties(gui_plan_file_test PROPERTIES ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/gui_plan_file_config")

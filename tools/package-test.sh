@@ -6,7 +6,8 @@
 # it), brought up to date first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/need-packages.sh desktop-file-utils appstream xvfb xdotool x11-utils dpkg-dev file binutils
+bash tools/need-packages.sh desktop-file-utils appstream xvfb xdotool x11-utils dpkg-dev file binutils \
+  shared-mime-info libxml2-utils
 . tools/xvfb-lib.sh
 [ -f build/CMakeCache.txt ] || bash tools/setup.sh
 cmake --build build -j "$(nproc)" >/dev/null
@@ -29,6 +30,7 @@ check_tree() {
   for f in bin/tamsel-saver \
            share/applications/$app_id.desktop \
            share/metainfo/$app_id.metainfo.xml \
+           share/mime/packages/$app_id.xml \
            share/icons/hicolor/scalable/apps/$app_id.svg; do
     [ -f "$prefix/$f" ] || fail "missing $prefix/$f"
   done
@@ -40,6 +42,18 @@ check_tree() {
   desktop-file-validate "$prefix/share/applications/$app_id.desktop"
   appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
   appstreamcli validate-tree --no-net "$prefix"
+  grep -qx 'MimeType=application/x-tamsel-plan;' "$prefix/share/applications/$app_id.desktop" ||
+    fail "the menu entry does not take plan files"
+  # The MIME type: valid XML, and a plan file's name gives the type once
+  # the database is built from it.
+  xmllint --noout "$prefix/share/mime/packages/$app_id.xml"
+  local mime=$work/mime-$RANDOM
+  mkdir -p "$mime/packages"
+  cp "$prefix/share/mime/packages/$app_id.xml" "$mime/packages/"
+  update-mime-database "$mime" >/dev/null 2>&1
+  grep -q '^application/x-tamsel-plan:\*\.tamsel-plan$' "$mime/globs" ||
+    fail "no glob for *.tamsel-plan in the MIME database: $(cat "$mime/globs")"
+  grep -qx 'application/x-tamsel-plan' "$mime/types" || fail "application/x-tamsel-plan is not a known type"
 }
 
 echo "== cmake --install"

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash tools/need-packages.sh \
   g++ cmake ninja-build pkg-config \
-  qt6-base-dev libgl-dev \
+  qt6-base-dev libgl-dev nlohmann-json3-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev \
   locales-all fontconfig fonts-dejavu-core fonts-liberation2 \
   librsvg2-bin poppler-utils \

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/need-packages.sh \
-  cmake ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest \
+  cmake ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest nlohmann-json3-dev \
   wine wine64 locales-all
 
 cmake -S . -B build-mingw -G Ninja \

@@ -4,6 +4,7 @@
 #include "calc/form_model.h"
 #include "calc/goal.h"
 #include "calc/numtext.h"
+#include "calc/plan_file.h"
 #include "calc/retirement.h"
 #include "calc/tform1.h"
 
@@ -592,6 +593,27 @@ bool ScriptSession::Runner::line(const std::string& text)
     }
     if (command == "goal") {
         goal(words);
+        return true;
+    }
+    if (command == "plan") {
+        // PATH is the rest of the line, taken literally.
+        const auto sp = rest.find(' ');
+        const std::string verb = rest.substr(0, sp);
+        const std::string path = sp == std::string::npos ? std::string() : rest.substr(sp + 1);
+        if ((verb != "save" && verb != "open") || path.empty())
+            throw BadLine{"usage: plan save PATH, or plan open PATH"};
+        requireStarted(command);
+        try {
+            if (verb == "save") {
+                savePlanFile(*window_, path);
+                out_ << "plan: saved\n";
+            } else {
+                openPlanFile(*window_, path);
+                out_ << "plan: opened\n";
+            }
+        } catch (const PlanError& e) {
+            out_ << "plan: error: " << e.what() << '\n';
+        }
         return true;
     }
     if (command == "move") {

@@ -1,6 +1,7 @@
 #include "calculator_menus.h"
 
 #include "main_window.h"
+#include "plan_actions.h"
 
 #include "ui/goal/goal_window.h"
 #include "ui/report/report_actions.h"
@@ -18,7 +19,17 @@
 
 namespace tamsel::ui {
 
-CalculatorMenus::CalculatorMenus(MainWindow& window, TForm1& form) : QObject(&window), window_(window), form_(form) {}
+CalculatorMenus::CalculatorMenus(MainWindow& window, TForm1& form)
+    : QObject(&window), window_(window), form_(form), plans_(new PlanActions(window, form))
+{
+}
+
+bool CalculatorMenus::mayClose()
+{
+    bool may = true;
+    guarded([&] { may = plans_->mayLeave(&window_); });
+    return may;
+}
 
 CalculatorMenus::~CalculatorMenus() = default;
 
@@ -31,6 +42,11 @@ bool CalculatorMenus::keyPressed(const Control& c, QKeyEvent* key)
     }
     if (key->key() == Qt::Key_G && modifiers == Qt::ControlModifier) {
         openGoal();
+        return true;
+    }
+    if ((key->key() == Qt::Key_S || key->key() == Qt::Key_O) && modifiers == Qt::ControlModifier) {
+        const bool save = key->key() == Qt::Key_S;
+        guarded([&] { save ? plans_->saveInteractively(&window_) : plans_->openInteractively(&window_); });
         return true;
     }
     // The Menu key (or Shift+F10) on a button or check box; the text boxes
@@ -60,6 +76,7 @@ void CalculatorMenus::openYearByYear()
         if (!yearByYear_) {
             yearByYear_ = std::make_unique<YearByYearWindow>(form_, &window_);
             connect(yearByYear_.get(), &YearByYearWindow::goalRequested, this, [this] { openGoal(); });
+            addPlanEntries(*yearByYear_);
         }
         yearByYear_->open();
     });
@@ -74,6 +91,26 @@ void CalculatorMenus::openGoal()
     });
 }
 
+// The plan entries go first in the Year by Year window's File menu, their
+// dialogs and boxes over that window.
+void CalculatorMenus::addPlanEntries(YearByYearWindow& yby)
+{
+    QWidget* over = &yby;
+    QMenu* file = yby.fileMenu();
+    QAction* first = file->actions().isEmpty() ? nullptr : file->actions().constFirst();
+    auto* save = new QAction(QStringLiteral("Save P&lan..."), over);
+    save->setObjectName(QStringLiteral("savePlan"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, [this, over] { guarded([&] { plans_->saveInteractively(over); }); });
+    auto* open = new QAction(QStringLiteral("&Open Plan..."), over);
+    open->setObjectName(QStringLiteral("openPlan"));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &QAction::triggered, this, [this, over] { guarded([&] { plans_->openInteractively(over); }); });
+    file->insertAction(first, save);
+    file->insertAction(first, open);
+    file->insertSeparator(first);
+}
+
 void CalculatorMenus::fillContextMenu(QMenu& menu)
 {
     QAction* yearByYear = menu.addAction(QStringLiteral("&Year by Year..."), this, [this] { openYearByYear(); });
@@ -85,6 +122,13 @@ void CalculatorMenus::fillContextMenu(QMenu& menu)
     menu.addAction(QStringLiteral("Save as &Spreadsheet..."), this,
                    [this] { guarded([this] { saveScheduleWorkbook(&window_, form_); }); });
     menu.addAction(QStringLiteral("Copy &Results"), this, [this] { guarded([this] { copyResults(form_); }); });
+    menu.addSeparator();
+    QAction* save = menu.addAction(QStringLiteral("Save P&lan..."), this,
+                                   [this] { guarded([this] { plans_->saveInteractively(&window_); }); });
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction* open = menu.addAction(QStringLiteral("&Open Plan..."), this,
+                                   [this] { guarded([this] { plans_->openInteractively(&window_); }); });
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
 }
 
 void CalculatorMenus::popUpContextMenu(const QPoint& globalPos)

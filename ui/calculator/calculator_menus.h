@@ -3,9 +3,10 @@
 // Reach a Goal windows it owns (each built when first opened, then kept), its
 // context menu (a right-click on the window's background, a label, a figure
 // or a button, or the Menu key on a button or check box) and the keys that
-// open them (Ctrl+Y, Ctrl+G, a double-click on the fund value). None of the
-// designed keys, clicks or focus rules changes: Ctrl+Y, Ctrl+G and the Menu
-// key did nothing there, nor did a double-click on the fund value.
+// open them (Ctrl+Y, Ctrl+G, a double-click on the fund value; Ctrl+S and
+// Ctrl+O save and open a plan). None of the designed keys, clicks or focus
+// rules changes: Ctrl+Y, Ctrl+G, Ctrl+S, Ctrl+O and the Menu key did nothing
+// there, nor did a double-click on the fund value.
 #include "calc/form_model.h"
 
 #include <QObject>
@@ -27,6 +28,7 @@ namespace tamsel::ui {
 
 class GoalWindow;
 class MainWindow;
+class PlanActions;
 class YearByYearWindow;
 
 class CalculatorMenus : public QObject {
@@ -44,6 +46,10 @@ public:
     GoalWindow* goal() const { return goal_.get(); }
     // The entries of the context menu; the first one is "Year by Year...".
     void fillContextMenu(QMenu& menu);
+    // Saving and opening plans, and the question before a changed one is lost.
+    PlanActions& plans() const { return *plans_; }
+    // Whether the window may close: false when the user keeps a changed plan open.
+    bool mayClose();
 
     // ---- from the calculator window's events ----
     // A key on a control (Ctrl+Y, Ctrl+G, the Menu key): true when used up.
@@ -53,10 +59,12 @@ public:
 
 private:
     void popUpContextMenu(const QPoint& globalPos);
+    void addPlanEntries(YearByYearWindow& yby);
     template <class Action> void guarded(Action&& action);
 
     MainWindow& window_;
     TForm1& form_;
+    PlanActions* plans_ = nullptr; // a child of the window
     std::unique_ptr<YearByYearWindow> yearByYear_;
     std::unique_ptr<GoalWindow> goal_;
     QPointer<QMenu> contextMenu_;

@@ -12,6 +12,7 @@
 #include "calc/failure.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -559,6 +560,16 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) { menus_->contextMenuRequested(event); }
+
+// A window that never saved or opened a plan closes as designed.
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!menus_->mayClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
 
 // A failure the model did not show itself is shown here.
 template <class Action> void MainWindow::guarded(Action&& action)

@@ -47,6 +47,7 @@ public:
     void fillContextMenu(QMenu& menu) { menus_->fillContextMenu(menu); }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,301 @@
+// Plan files through the real windows: Ctrl+S and Ctrl+O with the real file
+// dialogs, the Year by Year window's File menu, a plan named on the command
+// line, and the question before a changed plan is lost.
+#include "gui_fixture.h"
+#include "saving_helpers.h"
+
+#include "app/startup.h"
+#include "calc/plan_file.h"
+#include "ui/calculator/plan_actions.h"
+#include "ui/year_by_year/year_by_year_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tamsel;
+using namespace tamsel::test;
+using tamsel::ui::YearByYearWindow;
+
+namespace {
+
+// What the window shows: every widget's text as the user sees it, the
+// model's check boxes and colours, and the window's width.
+QString shown(GuiFixture& gui)
+{
+    QStringList all;
+    for (const auto& c : gui.form.form().controls()) {
+        const QString name = QString::fromStdString(c->name());
+        all << name + u'=' + gui.text(c->name().c_str()) + (c->checked() ? u'+' : u'-') +
+                   QString::number(c->color(), 16);
+    }
+    all << QString::number(gui.form.form().width());
+    return all.join(u'\n');
+}
+
+// What the window's logic holds, for a window with no view.
+QString held(const TForm1& form)
+{
+    QStringList all;
+    for (const auto& c : form.form().controls())
+        all << QString::fromStdString(c->name() + '=' + c->text()) + (c->checked() ? u'+' : u'-') +
+                   QString::number(c->color(), 16);
+    all << QString::number(form.form().width());
+    return all.join(u'\n');
+}
+
+struct SilentBoxes : ModalBoxes {
+    void showError(const std::string&) override {}
+    void showInformation(const std::string&, int, int) override {}
+    void showAbout() override {}
+    void beep() override {}
+};
+
+} // namespace
+
+class PlanFileTest : public GuiTest {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+    QString file(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+    // Each test's own plan file.
+    QString plan() const { return file(QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".tamsel-plan")); }
+    QString planName() const { return QFileInfo(plan()).fileName(); }
+
+    void calculate() { QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton); }
+
+    void enter(const char* box, const QString& text)
+    {
+        gui->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
+        QTest::mouseClick(gui->edit(box), Qt::LeftButton);
+        gui->edit(box)->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+
+    // A chain of two periods with the help panel open.
+    void makeAPlan()
+    {
+        enter("se_time", QStringLiteral("10")); // short enough to keep without a message
+        QTest::mouseClick(gui->widget("cbx_Rinvest"), Qt::LeftButton);
+        calculate();
+        enter("le_Salary", QStringLiteral("52000"));
+        calculate();
+        QTest::mouseClick(gui->widget("bb_help"), Qt::LeftButton);
+    }
+
+    // The next dialog is the file dialog with this caption: the user goes to
+    // the folder and types the name.
+    void expectFileDialog(const QString& caption, const QString& name)
+    {
+        gui->expectDialog([this, caption, name](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog || dialog->windowTitle() != caption) {
+                problems_ << QStringLiteral("\"%1\" came instead of \"%2\"").arg(w->windowTitle(), caption);
+                w->close();
+                return;
+            }
+            type(dialog, dir_.path(), name);
+        });
+    }
+
+    // The next dialog is the unsaved-changes question, answered so.
+    void expectQuestion(QMessageBox::StandardButton answer)
+    {
+        gui->expectDialog([this, answer](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            const QString wanted = QStringLiteral("The plan \"%1\" has changes that are not saved. Save them?")
+                                       .arg(QDir::toNativeSeparators(plan()));
+            if (!box || box->text() != wanted) {
+                problems_ << QStringLiteral("\"%1\" came instead of the question").arg(box ? box->text() : w->windowTitle());
+                w->close();
+                return;
+            }
+            press(box, answer);
+        });
+    }
+
+    void keys(QWidget* window, Qt::Key key)
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(target, key, Qt::ControlModifier);
+    }
+
+    QStringList problems_;
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    // Ctrl+S saves through the save dialog, Ctrl+O opens through the open
+    // dialog after asking about the changes since: the window is as saved.
+    void saveAndOpenWithTheKeys()
+    {
+        makeAPlan();
+        const QString saved = shown(*gui);
+        expectFileDialog(QStringLiteral("Save Plan"), QFileInfo(plan()).completeBaseName());
+        keys(gui->window.get(), Qt::Key_S);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
+        const QString path = plan();
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(gui->window->menus().plans().planPath(), QFileInfo(path).absoluteFilePath());
+        QVERIFY(!gui->window->menus().plans().changed());
+
+        enter("se_Rate", QStringLiteral("9"));
+        calculate();
+        QTest::mouseClick(gui->widget("bb_help"), Qt::LeftButton);
+        QVERIFY(shown(*gui) != saved);
+        QVERIFY(gui->window->menus().plans().changed());
+
+        expectQuestion(QMessageBox::Discard);
+        expectFileDialog(QStringLiteral("Open Plan"), planName());
+        keys(gui->window.get(), Qt::Key_O);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
+        QCOMPARE(shown(*gui), saved);
+        QCOMPARE(gui->form.form().focused(), &gui->form.le_Salary);
+        QVERIFY(!gui->window->menus().plans().changed());
+    }
+
+    // The Year by Year window's File menu has both entries first, and its
+    // Ctrl+S and Ctrl+O work there with their dialogs over that window.
+    void yearByYearFileMenu()
+    {
+        makeAPlan();
+        gui->window->openYearByYear();
+        YearByYearWindow* yby = gui->window->yearByYear();
+        QVERIFY(yby && QTest::qWaitForWindowActive(yby));
+        QStringList entries;
+        for (QAction* a : yby->fileMenu()->actions())
+            entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + u' ' + a->shortcut().toString());
+        QCOMPARE(entries.mid(0, 3), (QStringList{QStringLiteral("Save P&lan... Ctrl+S"),
+                                                 QStringLiteral("&Open Plan... Ctrl+O"), QStringLiteral("-")}));
+
+        const QString saved = shown(*gui);
+        expectFileDialog(QStringLiteral("Save Plan"), QFileInfo(plan()).completeBaseName());
+        keys(yby, Qt::Key_S);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY(QFile::exists(plan()));
+
+        enter("le_PVal", QStringLiteral("12345"));
+        expectQuestion(QMessageBox::Cancel);
+        keys(yby, Qt::Key_O);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY(shown(*gui) != saved); // cancelled: nothing opened
+
+        expectQuestion(QMessageBox::Save);
+        expectFileDialog(QStringLiteral("Open Plan"), planName());
+        keys(yby, Qt::Key_O);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
+        // Saved first, then opened: the changed plan.
+        QVERIFY(shown(*gui) != saved);
+        QCOMPARE(gui->text("le_PVal"), QStringLiteral("12345.00"));
+    }
+
+    // The main window's context menu has both entries with their keys.
+    void contextMenuEntries()
+    {
+        QMenu menu;
+        gui->window->fillContextMenu(menu);
+        QStringList entries;
+        for (QAction* a : menu.actions())
+            if (!a->isSeparator())
+                entries << a->text() + u' ' + a->shortcut().toString();
+        QVERIFY2(entries.contains(QStringLiteral("Save P&lan... Ctrl+S")), qPrintable(entries.join(u';')));
+        QVERIFY2(entries.contains(QStringLiteral("&Open Plan... Ctrl+O")), qPrintable(entries.join(u';')));
+    }
+
+    // `tamsel-saver FILE` opens the plan; a bad file shows its error box and
+    // leaves the window as it started.
+    void commandLineArgument()
+    {
+        // The plan: a chain of two periods, made without a view.
+        SilentBoxes silent;
+        TForm1 other(silent, gui->form.form().locale());
+        other.create();
+        other.show();
+        other.form().activate(other.cbx_Rinvest);
+        other.form().activate(other.BtnCalc);
+        other.form().activate(other.BtnCalc);
+        const QString path = plan();
+        savePlanFile(other, path.toStdString());
+
+        const QString asStarted = shown(*gui);
+        const QString bad = file(QStringLiteral("bad.tamsel-plan"));
+        writeFile(bad, QByteArray("{\"format\": \"tamsel-plan\", \"version\": 7}"));
+        QString message;
+        gui->expectDialog([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w))
+                message = box->text();
+            w->close();
+        });
+        app::openPlanArgument(*gui->window, {QStringLiteral("tamsel-saver"), bad});
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QCOMPARE(message, QStringLiteral("The plan \"%1\" cannot be opened: it was written by a newer version of "
+                                         "the program (plan version 7; this program reads version 1)")
+                              .arg(QDir::toNativeSeparators(bad)));
+        QCOMPARE(shown(*gui), asStarted);
+
+        app::openPlanArgument(*gui->window, {QStringLiteral("tamsel-saver")}); // none: nothing happens
+        QCOMPARE(shown(*gui), asStarted);
+        app::openPlanArgument(*gui->window, {QStringLiteral("tamsel-saver"), path});
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QCOMPARE(held(gui->form), held(other));
+        QCOMPARE(gui->text("lbl_Anuity"), QString::fromStdString(other.lbl_Anuity.text()));
+        QCOMPARE(gui->text("le_PVal"), QString::fromStdString(other.le_PVal.text()));
+        QCOMPARE(gui->window->menus().plans().planPath(), QFileInfo(path).absoluteFilePath());
+    }
+
+    // Closing asks only about a saved or opened plan that has changed since.
+    void closingAsksAboutUnsavedChanges()
+    {
+        makeAPlan();
+        // Never saved: the window closes as designed, nothing asked.
+        QVERIFY(gui->window->close());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY(gui->start());
+
+        const QString path = plan();
+        QVERIFY(gui->window->menus().plans().saveTo(gui->window.get(), path));
+        QVERIFY(gui->window->close()); // saved and unchanged: nothing asked
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY(gui->start());
+
+        enter("le_Salary", QStringLiteral("61000"));
+        const QByteArray before = readAll(path);
+        expectQuestion(QMessageBox::Cancel);
+        QVERIFY(!gui->window->close());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY(gui->window->isVisible());
+
+        expectQuestion(QMessageBox::Discard);
+        QVERIFY(gui->window->close());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QCOMPARE(readAll(path), before);
+        QVERIFY(gui->start());
+
+        // Close, the designed button, asks the same; Save writes the plan.
+        expectQuestion(QMessageBox::Save);
+        QTest::mouseClick(gui->widget("BBExit"), Qt::LeftButton);
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
+        QVERIFY(!gui->window->isVisible());
+        QVERIFY(readAll(path) != before);
+        QCOMPARE(QString::fromStdString(writePlan(readPlan(readAll(path).toStdString()))),
+                 QString::fromStdString(writePlan(planOf(gui->form))));
+    }
+};
+
+QTEST_MAIN(PlanFileTest)
+#include "gui_plan_file_test.moc"

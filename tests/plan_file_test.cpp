@@ -1,0 +1,411 @@
+// The plan file: a plan saved and opened again shows exactly what it showed,
+// under another locale only in that locale's number format; a bad file is
+// refused with its own message and changes nothing.
+#include "calc/plan_file.h"
+#include "script_runner.h"
+#include "user_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tamsel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A folder of its own for each test, removed afterwards.
+class PlanFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("tamsel-plan-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+// A driver session whose output is read back a step at a time.
+struct Session {
+    std::ostringstream out;
+    ScriptSession session{out};
+
+    std::string play(const std::string& line)
+    {
+        out.str("");
+        session.line(line);
+        return out.str();
+    }
+    TForm1& window() { return *session.window(); }
+
+    // Everything `print`, `state` and `schedule` show, without the focus.
+    std::string shown()
+    {
+        std::string all;
+        for (const auto& c : window().form().controls()) {
+            std::vector<std::string> props{""};
+            if (c->kind() == ControlKind::Spin)
+                props.push_back(".Value");
+            if (c->isTextBox())
+                props.push_back(".Color");
+            if (c->kind() == ControlKind::Memo)
+                props.push_back(".Align");
+            if (!c->isTextBox() && c->kind() != ControlKind::Memo)
+                props.push_back(".Caption");
+            for (const std::string& p : props)
+                all += play("print " + c->name() + p);
+        }
+        for (const char* line : {"print Form1.Width", "print Form1.Left", "print Form1.Top", "state", "schedule"})
+            all += play(line);
+        return all;
+    }
+};
+
+std::string localeLine(const LocaleSettings& l)
+{
+    checks::Action a;
+    a.kind = checks::Action::Kind::Locale;
+    a.locale = l;
+    return a.scriptLine();
+}
+
+LocaleSettings commaLocale()
+{
+    LocaleSettings l;
+    l.decimalSeparator = U',';
+    l.thousandSeparator = U'.';
+    l.currencySymbol = "\xe2\x82\xac"; // €
+    l.positiveCurrencyFormat = 3;
+    l.negativeCurrencyFormat = 8;
+    return l;
+}
+
+// Random texts for the inputs the driver has no command for.
+std::string randomText(std::mt19937& rng, char32_t sep)
+{
+    static const std::vector<std::string> pieces{"1", "25", ".", ",", "7", "x", " ", "-", "\xc3\xa9"};
+    std::string t;
+    const int n = static_cast<int>(rng() % 6);
+    for (int i = 0; i < n; ++i)
+        t += rng() % 5 == 0 ? toUtf8(sep) : pieces[rng() % pieces.size()];
+    return t;
+}
+
+TEST_F(PlanFiles, SeededSessionsComeBackExactly)
+{
+    int chained = 0, pinned = 0; // plans saved with a chain of periods, with a pinned plan
+    for (const std::uint32_t seed : {20261215u, 1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        std::vector<std::uint8_t> bytes(60000);
+        for (auto& b : bytes)
+            b = static_cast<std::uint8_t>(rng());
+        checks::ByteSource in(bytes.data(), bytes.size());
+        // One locale for the whole session: a figure written under an earlier
+        // locale is made again under the one in force when the plan opens.
+        const LocaleSettings locale = checks::decodeLocale(in);
+        const std::string localeAt = localeLine(locale);
+
+        Session a;
+        a.play(localeAt);
+        a.play("start");
+        std::string script = localeAt + "\nstart\n";
+        for (int checkpoint = 0; checkpoint < 6; ++checkpoint) {
+            for (int i = 0; i < 120; ++i) {
+                const checks::Action act = checks::decodeAction(in);
+                if (act.kind == checks::Action::Kind::Locale)
+                    continue;
+                script += act.scriptLine() + "\n";
+                // A Close would end the program; the window's logic plays on.
+                a.play(act.scriptLine());
+            }
+            if (rng() % 2)
+                a.window().pinForComparison();
+            else if (rng() % 3 == 0)
+                a.window().clearComparison();
+            RetirementInputs& r = a.window().retirementInputs();
+            r.income = randomText(rng, locale.decimalSeparator);
+            r.rate = randomText(rng, locale.decimalSeparator);
+            r.ageNow = randomText(rng, locale.decimalSeparator);
+            r.rateOwn = rng() % 2;
+            GoalInputs& g = a.window().goalInputs();
+            g.input = static_cast<GoalInput>(rng() % 7);
+            g.kind = static_cast<GoalKind>(rng() % 3);
+            g.target = randomText(rng, locale.decimalSeparator);
+
+            const std::string file = path("plan-" + std::to_string(checkpoint) + ".tamsel-plan");
+            ASSERT_EQ(a.play("plan save " + file), "plan: saved\n") << script;
+            const std::string before = a.shown();
+            const std::string planBefore = writePlan(planOf(a.window()));
+            chained += a.window().record().periods().size() > 1;
+            pinned += a.window().comparison().active();
+
+            Session b;
+            b.play(localeAt);
+            b.play("start");
+            ASSERT_EQ(b.play("plan open " + file), "plan: opened\n") << script;
+            EXPECT_EQ(b.shown(), before) << script;
+            EXPECT_EQ(writePlan(planOf(b.window())), planBefore) << script;
+            EXPECT_EQ(b.window().retirementInputs(), a.window().retirementInputs());
+            EXPECT_EQ(b.window().goalInputs(), a.window().goalInputs());
+        }
+
+        // Under another locale only the number format differs: the figures
+        // are made from their values, the boxes' decimal separators follow.
+        const LocaleSettings other = locale.decimalSeparator == U',' ? LocaleSettings{} : commaLocale();
+        const std::string file = path("other.tamsel-plan");
+        ASSERT_EQ(a.play("plan save " + file), "plan: saved\n");
+        Session c;
+        c.play(localeLine(other));
+        c.play("start");
+        ASSERT_EQ(c.play("plan open " + file), "plan: opened\n") << script;
+        const auto& figures = TForm1::figureNames();
+        for (const auto& control : a.window().form().controls()) {
+            const Control& shownThere = c.window().form().at(control->name());
+            std::string expected = control->text();
+            if (std::find(figures.begin(), figures.end(), control->name()) != figures.end())
+                expected = a.window().figureText(control->name(), a.window().figure(control->name()), other);
+            else if (std::find(planBoxNames().begin(), planBoxNames().end(), control->name()) !=
+                     planBoxNames().end())
+                expected = neutralText(neutralText(control->text(), locale.decimalSeparator),
+                                       other.decimalSeparator);
+            EXPECT_EQ(shownThere.text(), expected) << control->name() << "\n" << script;
+            EXPECT_EQ(shownThere.checked(), control->checked()) << control->name();
+            EXPECT_EQ(shownThere.color(), control->color()) << control->name();
+        }
+        EXPECT_EQ(c.play("state"), a.play("state"));
+        a.play(localeLine(other));
+        EXPECT_EQ(c.play("schedule"), a.play("schedule"));
+        // And nothing was lost on the way: saved again there, it opens as it was.
+        const std::string again = path("again.tamsel-plan");
+        ASSERT_EQ(c.play("plan save " + again), "plan: saved\n");
+        Session d;
+        d.play(localeAt);
+        d.play("start");
+        ASSERT_EQ(d.play("plan open " + again), "plan: opened\n");
+        a.play(localeAt);
+        EXPECT_EQ(writePlan(planOf(d.window())), writePlan(planOf(a.window())));
+    }
+    // The sessions do reach chains of periods and pinned plans.
+    EXPECT_GT(chained, 3);
+    EXPECT_GT(pinned, 10);
+}
+
+// A valid plan's text with one part changed.
+std::string replaced(const std::string& text, const std::string& pattern, const std::string& with)
+{
+    const std::regex re(pattern);
+    EXPECT_TRUE(std::regex_search(text, re)) << pattern;
+    return std::regex_replace(text, re, with, std::regex_constants::format_first_only);
+}
+
+TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
+{
+    // A plan with a chain of periods, a pinned plan and some inputs.
+    Session source;
+    source.play("start");
+    for (const char* line : {"click cbx_Rinvest", "click BtnCalc", "click BtnCalc", "click bb_help"})
+        source.play(line);
+    source.window().pinForComparison();
+    const std::string good = path("good.tamsel-plan");
+    ASSERT_EQ(source.play("plan save " + good), "plan: saved\n");
+    const std::string valid = readAll(good);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string message; // what is wrong, after the file's name
+    };
+    std::string deep(40, '[');
+    const std::vector<Case> cases{
+        {"empty", "", "it is damaged: not valid JSON at byte 1"},
+        {"not JSON", "Salary 40000\n", "it is damaged: not valid JSON at byte 1"},
+        {"cut short", valid.substr(0, valid.size() / 2), "it is damaged: not valid JSON at byte " +
+                                                             std::to_string(valid.size() / 2 + 1)},
+        {"another JSON document", "{\"name\": \"shopping\"}", "it is not a plan file"},
+        {"a JSON list", "[1, 2]", "it is not a plan file"},
+        {"another format", replaced(valid, "tamsel-plan", "tamsel-sheet"), "it is not a plan file"},
+        {"nested too deeply", deep, "it is not a plan file (nested too deeply)"},
+        {"too large", valid + std::string(MaxPlanBytes, ' '), "it is larger than a plan can be (1 MiB)"},
+        {"newer version", replaced(valid, "\"version\": 1", "\"version\": 2"),
+         "it was written by a newer version of the program (plan version 2; this program reads version 1)"},
+        {"huge version", replaced(valid, "\"version\": 1", "\"version\": 18446744073709551615"),
+         "it was written by a newer version of the program (plan version 18446744073709551615; this program "
+         "reads version 1)"},
+        {"version zero", replaced(valid, "\"version\": 1", "\"version\": 0"), "its version is missing or not valid"},
+        {"version as text", replaced(valid, "\"version\": 1", "\"version\": \"1\""),
+         "its version is missing or not valid"},
+        {"missing part", replaced(valid, "\"Salary\": \"[0-9A-F]{20}\",", ""), "\"state.Salary\" is missing"},
+        {"unknown part", replaced(valid, "\"pinned\":", "\"extra\": 1, \"pinned\":"),
+         "\"extra\" is not part of a plan"},
+        {"value not a text", replaced(valid, "\"Salary\": \"[0-9A-F]{20}\"", "\"Salary\": 40000"),
+         "\"state.Salary\" should be a text"},
+        {"value that does not read", replaced(valid, "\"Salary\": \"[0-9A-F]{20}\"", "\"Salary\": \"40000.00\""),
+         "\"state.Salary\" does not read as an 80-bit value"},
+        {"value not a number", replaced(valid, "\"Salary\": \"[0-9A-F]{20}\"", "\"Salary\": \"7FFFC000000000000000\""),
+         "\"state.Salary\" does not read as an 80-bit value"},
+        {"unnormal value", replaced(valid, "\"Salary\": \"[0-9A-F]{20}\"", "\"Salary\": \"400E1000000000000000\""),
+         "\"state.Salary\" does not read as an 80-bit value"},
+        {"width as text", replaced(valid, "\"width\": \\d+", "\"width\": \"485\""),
+         "\"window.width\" should be a whole number"},
+        {"width out of range", replaced(valid, "\"width\": \\d+", "\"width\": 2000"), "\"window.width\" is out of range"},
+        {"years out of range", replaced(valid, "\"years\": \\d+", "\"years\": 3000000000"),
+         "\"record.periods[0].years\" is out of range"},
+        {"fractional years", replaced(valid, "\"years\": \\d+", "\"years\": 5.5"),
+         "\"record.periods[0].years\" should be a whole number"},
+        {"check box not a flag", replaced(valid, "\"cbKick\": false", "\"cbKick\": 0"),
+         "\"checks.cbKick\" should be true or false"},
+        {"bad colour", replaced(valid, "\"color\": \"#[0-9A-F]{6}\"", "\"color\": \"blue\""),
+         "\"boxes.le_Salary.color\" does not read as a colour #RRGGBB"},
+        {"unknown figure kind", replaced(valid, "\"kind\": \"currency\"", "\"kind\": \"roman\""),
+         "\"figures.le_empe.kind\" does not read: \"roman\" is not a known value"},
+        {"count on a money figure", replaced(valid, "\"kind\": \"currency\",\\s*\"value\": \"[0-9A-F]{20}\"",
+                                             "\"kind\": \"count\", \"count\": 4"),
+         "\"figures.le_empe.kind\" is out of range: this figure holds no count"},
+        {"unknown goal input", replaced(valid, "\"input\": \"[A-Za-z_]+\"", "\"input\": \"BtnCalc\""),
+         "\"goal.input\" does not read: \"BtnCalc\" is not a known value"},
+        {"text bytes that do not read", replaced(valid, "\"text\": \"[^\"]*\"", "\"textBytes\": \"4\""),
+         "\"boxes.le_Salary.textBytes\" does not read as bytes in hex"},
+        {"pinned not a list", replaced(valid, "\"pinned\": \\[[^\\]]*\\]", "\"pinned\": \"none\""),
+         "\"pinned\" should be a list"},
+    };
+
+    Session target;
+    target.play("locale , . EUR 2 5");
+    target.play("start");
+    target.play("set le_Salary 51234,5");
+    target.play("click cbKick");
+    target.play("focus se_time");
+    const std::string before = target.shown() + target.play("focused");
+    const std::string planBefore = writePlan(planOf(target.window()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(std::string(c.name) + ".tamsel-plan");
+        writeAll(file, c.bytes);
+        EXPECT_EQ(target.play("plan open " + file),
+                  "plan: error: The plan \"" + file + "\" cannot be opened: " + c.message + "\n");
+        EXPECT_EQ(target.shown() + target.play("focused"), before);
+        EXPECT_EQ(writePlan(planOf(target.window())), planBefore);
+    }
+    const std::string missing = path("missing.tamsel-plan");
+    EXPECT_EQ(target.play("plan open " + missing),
+              "plan: error: The plan \"" + missing + "\" cannot be opened: it cannot be read\n");
+    EXPECT_EQ(target.shown(), before.substr(0, before.rfind("focus: ")));
+}
+
+TEST_F(PlanFiles, SavingKeepsTheOldFileWhenItCannotFinish)
+{
+    Session s;
+    s.play("start");
+    const std::string file = path("kept.tamsel-plan");
+    writeAll(file, "the old plan");
+    // The temporary file cannot be made: a folder is in its place.
+    fs::create_directory(file + ".saving");
+    const std::string answer = s.play("plan save " + file);
+    EXPECT_EQ(answer.rfind("plan: error: The plan \"" + file + "\" cannot be saved: ", 0), 0u) << answer;
+    EXPECT_NE(answer.find("an older file is unchanged"), std::string::npos) << answer;
+    EXPECT_EQ(readAll(file), "the old plan");
+    fs::remove(file + ".saving");
+    EXPECT_EQ(s.play("plan save " + file), "plan: saved\n");
+    EXPECT_EQ(writePlan(readPlan(readAll(file))), writePlan(planOf(s.window())));
+    EXPECT_FALSE(fs::exists(file + ".saving"));
+
+    EXPECT_EQ(s.play("plan save " + path("no-such-folder/plan.tamsel-plan")).rfind("plan: error: ", 0), 0u);
+}
+
+TEST(PlanDriver, PlanLinesNeedAVerbAndAPath)
+{
+    std::ostringstream out;
+    ScriptSession s(out);
+    for (const char* line : {"plan", "plan save", "plan open", "plan keep x", "plan save "}) {
+        SCOPED_TRACE(line);
+        try {
+            s.line(line);
+            ADD_FAILURE() << "accepted";
+        } catch (const BadScriptLine& bad) {
+            EXPECT_EQ(bad.problem, "usage: plan save PATH, or plan open PATH");
+        }
+    }
+    try {
+        s.line("plan save x");
+        ADD_FAILURE() << "accepted before start";
+    } catch (const BadScriptLine& bad) {
+        EXPECT_EQ(bad.problem, "'plan' before 'start'");
+    }
+}
+
+TEST(PlanValues, EightyBitValuesReadBackBitForBit)
+{
+    const Ext values[] = {0.0L,
+                          -0.0L,
+                          1.0L / 3,
+                          -521.43L,
+                          std::numeric_limits<Ext>::max(),
+                          std::numeric_limits<Ext>::lowest(),
+                          std::numeric_limits<Ext>::min(),
+                          std::numeric_limits<Ext>::denorm_min()};
+    for (const Ext v : values) {
+        const std::string hex = extHex(v);
+        ASSERT_EQ(hex.size(), 20u);
+        const auto back = extFromHex(hex);
+        ASSERT_TRUE(back) << hex;
+        EXPECT_EQ(extHex(*back), hex);
+        EXPECT_EQ(std::signbit(*back), std::signbit(v));
+    }
+    EXPECT_EQ(extHex(1.0L), "3FFF8000000000000000");
+    EXPECT_EQ(extHex(-2.0L), "C0008000000000000000");
+    EXPECT_EQ(extFromHex("3fff8000000000000000"), 1.0L); // either case reads
+    for (const char* bad : {"", "3FFF800000000000000", "3FFF80000000000000000", "3FFF800000000000000G",
+                            "7FFF8000000000000000", "FFFFC000000000000000", "3FFF0000000000000000",
+                            "00008000000000000000", "+FFF8000000000000000"})
+        EXPECT_FALSE(extFromHex(bad)) << bad;
+}
+
+TEST(PlanValues, BoxTextsTradeTheDecimalSeparatorForAPoint)
+{
+    struct Case {
+        const char* text;
+        char32_t separator;
+        const char* stored;
+    } cases[] = {
+        {"40000.00", U'.', "40000.00"},
+        {"40000,00", U',', "40000.00"},
+        {"1.234,5", U',', "1,234.5"},
+        {"", U',', ""},
+        {"4\xd9\xab" "5", U'\u066B', "4.5"}, // Arabic decimal separator, two bytes
+        {"4.5", U'\u066B', "4\xd9\xab" "5"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(neutralText(c.text, c.separator), c.stored) << c.text;
+        EXPECT_EQ(neutralText(c.stored, c.separator), c.text) << c.text;
+    }
+}
+
+} // namespace
+} // namespace tamsel

@@ -1,0 +1,56 @@
+#pragma once
+// Saving and opening plan files from the windows: the file dialogs, the
+// error boxes, and the question before a changed plan is lost. The plan on
+// show is the one of the last file saved or opened; until there is one,
+// nothing is asked and closing behaves as designed.
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+class QWidget;
+
+namespace tamsel {
+class TForm1;
+}
+
+namespace tamsel::ui {
+
+class PlanActions : public QObject {
+public:
+    // `window` is the calculator window: the parent of the dialogs that
+    // come from it, and what the question is about.
+    PlanActions(QWidget& window, TForm1& form);
+
+    // "Save Plan...": asks for the file (in the folder of the plan on show,
+    // else the last folder saved into), saves it, shows the error box if
+    // that failed. True when saved.
+    bool saveInteractively(QWidget* parent);
+    // "Open Plan...": asks first about unsaved changes, then for the file,
+    // and opens it. True when a plan was opened.
+    bool openInteractively(QWidget* parent);
+    // Opens the file; a bad one is refused in the error box and changes
+    // nothing. True when it opened.
+    bool openFile(const QString& path);
+    // Saves to the file; the error box when it failed. True when saved.
+    bool saveTo(QWidget* parent, const QString& path);
+
+    // The file of the plan on show (empty until one was saved or opened) and
+    // whether the plan has changed since.
+    const QString& planPath() const { return path_; }
+    bool changed() const;
+    // Before the plan on show is left (closing, opening another): when it
+    // has unsaved changes, asks Save / Discard / Cancel. True when it may be
+    // left.
+    bool mayLeave(QWidget* parent);
+
+private:
+    void remember(const QString& path);
+
+    QWidget& window_;
+    TForm1& form_;
+    QString path_;
+    std::string saved_; // the plan's fingerprint when saved or opened
+};
+
+} // namespace tamsel::ui
