@@ -17,7 +17,7 @@ cmake --build build-fuzz -j "$(nproc)"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 mkdir -p build-fuzz/findings
 summary=()
-for target in read_number number_text form_actions; do
+for target in read_number number_text form_actions plan_reader; do
   # New inputs go to the build's own corpus; the committed seeds stay as they are.
   mkdir -p "build-fuzz/corpus/$target"
   log="build-fuzz/$target.log"
