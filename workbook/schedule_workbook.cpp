@@ -221,12 +221,13 @@ private:
             widths.fit(col, name);
         }
         const lxw_row_t last = savingYears(sheet, columns, widths);
-        // The retirement phase's rows go here, after the saving years and
-        // before the cut's line, once the schedule view holds them: from the
-        // core's texts and figures, as the table, the CSV file and the report
-        // take theirs. The chart stays on the saving years' rows.
+        lxw_row_t next = last + 1;
         if (v_.current.cut)
-            text(sheet, last + 1, 0, scheduleCutNote());
+            text(sheet, next++, 0, scheduleCutNote());
+        // The retirement years follow the saving years, under a title and
+        // headers of their own; the chart stays on the saving years' rows.
+        if (c_.retirement && c_.retirement->outcome.hasDrawdown())
+            retirementYears(sheet, next + 1, widths);
         for (lxw_col_t col = 0; col < columns; ++col)
             check(worksheet_set_column(sheet, col, col, widths.width(col), nullptr));
         worksheet_freeze_panes(sheet, 1, 0);
@@ -234,6 +235,37 @@ private:
         worksheet_fit_to_pages(sheet, 1, 0);
         if (last > 0)
             chart(sheet, last, columns);
+    }
+
+    // The retirement table from the core's texts and figures, as the window,
+    // the CSV file and the report show it: years and ages as whole numbers,
+    // the amounts in the currency format.
+    void retirementYears(lxw_worksheet* sheet, lxw_row_t row, Widths& widths)
+    {
+        const RetirementOutcome& outcome = c_.retirement->outcome;
+        const bool ages = outcome.ageNow.has_value();
+        const int columns = retirementColumnCount(ages);
+        text(sheet, row++, 0, retirementTitle(), f_.header);
+        for (int c = 0; c < columns; ++c) {
+            const std::string name = retirementHeader(retirementColumn(c, ages));
+            text(sheet, row, static_cast<lxw_col_t>(c), name, f_.header);
+            widths.fit(static_cast<lxw_col_t>(c), name);
+        }
+        ++row;
+        for (std::size_t i = 0; i < outcome.drawdown.years.size(); ++i, ++row) {
+            for (int c = 0; c < columns; ++c) {
+                const RetirementColumn column = retirementColumn(c, ages);
+                const auto col = static_cast<lxw_col_t>(c);
+                const std::optional<Ext> value = retirementFigure(outcome, i, column);
+                if (column == RetirementColumn::Year || column == RetirementColumn::Age) {
+                    if (value)
+                        check(worksheet_write_number(sheet, row, col, static_cast<double>(*value), f_.year));
+                } else {
+                    money(sheet, row, col, value, widths);
+                }
+            }
+        }
+        text(sheet, row + 1, 0, retirementSentence(outcome, v_.locale));
     }
 
     // One row a year of the schedule, from the sheet's second row; returns
@@ -368,6 +400,14 @@ private:
             text(sheet, row++, 0, "Assumptions", f_.header);
             for (const std::string& line : v_.assumptions)
                 text(sheet, row++, 0, line);
+        }
+        if (c_.retirement) {
+            ++row;
+            text(sheet, row++, 0, retirementTitle(), f_.header);
+            for (const std::string& line :
+                 retirementInputLines(c_.retirement->inputs, c_.retirement->outcome, v_.locale))
+                text(sheet, row++, 0, line);
+            text(sheet, row++, 0, retirementSentence(c_.retirement->outcome, v_.locale));
         }
         check(worksheet_set_column(sheet, 0, 0, widths.width(0, 20), nullptr));
         check(worksheet_set_column(sheet, 1, 1, widths.width(1, 14), nullptr));

@@ -7,8 +7,10 @@
 // core's schedule texts, as the table's, the CSV file's and the report's do.
 // Needs no Qt.
 #include "calc/results_text.h"
+#include "calc/retirement_plan.h"
 #include "calc/schedule_view.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,14 @@ struct WorkbookContent {
     // difference), the locale and the assumptions, the comparison's sentence
     // last when a plan is pinned: what the Year by Year window shows.
     ScheduleView view;
+    // The retirement years when the Year by Year window shows them: their
+    // rows follow the saving years, their inputs and sentence go on the Plan
+    // sheet.
+    struct Retirement {
+        RetirementInputs inputs;
+        RetirementOutcome outcome;
+    };
+    std::optional<Retirement> retirement;
 };
 
 struct WorkbookResult {

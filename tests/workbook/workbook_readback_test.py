@@ -140,6 +140,28 @@ def main():
         if len(table) != 1000 or len(rows) != 1002 or not last.startswith("Only the first 1000 years"):
             failures.append(f"cut schedule: {len(table)} years, {len(rows)} rows, last {last!r}")
 
+        # The retirement years follow the saving years: the start plan drawn
+        # down by the income that lasts 25 years, from age 25 (the driver's
+        # `income-to 25 4 3` and `drawdown 3850.37 4 3`).
+        table, book = write(["start", "key Alt+C", "retire"], "en_US.UTF-8", folder)
+        cases += 1
+        rows = book["cells"]["Year by Year"]["rows"]
+        titles = [i for i, r in enumerate(rows) if r and r[0].get("text") == "Retirement years"]
+        if not titles:
+            failures.append("retirement: no retirement title on the Year by Year sheet")
+        else:
+            head = [c.get("text") for c in rows[titles[0] + 1]]
+            first, last = rows[titles[0] + 2], rows[titles[0] + 27]
+            got = [[float(c["raw"]) if c.get("raw") else None for c in r[:3]] for r in (first, last)]
+            # Year 41 (age 66) pays the first year's income; year 66 (age 91)
+            # the last 0.28, as the driver's drawdown prints them.
+            want = [[41, 66, 12936.85], [66, 91, 0.28]]
+            if head[:4] != ["Year", "Age", "Income paid", "Balance"] or got != want:
+                failures.append(f"retirement: headers {head}, rows {got}, expected {want}")
+        plan = [r[0].get("text", "") for r in book["cells"]["Plan"]["rows"] if r]
+        if not any(t.startswith("At $3,850.37 a year in today's money, the fund pays for 25 years") for t in plan):
+            failures.append("retirement: the sentence is not on the Plan sheet")
+
     for f in failures:
         print("FAILED", f)
     failed = len({f.split(":")[0] for f in failures})

@@ -1,6 +1,6 @@
 // Writes the workbook of a projection played by the script driver: the
 // script comes on standard input, the workbook goes to the path given. A line
-// "pin" (not the driver's) pins the plan calculated so far for comparison, as
+// "retire" shows the retirement years from age 25; "pin" (not the driver's) pins the plan calculated so far for comparison, as
 // the Year by Year window's Pin for Comparison does.
 // Prints the table's cell texts, one row a line, tab-separated, with the
 // pinned plan's fund value last: what the workbook's figures must equal.
@@ -34,6 +34,11 @@ int main(int argc, char** argv)
         while (std::getline(std::cin, line)) {
             if (line == "pin" && session.window())
                 session.window()->pinForComparison();
+            else if (line == "retire" && session.window()) {
+                // The Year by Year window's retirement years shown, from age 25.
+                session.window()->retirementInputs().shown = true;
+                session.window()->retirementInputs().ageNow = "25";
+            }
             else if (!session.line(line))
                 break;
         }

@@ -4,6 +4,7 @@
 
 #include "calc/results_text.h"
 #include "calc/schedule_view.h"
+#include "calc/tform1.h"
 
 #include <QDate>
 #include <QDir>
@@ -51,6 +52,11 @@ WorkbookContent currentWorkbook(const TForm1& form)
     content.date = {today.year(), today.month(), today.day()};
     content.results = resultLines(form);
     content.view = scheduleView(form);
+    if (form.retirementInputs().shown) {
+        WorkbookContent::Retirement retirement;
+        retirement.outcome = followedOutcome(form, &retirement.inputs);
+        content.retirement = retirement;
+    }
     return content;
 }
 
