@@ -7,6 +7,8 @@
 #include "calc/retirement_plan.h"
 #include "calc/tform1.h"
 
+#include "checks/german_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,16 +23,7 @@ struct QuietBoxes : ModalBoxes {
     void beep() override {}
 };
 
-LocaleSettings german()
-{
-    LocaleSettings de;
-    de.decimalSeparator = U',';
-    de.thousandSeparator = U'.';
-    de.currencySymbol = "\u20AC";
-    de.positiveCurrencyFormat = 3;
-    de.negativeCurrencyFormat = 8;
-    return de;
-}
+LocaleSettings german() { return test::germanSettings(); }
 
 // A window after the start projection's Calculate (fund value 277,610.39).
 struct Calculated {

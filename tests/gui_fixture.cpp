@@ -12,17 +12,6 @@
 
 namespace tamsel::test {
 
-LocaleSettings germanSettings()
-{
-    LocaleSettings de;
-    de.decimalSeparator = U',';
-    de.thousandSeparator = U'.';
-    de.currencySymbol = "\u20AC";
-    de.positiveCurrencyFormat = 3;
-    de.negativeCurrencyFormat = 8;
-    return de;
-}
-
 GuiFixture::GuiFixture(const LocaleSettings& locale) : form(boxes, locale)
 {
     static bool styled = false;

@@ -5,6 +5,7 @@
 // cannot hang); expected ones are answered by the test's own code.
 #include "app/qt_modal_boxes.h"
 #include "calc/tform1.h"
+#include "checks/german_locale.h"
 #include "ui/calculator/about_box.h"
 #include "ui/calculator/main_window.h"
 
@@ -18,8 +19,6 @@
 
 namespace tamsel::test {
 
-// The comma locale of Germany as the driver's `locale , . € 3 8` sets it.
-LocaleSettings germanSettings();
 
 // The real boxes, with the beeps counted; `watcher`, when set, is told of
 // each error and information box before it shows.
