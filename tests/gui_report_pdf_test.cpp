@@ -100,18 +100,18 @@ std::map<QString, TextFont> textFonts(const QString& path, int page)
     if (!tool.waitForFinished(30000))
         return {};
     const QString xml = QString::fromUtf8(tool.readAllStandardOutput());
-    std::map<QString, TextFont> specs;
-    static const QRegularExpression spec(QStringLiteral("<fontspec id=\"(\\d+)\" size=\"(\\d+)\" family=\"([^\"]*)\""));
-    for (auto m = spec.globalMatch(xml); m.hasNext();) {
+    std::map<QString, TextFont> fontsById;
+    static const QRegularExpression fontLine(QStringLiteral("<fontspec id=\"(\\d+)\" size=\"(\\d+)\" family=\"([^\"]*)\""));
+    for (auto m = fontLine.globalMatch(xml); m.hasNext();) {
         const auto match = m.next();
-        specs[match.captured(1)] = {match.captured(2).toInt(), match.captured(3).contains(QStringLiteral("Bold"))};
+        fontsById[match.captured(1)] = {match.captured(2).toInt(), match.captured(3).contains(QStringLiteral("Bold"))};
     }
     std::map<QString, TextFont> fonts;
     static const QRegularExpression text(QStringLiteral("<text [^>]*font=\"(\\d+)\"[^>]*>(.*)</text>"));
     for (auto m = text.globalMatch(xml); m.hasNext();) {
         const auto match = m.next();
         QString content = match.captured(2);
-        TextFont font = specs[match.captured(1)];
+        TextFont font = fontsById[match.captured(1)];
         if (content.contains(QStringLiteral("<b>")))
             font.bold = true;
         content.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
