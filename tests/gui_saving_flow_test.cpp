@@ -25,9 +25,6 @@
 
 #include <cstdlib>
 #include <optional>
-#include <pwd.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 using tamsel::test::Dialogs;
 using tamsel::test::FileSizeLimit;
@@ -35,6 +32,7 @@ using tamsel::test::GuiFixture;
 using tamsel::test::germanSettings;
 using tamsel::test::lines;
 using tamsel::test::makeFolderTakeNoNewFile;
+using tamsel::test::NobodysRights;
 using tamsel::test::pdfText;
 using tamsel::test::press;
 using tamsel::test::readAll;
@@ -74,46 +72,6 @@ qint64 cents(const QString& plain)
     digits.remove(u'.');
     return digits.toLongLong();
 }
-
-// Root writes into a read-only folder all the same. For the save into one,
-// this process works with the rights of the user nobody (as its effective
-// user) and takes its own back afterwards.
-class NobodysRights {
-public:
-    NobodysRights()
-    {
-        if (geteuid() != 0) {
-            ok_ = true;
-            return;
-        }
-        const passwd* nobody = getpwnam("nobody");
-        if (!nobody || setegid(nobody->pw_gid) != 0)
-            return;
-        if (seteuid(nobody->pw_uid) != 0) {
-            setegid(gid_);
-            return;
-        }
-        dropped_ = ok_ = true;
-    }
-    ~NobodysRights()
-    {
-        if (!dropped_)
-            return;
-        if (seteuid(0) != 0 || setegid(gid_) != 0)
-            qFatal("cannot take back the rights of root");
-        // A changed user makes the process undumpable, which would keep the
-        // leak checker of a sanitizer build from looking at it.
-        prctl(PR_SET_DUMPABLE, 1);
-    }
-    NobodysRights(const NobodysRights&) = delete;
-    NobodysRights& operator=(const NobodysRights&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    gid_t gid_ = getegid();
-    bool ok_ = false;
-    bool dropped_ = false;
-};
 
 const QByteArray OldFile("Year,Fund value\r\n1,1000.00\r\n");
 
