@@ -8,6 +8,18 @@ tamsel_gtest(workbook_test)
 add_executable(workbook_sample workbook/workbook_sample.cpp)
 target_link_libraries(workbook_sample PRIVATE tamsel_ui tamsel_script)
 
+# The same program in a folder of its own, where no module is beside it: what
+# an installation without the module does.
+add_executable(workbook_sample_without_module workbook/workbook_sample.cpp)
+target_link_libraries(workbook_sample_without_module PRIVATE tamsel_ui tamsel_script)
+set_target_properties(workbook_sample_without_module PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/without_module/bin)
+add_test(NAME workbook_missing_module_test
+  COMMAND ${CMAKE_COMMAND} -DSAMPLE=$<TARGET_FILE:workbook_sample_without_module>
+          -DWORK=${CMAKE_CURRENT_BINARY_DIR}/without_module/work
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/workbook/missing_module.cmake)
+set_tests_properties(workbook_missing_module_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
 set(TAMSEL_XLSX_DUMP ${CMAKE_CURRENT_SOURCE_DIR}/workbook/xlsx_dump.py)
 
 # Debian's python3, which python3-openpyxl is for.

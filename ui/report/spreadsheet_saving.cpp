@@ -6,9 +6,11 @@
 #include "calc/schedule_view.h"
 #include "calc/tform1.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -18,6 +20,29 @@ namespace tamsel::ui {
 namespace {
 
 std::string s(const QString& text) { return text.toStdString(); }
+
+#define TAMSEL_STRINGIFY2(x) #x
+#define TAMSEL_STRINGIFY(x) TAMSEL_STRINGIFY2(x)
+
+// The workbook module's entry, loaded once on first use and kept loaded. Only
+// the program's own folder (and the module folder relative to it) is
+// searched: never the working folder or a path from the environment.
+WorkbookModuleEntry workbookModule()
+{
+    static WorkbookModuleEntry entry = nullptr;
+    if (entry)
+        return entry;
+    const QString folder =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TAMSEL_WORKBOOK_MODULE_DIR));
+    QLibrary module(QDir::cleanPath(QDir(folder).filePath(QStringLiteral("tamsel-workbook"))));
+    if (!module.load())
+        throw std::runtime_error("the spreadsheet writer could not be loaded: " + s(module.errorString()));
+    entry = reinterpret_cast<WorkbookModuleEntry>(module.resolve(TAMSEL_STRINGIFY(TAMSEL_WORKBOOK_ENTRY)));
+    if (!entry)
+        throw std::runtime_error("the spreadsheet writer is from another version of the program: " +
+                                 s(module.fileName()));
+    return entry;
+}
 
 // libxlsxwriter writes only to a named file: it writes to a scratch folder,
 // and the whole workbook is then saved like any other file, so the target is
@@ -30,9 +55,10 @@ FileWriter workbookWriter(const WorkbookContent& content)
         if (!scratch.isValid())
             throw std::runtime_error(s(scratch.errorString()));
         const QString path = scratch.filePath(QStringLiteral("workbook.xlsx"));
-        const WorkbookResult written = writeScheduleWorkbook(QFile::encodeName(path).toStdString(), content);
-        if (!written.ok)
-            throw std::runtime_error(written.reason);
+        const WorkbookModuleEntry write = workbookModule();
+        std::string reason;
+        if (!write(QFile::encodeName(path).constData(), &content, &reason))
+            throw std::runtime_error(reason);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(s(file.errorString()));

@@ -2,7 +2,7 @@
 // "Save as Spreadsheet...": the projection as a workbook (.xlsx), saved whole
 // or not at all like the CSV file and the PDF report, from the form: no
 // window has to be open, and none is changed by saving.
-#include "workbook/schedule_workbook.h"
+#include "workbook/workbook_module.h"
 
 #include <QString>
 
