@@ -42,6 +42,20 @@ check_tree() {
   desktop-file-validate "$prefix/share/applications/$app_id.desktop"
   appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
   appstreamcli validate-tree --no-net "$prefix"
+  # The workbook module, where the program looks for it: the folder compiled
+  # into the program (a UTF-16 literal), relative to the program's own.
+  local module_dir
+  module_dir=$(strings -e l "$prefix/bin/tamsel-saver" | grep -m1 -x '\.\./lib[^ ]*/tamsel-saver') ||
+    fail "the program names no module folder"
+  f=$prefix/bin/$module_dir/tamsel-workbook.so
+  [ -f "$f" ] || fail "missing the workbook module $f"
+  readelf -d "$f" | grep -q 'NEEDED.*libxlsxwriter' || fail "$f does not link libxlsxwriter"
+  if readelf -d "$f" | grep -Eq 'RPATH|RUNPATH'; then
+    fail "$f carries a library search path"
+  fi
+  # It loads with what the system has, and offers this version's entry.
+  python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).__getattr__(sys.argv[2])' "$f" \
+    "tamsel_write_workbook_${version//./_}" || fail "$f does not load or has no entry for $version"
   grep -qx 'MimeType=application/x-tamsel-plan;' "$prefix/share/applications/$app_id.desktop" ||
     fail "the menu entry does not take plan files"
   # The MIME type: valid XML, and a plan file's name gives the type once
@@ -87,6 +101,10 @@ dpkg-deb -x "$deb" "$root"
 check_tree "$root/usr"
 if readelf -d "$root/usr/bin/tamsel-saver" | grep -Eq 'RPATH|RUNPATH'; then
   fail "the packaged program carries a library search path"
+fi
+# The spreadsheet's libraries load only when a workbook is saved.
+if readelf -d "$root/usr/bin/tamsel-saver" | grep -Eq 'NEEDED.*(xlsxwriter|crypto|minizip)'; then
+  fail "the packaged program links the spreadsheet's libraries itself"
 fi
 
 echo "== the unpacked program under Xvfb"
