@@ -25,6 +25,10 @@ qt_src=$src/qtbase-everywhere-src-$qt_version
 qt_build=$work/qt-build
 qt_prefix=$work/qt-$qt_version-mingw
 app_build=$work/app-build
+xlsx_version=1.1.4
+xlsx_src=$src/libxlsxwriter-RELEASE_$xlsx_version
+xlsx_build=$work/xlsxwriter-build
+xlsx_prefix=$work/xlsxwriter-$xlsx_version-mingw
 mkdir -p "$work" "$src"
 # One run at a time in a build folder.
 exec 9>"$work/.lock"
@@ -38,7 +42,7 @@ started=$(date +%s)
 # --- What it needs --------------------------------------------------------
 step "Packages"
 # Debian's apt sources come without source entries: add them once, beside
-# the binary ones, so that apt-get source can fetch qtbase.
+# the binary ones, so that apt-get source can fetch qtbase and libxlsxwriter.
 if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   sudo=""
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
@@ -56,10 +60,11 @@ fi
 # tools that drive it, and NSIS for the installer. Windows draws the window
 # in Tahoma; Wine has none to offer (Debian's Wine does not even list its own
 # fonts-wine), but it offers the fonts of fontconfig, where Liberation Sans,
-# the program's stand-in for Tahoma, comes from.
+# the program's stand-in for Tahoma, comes from. MinGW's zlib is for the
+# workbook writer's libxlsxwriter, and openpyxl reads its workbook back.
 bash tools/need-packages.sh \
-  cmake ninja-build ccache qt6-base-dev qt6-base-dev-tools xz-utils \
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest \
+  cmake ninja-build ccache qt6-base-dev qt6-base-dev-tools xz-utils pkg-config \
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev python3-openpyxl \
   wine wine64 locales-all fonts-liberation2 xvfb xdotool x11-utils x11-xkb-utils xclip imagemagick nsis
 
 # --- Qt for Windows -------------------------------------------------------
@@ -135,6 +140,31 @@ if [ ! -e "$qt_prefix/.installed" ]; then
 fi
 echo "Qt for Windows: $qt_prefix"
 
+# --- libxlsxwriter for Windows ----------------------------------------------
+# Debian has no MinGW build of it either; its source is small and builds in
+# a minute. A static library, linked into the workbook module
+# (tamsel-workbook.dll) with MinGW's static zlib. Its own DTOA writes the
+# numbers into the workbook's XML whatever the C library's locale.
+if [ ! -e "$xlsx_prefix/.installed" ]; then
+  step "Building libxlsxwriter $xlsx_version for Windows"
+  if [ ! -e "$xlsx_src/.extracted" ]; then
+    (cd "$src" && apt-get source --download-only libxlsxwriter)
+    [ -e "$src/libxlsxwriter_$xlsx_version.orig.tar.gz" ] ||
+      { echo "apt-get source gave no libxlsxwriter $xlsx_version" >&2; exit 1; }
+    rm -rf "$xlsx_src"
+    tar -C "$src" -xzf "$src/libxlsxwriter_$xlsx_version.orig.tar.gz"
+    touch "$xlsx_src/.extracted"
+  fi
+  low cmake -S "$xlsx_src" -B "$xlsx_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$qt_build/mingw-w64-qt.cmake" -DCMAKE_INSTALL_PREFIX="$xlsx_prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DUSE_DTOA_LIBRARY=ON >"$work/xlsxwriter.log" 2>&1 &&
+    low cmake --build "$xlsx_build" -j "$jobs" >>"$work/xlsxwriter.log" 2>&1 &&
+    cmake --install "$xlsx_build" >>"$work/xlsxwriter.log" 2>&1 ||
+    { tail -30 "$work/xlsxwriter.log"; echo "libxlsxwriter failed: $work/xlsxwriter.log" >&2; exit 1; }
+  touch "$xlsx_prefix/.installed"
+fi
+echo "libxlsxwriter for Windows: $xlsx_prefix"
+
 # --- The program ----------------------------------------------------------
 step "Building tamsel-saver.exe and the GUI tests"
 mkdir -p "$app_build"
@@ -146,6 +176,9 @@ list(APPEND CMAKE_FIND_ROOT_PATH "$qt_prefix")
 TOOLCHAIN
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+# pkg-config finds the Windows libxlsxwriter and MinGW's zlib, never the
+# host's libraries.
+PKG_CONFIG_LIBDIR="$xlsx_prefix/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig" \
 low cmake -S "$repo" -B "$app_build" -G Ninja "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$app_build/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
@@ -154,7 +187,7 @@ low cmake -S "$repo" -B "$app_build" -G Ninja "${launcher[@]}" \
 # The GUI tests that can run under Wine (see below).
 gui_tests=(gui_main_window_test gui_spin_box_test gui_about_box_test gui_accessibility_test
            gui_random_use_test gui_scaling_test gui_year_by_year_test)
-low cmake --build "$app_build" -j "$jobs" --target tamsel-saver "${gui_tests[@]}"
+low cmake --build "$app_build" -j "$jobs" --target tamsel-saver tamsel-workbook workbook_sample "${gui_tests[@]}"
 
 # The folder the installer holds, laid out as it is installed.
 stage=$work/stage
@@ -267,6 +300,29 @@ QT_PLUGIN_PATH=$(winepath -w "$qt_prefix/plugins") \
   tee "$work/gui-tests.log"
 gui_passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\)/\1/p' "$work/gui-tests.log")
 
+step "A workbook saved under Wine"
+# The spreadsheet writer is a module that the program loads beside itself
+# when a workbook is first saved. workbook_sample saves one the way the
+# program does, from the installed folder's copy (the module and Qt beside
+# it); openpyxl reads the fund value back as a number.
+sample_dir=$work/workbook-sample
+rm -rf "$sample_dir"
+cp -r "$stage" "$sample_dir"
+cp "$app_build/tests/workbook_sample.exe" "$sample_dir/"
+printf 'start\nkey Alt+C\n' >"$sample_dir/script.txt"
+(cd "$sample_dir" && QT_QPA_PLATFORM=offscreen wine workbook_sample.exe plan.xlsx <script.txt >rows.txt 2>>"$work/wine.log") ||
+  { echo "workbook_sample.exe could not save the workbook under Wine (log: $work/wine.log)" >&2; exit 1; }
+/usr/bin/python3 - "$sample_dir/plan.xlsx" <<'PY' || { echo "The workbook saved under Wine does not read back" >&2; exit 1; }
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+rows = list(book["Year by Year"].iter_rows(values_only=True))
+values = [v for v in rows[40] if isinstance(v, (int, float))]
+assert 277610.39 in values, rows[40]
+plan = [v for row in book["Plan"].iter_rows(values_only=True) for v in row]
+assert 277610.39 in plan, plan
+print("Workbook under Wine: year 40's fund value and the Plan sheet's read back as the number 277610.39")
+PY
+
 # --- The installer --------------------------------------------------------
 step "Making the installer with CPack's NSIS generator"
 (cd "$app_build" && low cpack -G NSIS >"$work/cpack.log" 2>&1) ||
@@ -280,7 +336,8 @@ step "The installer under Wine: silent install, start, silent uninstall"
 wine "$(winepath -w "$setup")" /S >>"$work/wine.log" 2>&1
 wineserver -w
 installed="$prefix/drive_c/Program Files/Tamsel Saver Calculator"
-[ -e "$installed/tamsel-saver.exe" ] && [ -e "$installed/platforms/qwindows.dll" ] ||
+[ -e "$installed/tamsel-saver.exe" ] && [ -e "$installed/platforms/qwindows.dll" ] &&
+  [ -e "$installed/tamsel-workbook.dll" ] ||
   { echo "The silent install put no program into $installed" >&2; exit 1; }
 link=$(find "$prefix/drive_c" -name 'Tamsel Saver Calculator.lnk' | head -1)
 [ -n "$link" ] || { echo "The install made no Start-menu entry" >&2; exit 1; }
@@ -303,4 +360,4 @@ echo "Qt $qt_version for Windows took $qt_minutes minutes to build; this run $mi
 echo "Screenshots: docs/windows-calculator.png, docs/windows-year-by-year.png"
 echo "GUI tests under Wine: $gui_passed passed (${gui_tests[*]})"
 echo "The installer was built: $setup ($(( (setup_size + 524288) / 1048576 )) MB)"
-echo "The Wine checks passed: the program calculated $fund_value, and the installer installed silently, started from the Start menu and uninstalled silently."
+echo "The Wine checks passed: the program calculated $fund_value, a workbook saved and read back, and the installer installed silently, started from the Start menu and uninstalled silently."

@@ -47,6 +47,14 @@ template <class T> T* made(T* object, const char* what)
     return object;
 }
 
+#if defined(_WIN32)
+// The Windows build's libxlsxwriter writes its numbers with its own DTOA
+// (tools/windows-gui.sh builds it so), which no locale changes.
+class ClassicNumbers {
+public:
+    bool ok() const { return true; }
+};
+#else
 // libxlsxwriter prints its numbers with snprintf("%.16G"), which follows the
 // C library's numeric locale: under de_DE it would write "1,5" into the XML.
 // The numbers are written with the C locale's "." while the workbook is made,
@@ -74,6 +82,7 @@ private:
     locale_t classic_ = static_cast<locale_t>(nullptr);
     locale_t previous_ = static_cast<locale_t>(nullptr);
 };
+#endif
 
 // A cell's number is printed by libxlsxwriter with 16 significant digits
 // ("%.16G"): the nearest double to 521.43 shows as "521.4299999999999" in the
