@@ -186,7 +186,7 @@ low cmake -S "$repo" -B "$app_build" -G Ninja "${launcher[@]}" \
   -DTAMSEL_GTEST_SOURCE=/usr/src/googletest >"$work/app-configure.log"
 # The GUI tests that can run under Wine (see below).
 gui_tests=(gui_main_window_test gui_spin_box_test gui_about_box_test gui_accessibility_test
-           gui_random_use_test gui_scaling_test gui_year_by_year_test)
+           gui_random_use_test gui_scaling_test gui_year_by_year_test gui_retirement_test gui_goal_test)
 low cmake --build "$app_build" -j "$jobs" --target tamsel-saver tamsel-workbook workbook_sample "${gui_tests[@]}"
 
 # The folder the installer holds, laid out as it is installed.
@@ -296,7 +296,7 @@ step "GUI tests under Wine (offscreen platform)"
 mingw_dirs=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 WINEPATH="$(winepath -w "$qt_prefix/bin");$(winepath -w "$mingw_dirs");$(winepath -w /usr/x86_64-w64-mingw32/lib)" \
 QT_PLUGIN_PATH=$(winepath -w "$qt_prefix/plugins") \
-  low ctest --test-dir "$app_build" --output-on-failure -R "^($(IFS='|'; echo "${gui_tests[*]}"))(_[0-9.]+)?\$" |
+  low ctest --test-dir "$app_build" --output-on-failure -R "^($(IFS='|'; echo "${gui_tests[*]}"))(_scale)?(_[0-9.]+)?\$" |
   tee "$work/gui-tests.log"
 gui_passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\)/\1/p' "$work/gui-tests.log")
 
