@@ -168,11 +168,11 @@ echo "libxlsxwriter for Windows: $xlsx_prefix"
 # --- The program ----------------------------------------------------------
 step "Building tamsel-saver.exe and the GUI tests"
 mkdir -p "$app_build"
-# The project's toolchain file, with the Windows Qt added to the places it
-# searches for packages.
+# The project's toolchain file, with the Windows Qt and libxlsxwriter added
+# to the places it searches for packages and libraries.
 cat >"$app_build/toolchain.cmake" <<TOOLCHAIN
 include("$repo/cmake/mingw-w64.cmake")
-list(APPEND CMAKE_FIND_ROOT_PATH "$qt_prefix")
+list(APPEND CMAKE_FIND_ROOT_PATH "$qt_prefix" "$xlsx_prefix")
 TOOLCHAIN
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
