@@ -80,6 +80,16 @@ if [ ! -e "$qt_src/.extracted" ]; then
   touch "$qt_src/.extracted"
 fi
 
+# Qt 6.4's Gui builds its DirectWrite font database only with Direct2D, but
+# the windows plugin asks for it whenever DirectWrite 3 is there, so with
+# Direct2D left out qwindows.dll does not link. That database is an opt-in
+# (-platform windows:fontengine=directwrite); the plugin's default, GDI's,
+# is what the program uses. It goes with Direct2D.
+integration=$qt_src/src/plugins/platforms/windows/qwindowsintegration.cpp
+if grep -q '^#if QT_CONFIG(directwrite3)$' "$integration"; then
+  sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' "$integration"
+fi
+
 mkdir -p "$qt_build"
 # Qt's own toolchain file: the compilers only. The project's
 # cmake/mingw-w64.cmake also links programs statically and runs them
