@@ -179,10 +179,13 @@ echo "libxlsxwriter for Windows: $xlsx_prefix"
 step "Building tamsel-saver.exe and the GUI tests"
 mkdir -p "$app_build"
 # The project's toolchain file, with the Windows Qt and libxlsxwriter added
-# to the places it searches for packages and libraries.
+# to the places it searches for packages and libraries, and the tests run
+# through tools/wine-qt-run.sh, which gets the QT_* settings past Wine and
+# QtTest's log out of it.
 cat >"$app_build/toolchain.cmake" <<TOOLCHAIN
 include("$repo/cmake/mingw-w64.cmake")
 list(APPEND CMAKE_FIND_ROOT_PATH "$qt_prefix" "$xlsx_prefix")
+set(CMAKE_CROSSCOMPILING_EMULATOR "$repo/tools/wine-qt-run.sh")
 TOOLCHAIN
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
@@ -241,6 +244,13 @@ xvfb_start 1280x1024
 # anything of Wine runs makes xdotool's keys arrive as the keys they are.
 setxkbmap -layout us -model pc105
 low wineboot -i >/dev/null 2>&1
+wineserver -w
+# Qt takes the windows' font from Windows' settings: Tahoma in Wine, which
+# has none, and its stand-in is a serif font. Windows' own sans-serif user
+# interface fonts become Liberation Sans, the program's stand-in for Tahoma.
+for font in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI"; do
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /d "Liberation Sans" /f >/dev/null 2>&1
+done
 wineserver -w
 
 # Starts the given Windows program, waits for its window, calculates with
@@ -302,10 +312,12 @@ quit_program
 
 step "GUI tests under Wine (offscreen platform)"
 # The tests find Qt's DLLs and plugins where Qt was installed, and MinGW's
-# runtime where the compiler keeps it.
+# runtime where the compiler keeps it. Qt's offscreen platform on Windows
+# reads its fonts from one folder: the Liberation fonts, as on Linux.
 mingw_dirs=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 WINEPATH="$(winepath -w "$qt_prefix/bin");$(winepath -w "$mingw_dirs");$(winepath -w /usr/x86_64-w64-mingw32/lib)" \
 QT_PLUGIN_PATH=$(winepath -w "$qt_prefix/plugins") \
+QT_QPA_FONTDIR=$(winepath -w /usr/share/fonts/truetype/liberation2) \
   low ctest --test-dir "$app_build" --output-on-failure -R "^($(IFS='|'; echo "${gui_tests[*]}"))(_scale)?(_[0-9.]+)?\$" |
   tee "$work/gui-tests.log"
 gui_passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\)/\1/p' "$work/gui-tests.log")
