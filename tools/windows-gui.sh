@@ -330,7 +330,7 @@ step "A workbook saved under Wine"
 sample_dir=$work/workbook-sample
 rm -rf "$sample_dir"
 cp -r "$stage" "$sample_dir"
-cp "$app_build/tests/workbook_sample.exe" "$sample_dir/"
+cp "$app_build/workbook_sample.exe" "$sample_dir/"
 printf 'start\nkey Alt+C\n' >"$sample_dir/script.txt"
 (cd "$sample_dir" && QT_QPA_PLATFORM=offscreen wine workbook_sample.exe plan.xlsx <script.txt >rows.txt 2>>"$work/wine.log") ||
   { echo "workbook_sample.exe could not save the workbook under Wine (log: $work/wine.log)" >&2; exit 1; }
