@@ -284,13 +284,22 @@ start_and_calculate() {
   echo "Calculated: $(grep -F "$fund_value" <<<"$results" | head -1)"
 }
 
-# Ends the program the way a user does (Ctrl+Q) and waits for it.
+# Ends the program the way a user does (Ctrl+Q) and waits for it: for the
+# process itself, as `start /wait` on a Start-menu entry may return at once.
+# A program still running keeps its DLLs open, and the uninstaller could not
+# remove them.
 quit_program() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
   xdotool key ctrl+q
   local _
-  for _ in $(seq 60); do kill -0 "$pid" 2>/dev/null || break; sleep 0.5; done
-  kill -0 "$pid" 2>/dev/null && { echo "The program did not end on Ctrl+Q" >&2; return 1; }
+  for _ in $(seq 60); do
+    kill -0 "$pid" 2>/dev/null || pgrep -f 'tamsel-saver\.exe' >/dev/null || break
+    sleep 0.5
+  done
+  if kill -0 "$pid" 2>/dev/null || pgrep -f 'tamsel-saver\.exe' >/dev/null; then
+    echo "The program did not end on Ctrl+Q" >&2
+    return 1
+  fi
   wait "$pid" 2>/dev/null || true
 }
 
