@@ -139,13 +139,16 @@ fi
 
 if [ ! -e "$qt_prefix/.installed" ]; then
   step "Building Qt (ninja resumes an interrupted build; log: $work/qt-build.log)"
+  # The build's time adds up over the runs that carry it on, for
+  # docs/windows.md.
   qt_started=$(date +%s)
+  qt_seconds() { echo "$(( $(cat "$qt_build/.build-seconds" 2>/dev/null || echo 0) + $(date +%s) - qt_started ))"; }
   low ninja -C "$qt_build" -j "$jobs" >>"$work/qt-build.log" 2>&1 ||
-    { tail -40 "$work/qt-build.log"
+    { qt_seconds >"$qt_build/.build-seconds.new" && mv "$qt_build/.build-seconds.new" "$qt_build/.build-seconds"
+      tail -40 "$work/qt-build.log"
       echo "The Qt build stopped (log: $work/qt-build.log); run this again to carry on" >&2; exit 1; }
   low ninja -C "$qt_build" install >>"$work/qt-build.log" 2>&1
-  # The time of the run that finished the build, for docs/windows.md.
-  echo "$(( $(date +%s) - qt_started ))" >"$qt_build/.build-seconds"
+  qt_seconds >"$qt_build/.build-seconds.new" && mv "$qt_build/.build-seconds.new" "$qt_build/.build-seconds"
   touch "$qt_prefix/.installed"
 fi
 echo "Qt for Windows: $qt_prefix"
@@ -387,7 +390,7 @@ echo "Uninstalled: the program's folder and its Start-menu entry are gone"
 minutes=$(( ($(date +%s) - started + 59) / 60 ))
 qt_minutes=$(( ($(cat "$qt_build/.build-seconds") + 59) / 60 ))
 echo
-echo "Qt $qt_version for Windows took $qt_minutes minutes to build; this run $minutes minutes."
+echo "Qt $qt_version for Windows: $qt_minutes min of building in this script's runs; this run: $minutes min."
 echo "Screenshots: docs/windows-calculator.png, docs/windows-year-by-year.png"
 echo "GUI tests under Wine: $gui_passed passed (${gui_tests[*]})"
 echo "The installer was built: $setup ($(( (setup_size + 524288) / 1048576 )) MB)"
