@@ -24,9 +24,9 @@ std::string s(const QString& text) { return text.toStdString(); }
 #define TAMSEL_STRINGIFY2(x) #x
 #define TAMSEL_STRINGIFY(x) TAMSEL_STRINGIFY2(x)
 
-// The workbook module's entry, loaded once on first use and kept loaded. Only
-// the program's own folder (and the module folder relative to it) is
-// searched: never the working folder or a path from the environment.
+// The workbook module's entry, loaded once on first use and kept loaded. It
+// is looked for in one place only, the module folder fixed relative to the
+// program's own: never the working folder or a path from the environment.
 WorkbookModuleEntry workbookModule()
 {
     static WorkbookModuleEntry entry = nullptr;
