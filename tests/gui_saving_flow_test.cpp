@@ -24,15 +24,15 @@
 #include <QWindow>
 
 #include <cstdlib>
-#include <optional>
 
 using tamsel::test::Dialogs;
-using tamsel::test::FileSizeLimit;
+using tamsel::test::answerErrorBox;
+using tamsel::test::ErrorBox;
+using tamsel::test::FailingSaves;
 using tamsel::test::GuiFixture;
 using tamsel::test::germanSettings;
 using tamsel::test::lines;
 using tamsel::test::makeFolderTakeNoNewFile;
-using tamsel::test::NobodysRights;
 using tamsel::test::pdfText;
 using tamsel::test::press;
 using tamsel::test::readAll;
@@ -378,10 +378,9 @@ private slots:
         const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
         // The save dialog, over the old file: yes, replace it. Then the error box.
-        QString question, error;
+        QString question;
+        ErrorBox error;
         QStringList nestedProblems;
-        QWidget* errorOwner = nullptr;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
         const QString caption = pdf ? QStringLiteral("Save Report as PDF") : QStringLiteral("Save as CSV");
         gui->expectDialog([&](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
@@ -399,47 +398,28 @@ private slots:
             type(dialog, temp.path(), name);
             nestedProblems = nested.problems();
         });
-        gui->expectDialog([&](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (!box) {
-                problems_ << QStringLiteral("\"%1\" came instead of the error box").arg(w->windowTitle());
-                w->close();
-                return;
-            }
-            error = box->text();
-            errorOwner = box->parentWidget();
-            icon = box->icon();
-            press(box, QMessageBox::Ok);
-        });
+        gui->expectDialog(answerErrorBox(error, problems_));
         {
-            std::optional<NobodysRights> nobody;
-            std::optional<FileSizeLimit> limit;
-            if (readOnly) {
-                nobody.emplace();
-                if (!nobody->ok()) {
-                    QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-                    QSKIP("running as root, and this test cannot take the rights of nobody to meet a read-only folder");
-                }
-            } else {
-                // Smaller than the 40 years' CSV or report.
-                limit.emplace(1024);
-                QVERIFY(limit->ok());
-            }
+            // The full disk takes less than the 40 years' CSV or report.
+            const FailingSaves failing(readOnly ? FailingSaves::ReadOnlyFolder : FailingSaves::FullDisk, temp.path(),
+                                       1024);
+            if (readOnly && !failing.ok())
+                QSKIP("running as root, and this test cannot take the rights of nobody to meet a read-only folder");
+            QVERIFY(failing.ok());
             if (pdf)
                 chooseFromContextMenu(QStringLiteral("right-click"), QStringLiteral("Save Report as &PDF..."));
             else
                 chooseFromFileMenu(yby()->saveCsvAction());
         }
-        QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         TAMSEL_VERIFY_DIALOGS(*gui);
         QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
         QVERIFY2(nestedProblems.isEmpty(), qPrintable(nestedProblems.join(u';')));
 
         QVERIFY2(question.contains(name), qPrintable(question));
-        QCOMPARE(errorOwner, pdf ? static_cast<QWidget*>(gui->window.get()) : static_cast<QWidget*>(yby()));
-        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(error.owner, pdf ? static_cast<QWidget*>(gui->window.get()) : static_cast<QWidget*>(yby()));
+        QCOMPARE(error.icon, QMessageBox::Critical);
         const QString reason = readOnly ? QStringLiteral("Permission denied") : QStringLiteral("File too large");
-        QCOMPARE(error, QStringLiteral("\"%1\" could not be saved: %2.\nThe file that was there is unchanged.")
+        QCOMPARE(error.text, QStringLiteral("\"%1\" could not be saved: %2.\nThe file that was there is unchanged.")
                             .arg(QDir::toNativeSeparators(path), reason));
         // The old file byte for byte, and no temporary file left beside it.
         QCOMPARE(readAll(path), OldFile);

@@ -30,9 +30,10 @@
 
 using tamsel::LocaleSettings;
 using tamsel::ScheduleColumn;
-using tamsel::test::FileSizeLimit;
+using tamsel::test::answerErrorBox;
+using tamsel::test::ErrorBox;
+using tamsel::test::FailingSaves;
 using tamsel::test::GuiFixture;
-using tamsel::test::NobodysRights;
 using tamsel::test::makeFolderTakeNoNewFile;
 using tamsel::test::press;
 using tamsel::test::readAll;
@@ -309,8 +310,7 @@ private slots:
             QVERIFY(makeFolderTakeNoNewFile(temp.path(), path));
         const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-        QString error;
-        QWidget* owner = nullptr;
+        ErrorBox error;
         gui->expectDialog([&](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             if (!dialog) {
@@ -323,39 +323,24 @@ private slots:
             type(dialog, temp.path(), QStringLiteral("plan.xlsx"));
             problems_ << nested.problems();
         });
-        gui->expectDialog([&](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (!box) {
-                problems_ << QStringLiteral("\"%1\" came instead of the error box").arg(w->windowTitle());
-                w->close();
-                return;
-            }
-            error = box->text();
-            owner = box->parentWidget();
-            press(box, QMessageBox::Ok);
-        });
+        gui->expectDialog(answerErrorBox(error, problems_));
         {
-            std::optional<NobodysRights> nobody;
-            std::optional<FileSizeLimit> limit;
-            if (readOnly) {
-                nobody.emplace();
-                if (!nobody->ok()) {
-                    QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-                    QSKIP("running as root, and this test cannot take the rights of nobody to meet a read-only folder");
-                }
+            // The full disk takes less than the workbook.
+            const FailingSaves failing(readOnly ? FailingSaves::ReadOnlyFolder : FailingSaves::FullDisk, temp.path(),
+                                       4096);
+            if (readOnly && !failing.ok())
+                QSKIP("running as root, and this test cannot take the rights of nobody to meet a read-only folder");
+            QVERIFY(failing.ok());
+            if (readOnly)
                 chooseFromContextMenu();
-            } else {
-                limit.emplace(4096); // less than the workbook
-                QVERIFY(limit->ok());
+            else
                 chooseFromFileMenu();
-            }
         }
-        QFile::setPermissions(temp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         TAMSEL_VERIFY_DIALOGS(*gui);
         QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
-        QCOMPARE(owner, readOnly ? static_cast<QWidget*>(gui->window.get()) : static_cast<QWidget*>(yby()));
+        QCOMPARE(error.owner, readOnly ? static_cast<QWidget*>(gui->window.get()) : static_cast<QWidget*>(yby()));
         const QString reason = readOnly ? QStringLiteral("Permission denied") : QStringLiteral("File too large");
-        QCOMPARE(error, QStringLiteral("\"%1\" could not be saved: %2.\nThe file that was there is unchanged.")
+        QCOMPARE(error.text, QStringLiteral("\"%1\" could not be saved: %2.\nThe file that was there is unchanged.")
                             .arg(QDir::toNativeSeparators(path), reason));
         QCOMPARE(readAll(path), OldFile);
         QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);

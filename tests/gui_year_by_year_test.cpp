@@ -79,6 +79,20 @@ private:
     YearByYearWindow* yby() const { return gui->window->yearByYear(); }
     ScheduleTableModel* table() const { return yby()->tableModel(); }
 
+    // 1,100 years: eleven re-invested periods of the longest term, past the
+    // table's 1,000 rows.
+    void calculateElevenCenturies()
+    {
+        gui->expectDialog([](QWidget* box) { qobject_cast<QMessageBox*>(box)->accept(); });
+        QTest::mouseClick(gui->widget("cbx_Rinvest"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
+        QTest::mouseClick(gui->edit("se_time"), Qt::LeftButton);
+        gui->edit("se_time")->selectAll();
+        QTest::keyClicks(gui->edit("se_time"), QStringLiteral("100"));
+        for (int i = 0; i < 11; ++i)
+            calculate();
+    }
+
     void calculate()
     {
         QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
@@ -661,15 +675,9 @@ private slots:
 
     void cutScheduleSaysSoInItsLastLine()
     {
-        // 1,100 years: eleven re-invested periods of the longest term.
-        gui->expectDialog([](QWidget* box) { qobject_cast<QMessageBox*>(box)->accept(); });
-        QTest::mouseClick(gui->widget("cbx_Rinvest"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
-        QTest::mouseClick(gui->edit("se_time"), Qt::LeftButton);
-        gui->edit("se_time")->selectAll();
-        QTest::keyClicks(gui->edit("se_time"), QStringLiteral("100"));
-        for (int i = 0; i < 11; ++i)
-            calculate();
+        calculateElevenCenturies();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(openWithKeys());
         QCOMPARE(table()->rowCount(), 1001);
         QVERIFY(table()->isNoteRow(1000));
@@ -683,15 +691,9 @@ private slots:
     // own fund value at the end, not those of the last year shown.
     void pinnedPlanCutAtAThousandYearsIsToldWhole()
     {
-        // 1,100 years: eleven re-invested periods of the longest term.
-        gui->expectDialog([](QWidget* box) { qobject_cast<QMessageBox*>(box)->accept(); });
-        QTest::mouseClick(gui->widget("cbx_Rinvest"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
-        QTest::mouseClick(gui->edit("se_time"), Qt::LeftButton);
-        gui->edit("se_time")->selectAll();
-        QTest::keyClicks(gui->edit("se_time"), QStringLiteral("100"));
-        for (int i = 0; i < 11; ++i)
-            calculate();
+        calculateElevenCenturies();
+        if (QTest::currentTestFailed())
+            return;
         const QString fundValue = gui->text("lbl_Anuity");
         QVERIFY(openWithKeys());
         yby()->pinAction()->trigger();

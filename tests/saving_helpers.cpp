@@ -56,6 +56,37 @@ NobodysRights::~NobodysRights()
     prctl(PR_SET_DUMPABLE, 1);
 }
 
+FailingSaves::FailingSaves(Cause cause, const QString& folder, rlim_t fullDiskBytes) : folder_(folder)
+{
+    if (cause == ReadOnlyFolder)
+        nobody_.emplace();
+    else
+        limit_.emplace(fullDiskBytes);
+}
+
+FailingSaves::~FailingSaves()
+{
+    limit_.reset();
+    nobody_.reset(); // root again, who may give the folder back
+    QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool FailingSaves::ok() const { return nobody_ ? nobody_->ok() : limit_->ok(); }
+
+std::function<void(QWidget*)> answerErrorBox(ErrorBox& seen, QStringList& problems)
+{
+    return [&seen, &problems](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) {
+            problems << QStringLiteral("\"%1\" came instead of the error box").arg(w->windowTitle());
+            w->close();
+            return;
+        }
+        seen = {box->text(), box->parentWidget(), box->icon()};
+        press(box, QMessageBox::Ok);
+    };
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);

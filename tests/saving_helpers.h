@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -53,6 +54,37 @@ private:
     bool ok_ = false;
     bool dropped_ = false;
 };
+
+// Saves into the folder fail while this lives: the folder takes no new file
+// (see makeFolderTakeNoNewFile; the process works as nobody, since root
+// writes there all the same), or the disk is full at `fullDiskBytes`.
+// Afterwards the folder is its owner's to write again, whatever happened.
+class FailingSaves {
+public:
+    enum Cause { ReadOnlyFolder, FullDisk };
+    FailingSaves(Cause cause, const QString& folder, rlim_t fullDiskBytes);
+    ~FailingSaves();
+    FailingSaves(const FailingSaves&) = delete;
+    FailingSaves& operator=(const FailingSaves&) = delete;
+    // False when the cause could not be set up: for a read-only folder, when
+    // root could not take the rights of nobody.
+    bool ok() const;
+
+private:
+    QString folder_;
+    std::optional<NobodysRights> nobody_;
+    std::optional<FileSizeLimit> limit_;
+};
+
+// What the error box of a failed save showed.
+struct ErrorBox {
+    QString text;
+    QWidget* owner = nullptr;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+// An answer for the error box (GuiFixture::expectDialog): notes what it
+// showed and presses OK. Any other window is closed and put in `problems`.
+std::function<void(QWidget*)> answerErrorBox(ErrorBox& seen, QStringList& problems);
 
 // The file's bytes, or "<unreadable>".
 QByteArray readAll(const QString& path);
