@@ -187,6 +187,13 @@ private:
             return;
         y_ += mm(2);
         room(t.headerHeight + t.rowHeight * 3);
+        bodyRows(t, QColor(253, 243, 245), QColor(250, 232, 236));
+    }
+
+    // The table's header and rows, the header again on each new page, the
+    // rows shaded by turns (not at all where a colour is invalid).
+    void bodyRows(const Table& t, const QColor& evenShade, const QColor& oddShade)
+    {
         tableHeader(t);
         for (std::size_t i = 0; i < t.rows.size(); ++i) {
             if (y_ + t.rowHeight > area_.bottom()) {
@@ -194,8 +201,9 @@ private:
                 tableHeader(t);
             }
             if (painter_) {
-                painter_->fillRect(QRectF(area_.left(), y_, area_.width(), t.rowHeight),
-                                   i % 2 ? QColor(250, 232, 236) : QColor(253, 243, 245));
+                const QColor& shade = i % 2 ? oddShade : evenShade;
+                if (shade.isValid())
+                    painter_->fillRect(QRectF(area_.left(), y_, area_.width(), t.rowHeight), shade);
                 painter_->setFont(t.font);
                 painter_->setPen(Qt::black);
                 cells(t, t.rows[i]);
@@ -248,21 +256,7 @@ private:
             line(qs(noYearsNote()), bodyFont());
             return;
         }
-        tableHeader(t);
-        for (std::size_t i = 0; i < t.rows.size(); ++i) {
-            if (y_ + t.rowHeight > area_.bottom()) {
-                newPage();
-                tableHeader(t);
-            }
-            if (painter_) {
-                if (i % 2)
-                    painter_->fillRect(QRectF(area_.left(), y_, area_.width(), t.rowHeight), QColor(242, 242, 242));
-                painter_->setFont(t.font);
-                painter_->setPen(Qt::black);
-                cells(t, t.rows[i]);
-            }
-            y_ += t.rowHeight;
-        }
+        bodyRows(t, QColor(), QColor(242, 242, 242));
         if (c.schedule.cut) {
             y_ += mm(1);
             line(qs(scheduleCutNote()), reportFont(9, false, true));
