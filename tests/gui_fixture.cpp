@@ -2,6 +2,7 @@
 
 #include "ui/calculator/spin_box.h"
 #include "ui/shared/window_style.h"
+#include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -63,6 +64,33 @@ QString GuiFixture::text(const char* name) const
     if (auto* button = qobject_cast<QAbstractButton*>(widget(name)))
         return button->text();
     return QStringLiteral("<no control %1>").arg(QString::fromLatin1(name));
+}
+
+void GuiFixture::calculate()
+{
+    QTest::mouseClick(widget("BtnCalc"), Qt::LeftButton);
+    QCoreApplication::processEvents(); // the window refreshes once after the whole action
+}
+
+void GuiFixture::enter(const char* box, const QString& text)
+{
+    QTest::mouseClick(edit(box), Qt::LeftButton);
+    edit(box)->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+bool GuiFixture::activateMainWindow()
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
+}
+
+bool GuiFixture::openYearByYear()
+{
+    if (!activateMainWindow())
+        return false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    return window->yearByYear() && QTest::qWaitForWindowActive(window->yearByYear());
 }
 
 QString GuiFixture::focusedName() const

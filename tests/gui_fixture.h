@@ -62,6 +62,18 @@ public:
     // The design name of the control that has the keyboard focus.
     QString focusedName() const;
 
+    // Clicks Calculate, then lets the windows refresh once after the whole
+    // action.
+    void calculate();
+    // Clicks into the box and types the text over its text.
+    void enter(const char* box, const QString& text);
+    // Makes the calculator the active window again; false when it does not
+    // become active.
+    bool activateMainWindow();
+    // Opens the Year by Year window from the calculator with Ctrl+Y; false
+    // when it does not come up active.
+    bool openYearByYear();
+
     // The next modal dialog is answered by `answer`, which must close it.
     void expectDialog(std::function<void(QWidget*)> answer);
     // From now on every modal dialog is expected and closed with its

@@ -40,16 +40,10 @@ private:
     tamsel::ui::YearByYearWindow* yby() const { return gui->window->yearByYear(); }
     RetirementPart* part() const { return yby()->retirement(); }
 
-    void calculate()
-    {
-        QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
-        QCoreApplication::processEvents(); // the window refreshes once after the whole action
-    }
-
     // Opens the window after a Calculate and shows the retirement years.
     bool openWithRetirement()
     {
-        calculate();
+        gui->calculate();
         gui->window->openYearByYear();
         if (!yby() || !QTest::qWaitForWindowActive(yby()))
             return false;
@@ -219,7 +213,7 @@ private slots:
         QTest::mouseClick(gui->edit("se_Rate"), Qt::LeftButton);
         gui->edit("se_Rate")->selectAll();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
-        calculate();
+        gui->calculate();
         QCOMPARE(part()->edit(RetirementField::Rate)->text(), QStringLiteral("6.00"));
         QVERIFY(part()->model()->cellText(0, RetirementColumn::Balance) != before);
         compareWithCore();
@@ -228,7 +222,7 @@ private slots:
         type(RetirementField::Income, QStringLiteral("1000"));
         gui->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
-        calculate();
+        gui->calculate();
         QCOMPARE(part()->edit(RetirementField::Income)->text(), QStringLiteral("1000"));
         compareWithCore();
         TAMSEL_VERIFY_DIALOGS(*gui);

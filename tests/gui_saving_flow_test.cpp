@@ -85,35 +85,6 @@ private:
     ScheduleTableModel* table() const { return yby()->tableModel(); }
     tamsel::LocaleSettings locale() const { return gui->form.form().locale(); }
 
-    bool activateMainWindow()
-    {
-        gui->window->activateWindow();
-        return QTest::qWaitForWindowActive(gui->window.get());
-    }
-
-    void calculate()
-    {
-        QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
-        QCoreApplication::processEvents(); // the window refreshes once after the whole action
-    }
-
-    // Types the text over the box's text.
-    void enter(const char* box, const QString& text)
-    {
-        QTest::mouseClick(gui->edit(box), Qt::LeftButton);
-        gui->edit(box)->selectAll();
-        QTest::keyClicks(QApplication::focusWidget(), text);
-    }
-
-    // Opens the Year by Year window with Ctrl+Y and waits for it.
-    bool openWindow()
-    {
-        if (!activateMainWindow())
-            return false;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
-        return yby() && QTest::qWaitForWindowActive(yby());
-    }
-
     QToolButton* button(const char* name) const { return yby()->findChild<QToolButton*>(QLatin1String(name)); }
 
     // Clicks the File menu in the window's menu bar, then the entry.
@@ -135,7 +106,7 @@ private:
     // or the Menu key on a button) and clicks the entry.
     void chooseFromContextMenu(const QString& way, const QString& entry)
     {
-        QVERIFY(activateMainWindow());
+        QVERIFY(gui->activateMainWindow());
         if (way == QStringLiteral("menu key")) {
             gui->widget("BtnCalc")->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
@@ -229,8 +200,8 @@ private slots:
             gui = std::make_unique<GuiFixture>(germanSettings());
             QVERIFY(gui->start());
         }
-        calculate();
-        QVERIFY(openWindow());
+        gui->calculate();
+        QVERIFY(gui->openYearByYear());
         QCOMPARE(table()->rowCount(), 40);
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
@@ -251,10 +222,10 @@ private slots:
         QTest::mouseClick(pin, Qt::LeftButton);
         QCOMPARE(table()->columnCount(), 7);
         QCOMPARE(table()->headerText(ScheduleColumn::Difference), QStringLiteral("Difference"));
-        QVERIFY(activateMainWindow());
-        enter("le_Salary", QStringLiteral("30000"));
-        enter("se_Rate", QStringLiteral("6"));
-        calculate();
+        QVERIFY(gui->activateMainWindow());
+        gui->enter("le_Salary", QStringLiteral("30000"));
+        gui->enter("se_Rate", QStringLiteral("6"));
+        gui->calculate();
         QCOMPARE(table()->rowCount(), 40);
         QCOMPARE(table()->cellText(39, ScheduleColumn::Value), gui->text("lbl_Anuity"));
         const tamsel::LocaleSettings shown = locale();
@@ -291,8 +262,8 @@ private slots:
     // position and the columns' widths stay.
     void savingLeavesTheTableAsItIs()
     {
-        calculate();
-        QVERIFY(openWindow());
+        gui->calculate();
+        QVERIFY(gui->openYearByYear());
         auto* view = yby()->table();
         view->setFocus();
         view->selectionModel()->setCurrentIndex(table()->index(4, 0), QItemSelectionModel::NoUpdate);
@@ -336,8 +307,8 @@ private slots:
     // which read its plain numbers with a decimal point.
     void csvFileTypeSaysItIsForPrograms()
     {
-        calculate();
-        QVERIFY(openWindow());
+        gui->calculate();
+        QVERIFY(gui->openYearByYear());
         QStringList filters;
         gui->expectDialog([&](QWidget* w) {
             if (auto* dialog = qobject_cast<QFileDialog*>(w))
@@ -363,9 +334,9 @@ private slots:
     {
         QFETCH(bool, pdf);
         QFETCH(bool, readOnly);
-        calculate();
+        gui->calculate();
         if (!pdf)
-            QVERIFY(openWindow());
+            QVERIFY(gui->openYearByYear());
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
         const QDir dir(temp.path());
@@ -447,7 +418,7 @@ private slots:
             gui = std::make_unique<GuiFixture>(germanSettings());
             QVERIFY(gui->start());
         }
-        calculate();
+        gui->calculate();
         QApplication::clipboard()->clear();
         chooseFromContextMenu(way, QStringLiteral("Copy &Results"));
         const QString text = QApplication::clipboard()->text();
@@ -459,7 +430,7 @@ private slots:
 
     void reportFromTheContextMenuWithoutTheWindow()
     {
-        calculate();
+        gui->calculate();
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
         expectSaveDialog(temp.path(), QStringLiteral("report"), QStringLiteral("Save Report as PDF"));
@@ -501,12 +472,12 @@ private slots:
 
     void reportFromTheFileMenuWithAComparison()
     {
-        calculate();
-        QVERIFY(openWindow());
+        gui->calculate();
+        QVERIFY(gui->openYearByYear());
         QTest::mouseClick(button("pinButton"), Qt::LeftButton);
-        QVERIFY(activateMainWindow());
-        enter("le_Salary", QStringLiteral("50000"));
-        calculate();
+        QVERIFY(gui->activateMainWindow());
+        gui->enter("le_Salary", QStringLiteral("50000"));
+        gui->calculate();
         QCOMPARE(table()->columnCount(), 7);
         QTemporaryDir temp;
         QVERIFY(temp.isValid());

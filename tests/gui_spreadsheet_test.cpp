@@ -89,33 +89,6 @@ private:
     ScheduleTableModel* table() const { return yby()->tableModel(); }
     LocaleSettings locale() const { return gui->form.form().locale(); }
 
-    bool activateMainWindow()
-    {
-        gui->window->activateWindow();
-        return QTest::qWaitForWindowActive(gui->window.get());
-    }
-
-    void calculate()
-    {
-        QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
-
-    void enter(const char* box, const QString& text)
-    {
-        QTest::mouseClick(gui->edit(box), Qt::LeftButton);
-        gui->edit(box)->selectAll();
-        QTest::keyClicks(QApplication::focusWidget(), text);
-    }
-
-    bool openWindow()
-    {
-        if (!activateMainWindow())
-            return false;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
-        return yby() && QTest::qWaitForWindowActive(yby());
-    }
-
     // Opens the File menu from the menu bar and presses the entry's letter.
     void chooseFromFileMenu()
     {
@@ -132,7 +105,7 @@ private:
     // A right-click on the main window's background, then the entry.
     void chooseFromContextMenu()
     {
-        QVERIFY(activateMainWindow());
+        QVERIFY(gui->activateMainWindow());
         QCOMPARE(gui->window->childAt(470, 5), nullptr);
         QTest::mouseClick(gui->window->windowHandle(), Qt::RightButton, {}, QPoint(470, 5));
         QMenu* menu = nullptr;
@@ -248,8 +221,8 @@ private slots:
 
     void theEntriesHaveLettersOfTheirOwn()
     {
-        calculate();
-        QVERIFY(openWindow());
+        gui->calculate();
+        QVERIFY(gui->openYearByYear());
         QCOMPARE(yby()->saveSpreadsheetAction()->text(), QStringLiteral("Save as &Spreadsheet..."));
         for (QAction* other : yby()->fileMenu()->actions()) {
             if (other != yby()->saveSpreadsheetAction())
@@ -271,8 +244,8 @@ private slots:
         QFETCH(LocaleSettings, settings);
         gui = std::make_unique<GuiFixture>(settings);
         QVERIFY(gui->start());
-        calculate();
-        QVERIFY(openWindow());
+        gui->calculate();
+        QVERIFY(gui->openYearByYear());
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
         saveAndCompare(temp.path(), QStringLiteral("plan"));
@@ -281,10 +254,10 @@ private slots:
 
         // Pinned, then a lower salary at a better rate.
         QTest::mouseClick(yby()->findChild<QToolButton*>(QStringLiteral("pinButton")), Qt::LeftButton);
-        QVERIFY(activateMainWindow());
-        enter("le_Salary", settings.decimalSeparator == U',' ? QStringLiteral("30000,00") : QStringLiteral("30000"));
-        enter("se_Rate", QStringLiteral("6"));
-        calculate();
+        QVERIFY(gui->activateMainWindow());
+        gui->enter("le_Salary", settings.decimalSeparator == U',' ? QStringLiteral("30000,00") : QStringLiteral("30000"));
+        gui->enter("se_Rate", QStringLiteral("6"));
+        gui->calculate();
         QCOMPARE(table()->columnCount(), 7);
         saveAndCompare(temp.path(), QStringLiteral("compared"));
     }
@@ -298,9 +271,9 @@ private slots:
     void failedSaveShowsTheErrorBoxAndKeepsTheOldFile()
     {
         QFETCH(bool, readOnly);
-        calculate();
+        gui->calculate();
         if (!readOnly)
-            QVERIFY(openWindow());
+            QVERIFY(gui->openYearByYear());
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
         const QDir dir(temp.path());

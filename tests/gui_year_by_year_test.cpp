@@ -90,13 +90,7 @@ private:
         gui->edit("se_time")->selectAll();
         QTest::keyClicks(gui->edit("se_time"), QStringLiteral("100"));
         for (int i = 0; i < 11; ++i)
-            calculate();
-    }
-
-    void calculate()
-    {
-        QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
-        QCoreApplication::processEvents(); // the window refreshes once after the whole action
+            gui->calculate();
     }
 
     // Opens the window with Ctrl+Y from the main window and waits for it.
@@ -306,11 +300,11 @@ private slots:
             QTest::mouseClick(gui->widget("CbxAutRaise"), Qt::LeftButton);
             script << QStringLiteral("click cbx_Rinvest") << QStringLiteral("click CbxAutRaise");
             for (int i = 0; i < 3; ++i) {
-                calculate();
+                gui->calculate();
                 script << QStringLiteral("click BtnCalc");
             }
         } else {
-            calculate();
+            gui->calculate();
             script << QStringLiteral("click BtnCalc");
         }
         compareWithDriver(script);
@@ -331,7 +325,7 @@ private slots:
         QVERIFY(openWithKeys());
         gui->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
-        calculate();
+        gui->calculate();
         QCOMPARE(table()->rowCount(), 40);
         QCOMPARE(table()->cellText(39, ScheduleColumn::Value), QStringLiteral("$277,610.39"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::Today), gui->text("LbFVR"));
@@ -372,7 +366,7 @@ private slots:
         yby()->close();
         gui->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
-        calculate();
+        gui->calculate();
         QCOMPARE(table()->rowCount(), 0); // nothing is worked out for a closed window
         QVERIFY(openWithKeys());
         QCOMPARE(table()->rowCount(), 40);
@@ -381,7 +375,7 @@ private slots:
 
     void copiesSelectedRowsWithAHeader()
     {
-        calculate();
+        gui->calculate();
         QVERIFY(openWithKeys());
         auto* view = yby()->table();
         view->setFocus();
@@ -408,7 +402,7 @@ private slots:
 
     void pinnedPlanIsComparedUntilCleared()
     {
-        calculate();
+        gui->calculate();
         QVERIFY(openWithKeys());
         QCOMPARE(table()->columnCount(), 6);
         QVERIFY(!yby()->clearComparisonAction()->isEnabled());
@@ -423,7 +417,7 @@ private slots:
         QTest::mouseClick(gui->edit("se_Rate"), Qt::LeftButton);
         gui->edit("se_Rate")->selectAll();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
-        calculate();
+        gui->calculate();
         QCOMPARE(table()->cellText(1, ScheduleColumn::Difference), QStringLiteral("$58.43"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::Difference), QStringLiteral("$174,515.86"));
         QVERIFY(yby()->assumptions().join(QLatin1Char(' ')).contains(QStringLiteral("$277,610.39 at the end")));
@@ -435,7 +429,7 @@ private slots:
         QTest::mouseClick(gui->edit("se_time"), Qt::LeftButton);
         gui->edit("se_time")->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
-        calculate();
+        gui->calculate();
         QCOMPARE(table()->rowCount(), 30);
         QVERIFY(!table()->cellText(29, ScheduleColumn::Difference).isEmpty());
         QCOMPARE(yby()->pinnedSchedule()->rows.size(), std::size_t(40));
@@ -445,7 +439,7 @@ private slots:
         QTest::mouseClick(gui->edit("se_time"), Qt::LeftButton);
         gui->edit("se_time")->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));
-        calculate();
+        gui->calculate();
         QCOMPARE(table()->rowCount(), 40);
         QCOMPARE(table()->cellText(29, ScheduleColumn::Difference), QStringLiteral("$0.00"));
         QCOMPARE(table()->cellText(30, ScheduleColumn::Difference), QString());
@@ -480,7 +474,7 @@ private slots:
                  QStringLiteral("No years to show: press Calculate in the calculator."));
         gui->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
-        calculate();
+        gui->calculate();
         QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(yby()->chart());
         QVERIFY(chart);
         QCOMPARE(chart->text(QAccessible::Description),
@@ -506,7 +500,7 @@ private slots:
 
     void chartTellsTheYearUnderTheMouseAndTheKeys()
     {
-        calculate();
+        gui->calculate();
         QVERIFY(openWithKeys());
         tamsel::ui::ScheduleChart* chart = yby()->chart();
         const tamsel::ui::ChartGeometry g =
@@ -558,7 +552,7 @@ private slots:
         palette.setColor(QPalette::Text, text);
         const tamsel::ui::ChartColours colours = tamsel::ui::chartColours(palette);
 
-        calculate();
+        gui->calculate();
         QVERIFY(openWithKeys());
         yby()->pinForComparison();
         const tamsel::ui::ChartData data = yby()->chartData();
@@ -589,7 +583,7 @@ private slots:
     // legend's sample cannot count.
     void chartDrawsThePinnedCurveInThePlot()
     {
-        calculate();
+        gui->calculate();
         QVERIFY(openWithKeys());
         yby()->pinForComparison();
         gui->window->activateWindow();
@@ -597,7 +591,7 @@ private slots:
         QTest::mouseClick(gui->edit("le_Salary"), Qt::LeftButton);
         gui->edit("le_Salary")->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("60000"));
-        calculate();
+        gui->calculate();
         QCOMPARE(yby()->chartData().pinnedValue.size(), std::size_t(40));
 
         QPalette palette;
@@ -625,7 +619,7 @@ private slots:
 
     void chartPaintsOnAnyPainter()
     {
-        calculate();
+        gui->calculate();
         QVERIFY(openWithKeys());
         yby()->pinForComparison();
         const auto paint = yby()->chartPainter();
