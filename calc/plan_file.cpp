@@ -497,6 +497,9 @@ Plan readPlan(std::string_view bytes)
         j = json::parse(bytes.begin(), bytes.end());
     } catch (const json::parse_error& e) {
         Reader::fail("it is damaged: not valid JSON at byte " + std::to_string(e.byte));
+    } catch (const json::out_of_range&) {
+        // The parser's only other refusal: a number beyond what a double holds.
+        Reader::fail("it is damaged: it holds a number too large to read");
     }
     if (!j.is_object() || !j.contains("format") || j["format"] != PlanFormat)
         Reader::fail("it is not a plan file");

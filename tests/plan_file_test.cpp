@@ -250,6 +250,8 @@ TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
                                                              std::to_string(valid.size() / 2 + 1)},
         {"another JSON document", "{\"name\": \"shopping\"}", "it is not a plan file"},
         {"a JSON list", "[1, 2]", "it is not a plan file"},
+        {"number beyond a double", replaced(valid, "\"width\": \\d+", "\"width\": 1" + std::string(400, '0')),
+         "it is damaged: it holds a number too large to read"},
         {"another format", replaced(valid, "tamsel-plan", "tamsel-sheet"), "it is not a plan file"},
         {"nested too deeply", deep, "it is not a plan file (nested too deeply)"},
         {"too large", valid + std::string(MaxPlanBytes, ' '), "it is larger than a plan can be (1 MiB)"},
