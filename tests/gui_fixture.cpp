@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 
@@ -91,6 +93,42 @@ bool GuiFixture::openYearByYear()
         return false;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
     return window->yearByYear() && QTest::qWaitForWindowActive(window->yearByYear());
+}
+
+void GuiFixture::chooseFromContextMenu(const QString& entry, MenuWay way)
+{
+    QVERIFY(activateMainWindow());
+    if (way == MenuWay::MenuKey) {
+        widget("BtnCalc")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+    } else {
+        QCOMPARE(window->childAt(470, 5), nullptr); // no control there
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, QPoint(470, 5));
+    }
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = window->findChild<QMenu*>(QStringLiteral("contextMenu"))) && menu->isVisible());
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == entry)
+            chosen = action;
+    QVERIFY2(chosen, qPrintable(entry));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+}
+
+bool GuiFixture::popUpYearByYearFileMenu()
+{
+    ui::YearByYearWindow* yby = window->yearByYear();
+    if (!yby)
+        return false;
+    yby->activateWindow();
+    if (!QTest::qWaitForWindowActive(yby))
+        return false;
+    QMenu* file = yby->fileMenu();
+    auto* bar = qobject_cast<QMenuBar*>(file->parentWidget());
+    if (!bar)
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+    return QTest::qWaitFor([file] { return file->isVisible(); });
 }
 
 QString GuiFixture::focusedName() const

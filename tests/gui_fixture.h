@@ -73,6 +73,13 @@ public:
     // Opens the Year by Year window from the calculator with Ctrl+Y; false
     // when it does not come up active.
     bool openYearByYear();
+    // Opens the calculator's context menu, by a right-click on its background
+    // or by the Menu key on Calculate, and clicks the entry with this text.
+    enum class MenuWay { RightClick, MenuKey };
+    void chooseFromContextMenu(const QString& entry, MenuWay way = MenuWay::RightClick);
+    // Clicks the File menu in the Year by Year window's menu bar; false when
+    // the window does not become active or the menu does not open.
+    bool popUpYearByYearFileMenu();
 
     // The next modal dialog is answered by `answer`, which must close it.
     void expectDialog(std::function<void(QWidget*)> answer);

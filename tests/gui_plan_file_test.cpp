@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -96,15 +95,7 @@ private:
     // the folder and types the name.
     void expectFileDialog(const QString& caption, const QString& name)
     {
-        gui->expectDialog([this, caption, name](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            if (!dialog || dialog->windowTitle() != caption) {
-                problems_ << QStringLiteral("\"%1\" came instead of \"%2\"").arg(w->windowTitle(), caption);
-                w->close();
-                return;
-            }
-            type(dialog, dir_.path(), name);
-        });
+        gui->expectDialog(answerFileDialog(caption, dir_.path(), name, problems_));
     }
 
     // The next dialog is the unsaved-changes question, answered so.

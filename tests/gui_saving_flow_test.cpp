@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -25,19 +24,19 @@
 
 #include <cstdlib>
 
-using tamsel::test::Dialogs;
 using tamsel::test::answerErrorBox;
+using tamsel::test::answerFileDialog;
+using tamsel::test::answerFileDialogOverOldFile;
 using tamsel::test::ErrorBox;
 using tamsel::test::FailingSaves;
 using tamsel::test::GuiFixture;
 using tamsel::test::germanSettings;
 using tamsel::test::lines;
 using tamsel::test::makeFolderTakeNoNewFile;
+using tamsel::test::plainFigure;
 using tamsel::test::pdfText;
-using tamsel::test::press;
 using tamsel::test::readAll;
 using tamsel::test::rowYear;
-using tamsel::test::type;
 using tamsel::test::writeFile;
 using tamsel::ScheduleColumn;
 using tamsel::ui::ScheduleTableModel;
@@ -45,24 +44,10 @@ using tamsel::ui::YearByYearWindow;
 
 namespace {
 
-// A figure as the CSV holds it, from its text in the table: the sign, the
-// digits and "." for the locale's decimal separator; a failed figure ("-")
-// and an empty cell are empty fields. "4.00%" is "4.00".
-QString plainFigure(const QString& shown, const tamsel::LocaleSettings& locale)
+// A figure as the CSV holds it: a failed figure and an empty cell are empty fields.
+QString csvField(const QString& shown, const tamsel::LocaleSettings& locale)
 {
-    if (shown == QStringLiteral("-"))
-        return {};
-    const QChar point(char16_t(locale.decimalSeparator));
-    QString out;
-    for (const QChar c : shown) {
-        if (c.isDigit())
-            out += c;
-        else if (c == point)
-            out += u'.';
-    }
-    if (!out.isEmpty() && (shown.contains(u'-') || shown.contains(u'(')))
-        out.prepend(u'-');
-    return out;
+    return plainFigure(shown, locale).value_or(QString());
 }
 
 // A plain figure in cents.
@@ -90,52 +75,17 @@ private:
     // Clicks the File menu in the window's menu bar, then the entry.
     void chooseFromFileMenu(QAction* entry)
     {
-        yby()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(yby()));
-        QMenu* file = yby()->fileMenu();
-        auto* bar = qobject_cast<QMenuBar*>(file->parentWidget());
-        QVERIFY(bar);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
-        QTRY_VERIFY(file->isVisible());
+        QVERIFY(gui->popUpYearByYearFileMenu());
         QVERIFY(entry->isEnabled());
         // The save runs inside the click, its dialogs answered meanwhile.
+        QMenu* file = yby()->fileMenu();
         QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(entry).center());
-    }
-
-    // Opens the main window's context menu (a right-click on its background
-    // or the Menu key on a button) and clicks the entry.
-    void chooseFromContextMenu(const QString& way, const QString& entry)
-    {
-        QVERIFY(gui->activateMainWindow());
-        if (way == QStringLiteral("menu key")) {
-            gui->widget("BtnCalc")->setFocus();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
-        } else {
-            QCOMPARE(gui->window->childAt(470, 5), nullptr); // no control there
-            QTest::mouseClick(gui->window->windowHandle(), Qt::RightButton, {}, QPoint(470, 5));
-        }
-        QMenu* menu = nullptr;
-        QTRY_VERIFY((menu = gui->window->findChild<QMenu*>(QStringLiteral("contextMenu"))) && menu->isVisible());
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text() == entry)
-                chosen = action;
-        QVERIFY2(chosen, qPrintable(entry));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
     }
 
     // The next dialog is the save dialog: the user types the name in the folder.
     void expectSaveDialog(const QString& folder, const QString& name, const QString& caption)
     {
-        gui->expectDialog([this, folder, name, caption](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            if (!dialog || dialog->windowTitle() != caption) {
-                problems_ << QStringLiteral("\"%1\" came instead of the save dialog").arg(w->windowTitle());
-                w->close();
-                return;
-            }
-            type(dialog, folder, name);
-        });
+        gui->expectDialog(answerFileDialog(caption, folder, name, problems_));
     }
 
     // Saves the CSV through the window's File menu, reads it back and
@@ -164,7 +114,7 @@ private:
             QCOMPARE(fields.size(), model->columnCount());
             for (int c = 0; c < model->columnCount(); ++c) {
                 const QString shown = model->cellText(r, c);
-                QVERIFY2(fields[c] == plainFigure(shown, locale()),
+                QVERIFY2(fields[c] == csvField(shown, locale()),
                          qPrintable(QStringLiteral("row %1, column %2: \"%3\" in the file, \"%4\" in the table")
                                         .arg(r + 1)
                                         .arg(c + 1)
@@ -233,9 +183,9 @@ private slots:
         for (int r = 0; r < 40; ++r) {
             // This year's fund value less the pinned one's, to the cent (the
             // difference is of the unrounded figures).
-            const qint64 difference = cents(plainFigure(table()->cellText(r, ScheduleColumn::Difference), shown));
-            const qint64 expected = cents(plainFigure(table()->cellText(r, ScheduleColumn::Value), shown)) -
-                                    cents(plainFigure(pinnedValues[r], shown));
+            const qint64 difference = cents(csvField(table()->cellText(r, ScheduleColumn::Difference), shown));
+            const qint64 expected = cents(csvField(table()->cellText(r, ScheduleColumn::Value), shown)) -
+                                    cents(csvField(pinnedValues[r], shown));
             QVERIFY2(std::abs(difference - expected) <= 1,
                      qPrintable(QStringLiteral("year %1: %2").arg(r + 1).arg(table()->cellText(r, ScheduleColumn::Difference))));
             below = below || difference < 0;
@@ -351,24 +301,8 @@ private slots:
         // The save dialog, over the old file: yes, replace it. Then the error box.
         QString question;
         ErrorBox error;
-        QStringList nestedProblems;
         const QString caption = pdf ? QStringLiteral("Save Report as PDF") : QStringLiteral("Save as CSV");
-        gui->expectDialog([&](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            if (!dialog || dialog->windowTitle() != caption) {
-                problems_ << QStringLiteral("\"%1\" came instead of the save dialog").arg(w->windowTitle());
-                w->close();
-                return;
-            }
-            // The question opens inside the dialog's accept.
-            Dialogs nested;
-            nested.expect<QMessageBox>([&](QMessageBox* box) {
-                question = box->text();
-                press(box, QMessageBox::Yes);
-            });
-            type(dialog, temp.path(), name);
-            nestedProblems = nested.problems();
-        });
+        gui->expectDialog(answerFileDialogOverOldFile(caption, temp.path(), name, question, problems_));
         gui->expectDialog(answerErrorBox(error, problems_));
         {
             // The full disk takes less than the 40 years' CSV or report.
@@ -378,13 +312,12 @@ private slots:
                 QSKIP("running as root, and this test cannot take the rights of nobody to meet a read-only folder");
             QVERIFY(failing.ok());
             if (pdf)
-                chooseFromContextMenu(QStringLiteral("right-click"), QStringLiteral("Save Report as &PDF..."));
+                gui->chooseFromContextMenu(QStringLiteral("Save Report as &PDF..."));
             else
                 chooseFromFileMenu(yby()->saveCsvAction());
         }
         TAMSEL_VERIFY_DIALOGS(*gui);
         QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
-        QVERIFY2(nestedProblems.isEmpty(), qPrintable(nestedProblems.join(u';')));
 
         QVERIFY2(question.contains(name), qPrintable(question));
         QCOMPARE(error.owner, pdf ? static_cast<QWidget*>(gui->window.get()) : static_cast<QWidget*>(yby()));
@@ -420,7 +353,9 @@ private slots:
         }
         gui->calculate();
         QApplication::clipboard()->clear();
-        chooseFromContextMenu(way, QStringLiteral("Copy &Results"));
+        gui->chooseFromContextMenu(QStringLiteral("Copy &Results"), way == QStringLiteral("menu key")
+                                                                      ? GuiFixture::MenuWay::MenuKey
+                                                                      : GuiFixture::MenuWay::RightClick);
         const QString text = QApplication::clipboard()->text();
         QCOMPARE(text, QString::fromStdString(tamsel::resultsText(gui->form)));
         QVERIFY2(text.contains(fundValue), qPrintable(text));
@@ -434,7 +369,7 @@ private slots:
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
         expectSaveDialog(temp.path(), QStringLiteral("report"), QStringLiteral("Save Report as PDF"));
-        chooseFromContextMenu(QStringLiteral("right-click"), QStringLiteral("Save Report as &PDF..."));
+        gui->chooseFromContextMenu(QStringLiteral("Save Report as &PDF..."));
         TAMSEL_VERIFY_DIALOGS(*gui);
         QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
         QCOMPARE(yby(), nullptr); // the report needs no Year by Year window

@@ -13,12 +13,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,37 +29,19 @@
 using tamsel::LocaleSettings;
 using tamsel::ScheduleColumn;
 using tamsel::test::answerErrorBox;
+using tamsel::test::answerFileDialog;
+using tamsel::test::answerFileDialogOverOldFile;
 using tamsel::test::ErrorBox;
 using tamsel::test::FailingSaves;
 using tamsel::test::GuiFixture;
 using tamsel::test::makeFolderTakeNoNewFile;
-using tamsel::test::press;
+using tamsel::test::plainFigure;
 using tamsel::test::readAll;
-using tamsel::test::type;
 using tamsel::test::writeFile;
 using tamsel::ui::ScheduleTableModel;
 using tamsel::ui::YearByYearWindow;
 
 namespace {
-
-// The table's text as a plain decimal ("-1234.56"; "4.00" for "4.00%"), or
-// nothing for a failed figure ("-") and an empty cell.
-std::optional<QString> plainFigure(const QString& shown, const LocaleSettings& locale)
-{
-    if (shown.isEmpty() || shown == QStringLiteral("-"))
-        return std::nullopt;
-    const QChar point(char16_t(locale.decimalSeparator));
-    QString out;
-    for (const QChar c : shown) {
-        if (c.isDigit())
-            out += c;
-        else if (c == point)
-            out += u'.';
-    }
-    if (shown.contains(u'-') || shown.contains(u'('))
-        out.prepend(u'-');
-    return out;
-}
 
 // The workbook as xlsx_dump.py reads it with openpyxl.
 QJsonObject readWorkbook(const QString& path)
@@ -92,43 +72,16 @@ private:
     // Opens the File menu from the menu bar and presses the entry's letter.
     void chooseFromFileMenu()
     {
-        yby()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(yby()));
-        QMenu* file = yby()->fileMenu();
-        auto* bar = qobject_cast<QMenuBar*>(file->parentWidget());
-        QVERIFY(bar);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
-        QTRY_VERIFY(file->isVisible());
-        QTest::keyClick(file, Qt::Key_S);
+        QVERIFY(gui->popUpYearByYearFileMenu());
+        QTest::keyClick(yby()->fileMenu(), Qt::Key_S);
     }
 
     // A right-click on the main window's background, then the entry.
-    void chooseFromContextMenu()
-    {
-        QVERIFY(gui->activateMainWindow());
-        QCOMPARE(gui->window->childAt(470, 5), nullptr);
-        QTest::mouseClick(gui->window->windowHandle(), Qt::RightButton, {}, QPoint(470, 5));
-        QMenu* menu = nullptr;
-        QTRY_VERIFY((menu = gui->window->findChild<QMenu*>(QStringLiteral("contextMenu"))) && menu->isVisible());
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text() == QStringLiteral("Save as &Spreadsheet..."))
-                chosen = action;
-        QVERIFY(chosen);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-    }
+    void chooseFromContextMenu() { gui->chooseFromContextMenu(QStringLiteral("Save as &Spreadsheet...")); }
 
     void expectSaveDialog(const QString& folder, const QString& name)
     {
-        gui->expectDialog([this, folder, name](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            if (!dialog || dialog->windowTitle() != QStringLiteral("Save as Spreadsheet")) {
-                problems_ << QStringLiteral("\"%1\" came instead of the save dialog").arg(w->windowTitle());
-                w->close();
-                return;
-            }
-            type(dialog, folder, name);
-        });
+        gui->expectDialog(answerFileDialog(QStringLiteral("Save as Spreadsheet"), folder, name, problems_));
     }
 
     // Saves through the File menu, reads the workbook back and compares it
@@ -284,18 +237,9 @@ private slots:
         const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
         ErrorBox error;
-        gui->expectDialog([&](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            if (!dialog) {
-                problems_ << QStringLiteral("\"%1\" came instead of the save dialog").arg(w->windowTitle());
-                w->close();
-                return;
-            }
-            tamsel::test::Dialogs nested; // "replace it?": yes
-            nested.expect<QMessageBox>([](QMessageBox* box) { press(box, QMessageBox::Yes); });
-            type(dialog, temp.path(), QStringLiteral("plan.xlsx"));
-            problems_ << nested.problems();
-        });
+        QString question; // "replace it?": yes
+        gui->expectDialog(answerFileDialogOverOldFile(QStringLiteral("Save as Spreadsheet"), temp.path(),
+                                                      QStringLiteral("plan.xlsx"), question, problems_));
         gui->expectDialog(answerErrorBox(error, problems_));
         {
             // The full disk takes less than the workbook.

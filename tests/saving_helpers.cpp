@@ -87,6 +87,65 @@ std::function<void(QWidget*)> answerErrorBox(ErrorBox& seen, QStringList& proble
     };
 }
 
+namespace {
+
+// The dialog with the caption, or null after noting and closing another window.
+QFileDialog* fileDialog(QWidget* w, const QString& caption, QStringList& problems)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    if (dialog && dialog->windowTitle() == caption)
+        return dialog;
+    problems << QStringLiteral("\"%1\" came instead of \"%2\"").arg(w->windowTitle(), caption);
+    w->close();
+    return nullptr;
+}
+
+} // namespace
+
+std::function<void(QWidget*)> answerFileDialog(const QString& caption, const QString& folder, const QString& name,
+                                               QStringList& problems)
+{
+    return [caption, folder, name, &problems](QWidget* w) {
+        if (QFileDialog* dialog = fileDialog(w, caption, problems))
+            type(dialog, folder, name);
+    };
+}
+
+std::function<void(QWidget*)> answerFileDialogOverOldFile(const QString& caption, const QString& folder,
+                                                          const QString& name, QString& question,
+                                                          QStringList& problems)
+{
+    return [caption, folder, name, &question, &problems](QWidget* w) {
+        QFileDialog* dialog = fileDialog(w, caption, problems);
+        if (!dialog)
+            return;
+        Dialogs nested;
+        nested.expect<QMessageBox>([&question](QMessageBox* box) {
+            question = box->text();
+            press(box, QMessageBox::Yes);
+        });
+        type(dialog, folder, name);
+        problems << nested.problems();
+    };
+}
+
+std::optional<QString> plainFigure(const QString& shown, const LocaleSettings& locale)
+{
+    if (shown.isEmpty() || shown == QStringLiteral("-"))
+        return std::nullopt;
+    const QChar point(char16_t(locale.decimalSeparator));
+    QString out;
+    for (const QChar c : shown) {
+        if (c.isDigit())
+            out += c;
+        else if (c == point)
+            out += u'.';
+    }
+    if (shown.contains(u'-') || shown.contains(u'('))
+        out.prepend(u'-');
+    return out;
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);

@@ -3,6 +3,8 @@
 // limit, reading and writing whole files, filling in the save dialog,
 // answering modal dialogs that open inside other dialogs, and reading a PDF
 // back with poppler's tools.
+#include "calc/locale_settings.h"
+
 #include <QByteArray>
 #include <QMessageBox>
 #include <QObject>
@@ -85,6 +87,21 @@ struct ErrorBox {
 // An answer for the error box (GuiFixture::expectDialog): notes what it
 // showed and presses OK. Any other window is closed and put in `problems`.
 std::function<void(QWidget*)> answerErrorBox(ErrorBox& seen, QStringList& problems);
+
+// An answer for the file dialog with this caption: the user goes to the folder
+// and types the name. Any other window is closed and put in `problems`.
+std::function<void(QWidget*)> answerFileDialog(const QString& caption, const QString& folder, const QString& name,
+                                               QStringList& problems);
+// The same over an old file: the question whether to replace it, which opens
+// inside the dialog's accept, is noted in `question` and answered yes.
+std::function<void(QWidget*)> answerFileDialogOverOldFile(const QString& caption, const QString& folder,
+                                                          const QString& name, QString& question,
+                                                          QStringList& problems);
+
+// A figure's text in a window as a plain decimal: the sign, the digits and
+// "." for the locale's decimal separator ("-1234.56"; "4.00" for "4.00%"), or
+// nothing for a failed figure ("-") and an empty cell.
+std::optional<QString> plainFigure(const QString& shown, const LocaleSettings& locale);
 
 // The file's bytes, or "<unreadable>".
 QByteArray readAll(const QString& path);
