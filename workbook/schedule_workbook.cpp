@@ -4,6 +4,7 @@
 
 #include "calc/failure.h"
 #include "calc/numtext.h"
+#include "calc/retirement_plan.h"
 #include "calc/schedule_texts.h"
 
 #include <xlsxwriter.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <locale.h>
+#include <optional>
 #include <system_error>
 
 namespace tamsel {
@@ -235,7 +237,7 @@ private:
             text(sheet, next++, 0, scheduleCutNote());
         // The retirement years follow the saving years, under a title and
         // headers of their own; the chart stays on the saving years' rows.
-        if (c_.retirement && c_.retirement->outcome.hasDrawdown())
+        if (v_.retirement && v_.retirement->hasDrawdown())
             retirementYears(sheet, next + 1, widths);
         for (lxw_col_t col = 0; col < columns; ++col)
             check(worksheet_set_column(sheet, col, col, widths.width(col), nullptr));
@@ -251,7 +253,7 @@ private:
     // the amounts in the currency format.
     void retirementYears(lxw_worksheet* sheet, lxw_row_t row, Widths& widths)
     {
-        const RetirementOutcome& outcome = c_.retirement->outcome;
+        const RetirementOutcome& outcome = *v_.retirement;
         const bool ages = outcome.ageNow.has_value();
         const int columns = retirementColumnCount(ages);
         text(sheet, row++, 0, retirementTitle(), f_.header);
@@ -274,7 +276,7 @@ private:
                 }
             }
         }
-        text(sheet, row + 1, 0, retirementSentence(outcome, v_.locale));
+        text(sheet, row + 1, 0, v_.retirementSentence);
     }
 
     // One row a year of the schedule, from the sheet's second row; returns
@@ -410,13 +412,12 @@ private:
             for (const std::string& line : v_.assumptions)
                 text(sheet, row++, 0, line);
         }
-        if (c_.retirement) {
+        if (v_.retirement) {
             ++row;
             text(sheet, row++, 0, retirementTitle(), f_.header);
-            for (const std::string& line :
-                 retirementInputLines(c_.retirement->inputs, c_.retirement->outcome, v_.locale))
+            for (const std::string& line : retirementInputLines(*v_.retirementInputs, *v_.retirement, v_.locale))
                 text(sheet, row++, 0, line);
-            text(sheet, row++, 0, retirementSentence(c_.retirement->outcome, v_.locale));
+            text(sheet, row++, 0, v_.retirementSentence);
         }
         check(worksheet_set_column(sheet, 0, 0, widths.width(0, 20), nullptr));
         check(worksheet_set_column(sheet, 1, 1, widths.width(1, 14), nullptr));

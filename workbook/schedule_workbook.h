@@ -7,10 +7,8 @@
 // core's schedule texts, as the table's, the CSV file's and the report's do.
 // Needs no Qt.
 #include "calc/results_text.h"
-#include "calc/retirement_plan.h"
 #include "calc/schedule_view.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,16 +23,10 @@ struct WorkbookContent {
     std::vector<ResultLine> results; // the main window's inputs and figures
     // The schedule, the pinned plan's (which adds its fund value and the
     // difference), the locale and the assumptions, the comparison's sentence
-    // last when a plan is pinned: what the Year by Year window shows.
+    // last when a plan is pinned: what the Year by Year window shows. With
+    // the retirement years shown, their rows follow the saving years and
+    // their inputs and sentence go on the Plan sheet.
     ScheduleView view;
-    // The retirement years when the Year by Year window shows them: their
-    // rows follow the saving years, their inputs and sentence go on the Plan
-    // sheet.
-    struct Retirement {
-        RetirementInputs inputs;
-        RetirementOutcome outcome;
-    };
-    std::optional<Retirement> retirement;
 };
 
 struct WorkbookResult {

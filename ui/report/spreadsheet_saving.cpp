@@ -78,11 +78,6 @@ WorkbookContent currentWorkbook(const TForm1& form)
     content.date = {today.year(), today.month(), today.day()};
     content.results = resultLines(form);
     content.view = scheduleView(form);
-    if (form.retirementInputs().shown) {
-        WorkbookContent::Retirement retirement;
-        retirement.outcome = followedOutcome(form, &retirement.inputs);
-        content.retirement = retirement;
-    }
     return content;
 }
 
