@@ -5,11 +5,14 @@
 #include "saving_helpers.h"
 
 #include "app/startup.h"
+#include "calc/goal.h"
 #include "calc/plan_file.h"
 #include "ui/calculator/plan_actions.h"
+#include "ui/goal/goal_window.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -246,6 +249,40 @@ private slots:
         QCOMPARE(gui->text("lbl_Anuity"), QString::fromStdString(other.lbl_Anuity.text()));
         QCOMPARE(gui->text("le_PVal"), QString::fromStdString(other.le_PVal.text()));
         QCOMPARE(gui->window->menus().plans().planPath(), QFileInfo(path).absoluteFilePath());
+    }
+
+    // The Reach a Goal window shows the goal of the plan opened, whether it
+    // is first opened after the plan or was open already.
+    void openedPlanBringsItsGoal()
+    {
+        struct Goal {
+            GoalInputs inputs;
+            const char* file;
+        };
+        const Goal goals[] = {
+            {{GoalInput::EmployerRate, GoalKind::Income, "20000", "25"}, "income.tamsel-plan"},
+            {{GoalInput::Term, GoalKind::Today, "150000", ""}, "today.tamsel-plan"},
+        };
+        for (const Goal& g : goals) {
+            SilentBoxes silent;
+            TForm1 other(silent, gui->form.form().locale());
+            other.create();
+            other.show();
+            other.goalInputs() = g.inputs;
+            savePlanFile(other, file(QLatin1String(g.file)).toStdString());
+
+            app::openPlanArgument(*gui->window, {QStringLiteral("tamsel-saver"), file(QLatin1String(g.file))});
+            TAMSEL_VERIFY_DIALOGS(*gui);
+            gui->window->menus().openGoal(); // built now for the first plan, open already for the second
+            auto* goal = gui->window->goal();
+            QVERIFY(goal);
+            QCOMPARE(goal->inputBox()->currentData().toInt(), static_cast<int>(g.inputs.input));
+            QCOMPARE(goal->kindBox()->currentData().toInt(), static_cast<int>(g.inputs.kind));
+            QCOMPARE(goal->amountBox()->text(), QString::fromStdString(g.inputs.target));
+            QCOMPARE(goal->yearsBox()->text(), QString::fromStdString(g.inputs.years));
+            QVERIFY(gui->form.goalInputs() == g.inputs);
+            QVERIFY(!gui->window->menus().plans().changed());
+        }
     }
 
     // Closing asks only about a saved or opened plan that has changed since.

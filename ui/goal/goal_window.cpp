@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 
 namespace tamsel::ui {
 
@@ -32,6 +33,12 @@ GoalWindow::GoalWindow(TForm1& form, QWidget* mainWindow)
     showInputs();
     // The answer's amounts are currency texts: new settings reword it.
     localeChanges_ = form_.form().localeChanges().subscribe([this] { showAnswer(); });
+    // What the window shows is kept in the form at every change, so the
+    // form's goal differs only when a plan was opened: show that plan's.
+    scheduleChanges_ = form_.scheduleChanges().subscribe([this] {
+        if (form_.goalInputs() != inputsShown())
+            showInputs();
+    });
 }
 
 GoalWindow::~GoalWindow() = default;
@@ -139,6 +146,9 @@ void GoalWindow::build()
 
 void GoalWindow::showInputs()
 {
+    // The boxes are filled in one by one: a box's change must not keep the
+    // others' old texts in the form meanwhile.
+    const QSignalBlocker inputSignals(input_), kindSignals(kind_);
     const GoalInputs& in = form_.goalInputs();
     input_->setCurrentIndex(input_->findData(static_cast<int>(in.input)));
     kind_->setCurrentIndex(kind_->findData(static_cast<int>(in.kind)));
@@ -147,15 +157,21 @@ void GoalWindow::showInputs()
     const bool income = in.kind == GoalKind::Income;
     years_->setEnabled(income);
     yearsLabel_->setEnabled(income);
+    // An answer to another plan's question.
+    solved_.reset();
+    apply_->setEnabled(false);
+}
+
+GoalInputs GoalWindow::inputsShown() const
+{
+    return {static_cast<GoalInput>(input_->currentData().toInt()), static_cast<GoalKind>(kind_->currentData().toInt()),
+            amount_->text().toStdString(), years_->text().toStdString()};
 }
 
 void GoalWindow::keepInputs()
 {
     GoalInputs& in = form_.goalInputs();
-    in.input = static_cast<GoalInput>(input_->currentData().toInt());
-    in.kind = static_cast<GoalKind>(kind_->currentData().toInt());
-    in.target = amount_->text().toStdString();
-    in.years = years_->text().toStdString();
+    in = inputsShown();
     const bool income = in.kind == GoalKind::Income;
     years_->setEnabled(income);
     yearsLabel_->setEnabled(income);

@@ -62,6 +62,7 @@ private:
 
     void build();
     void showInputs();
+    GoalInputs inputsShown() const;
     void keepInputs();
     void showAnswer();
     void showProblem(const QString& text, QWidget* box);
@@ -72,6 +73,7 @@ private:
     TForm1& form_;
     QWidget* mainWindow_;
     Listeners::Subscription localeChanges_;
+    Listeners::Subscription scheduleChanges_;
     std::optional<Solved> solved_;
     bool placed_ = false;
 
