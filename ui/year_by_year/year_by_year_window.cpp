@@ -153,9 +153,9 @@ void YearByYearWindow::build()
 
     setTabOrder(pinButton, clearButton);
     setTabOrder(clearButton, goalButton);
-    setTabOrder(goalButton, chart_);
+    setTabOrder(goalButton, retirement_->showBox());
+    setTabOrder(retirement_->showBox(), chart_);
     setTabOrder(chart_, table_);
-    setTabOrder(clearButton, retirement_->showBox());
 
     const int h = fontMetrics().height();
     QSize size(h * 56, h * 46);
