@@ -241,8 +241,10 @@ void GoalWindow::apply()
     guarded([this] {
         // The calculator may have changed since Solve: the answer is worked
         // out again from what it holds now, then typed in as the user would.
-        if (!solveNow() || solved_->result.outcome == GoalOutcome::CannotReach) {
-            announce(problem_->isHidden() ? answer_ : problem_);
+        if (!solveNow())
+            return; // the text that does not read was told already
+        if (solved_->result.outcome == GoalOutcome::CannotReach) {
+            announce(answer_);
             return;
         }
         FormModel& model = form_.form();
