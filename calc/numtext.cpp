@@ -684,15 +684,7 @@ std::string currencyText(Ext value, const LocaleSettings& locale)
         return shown.text;
     const std::string& number = shown.text;
 
-    // Patterns as Windows numbers them: '$' stands for the symbol, 'n' for
-    // the number, everything else is literal.
-    static constexpr const char* Positive[4] = {"$n", "n$", "$ n", "n $"};
-    static constexpr const char* Negative[16] = {
-        "($n)", "-$n", "$-n", "$n-", "(n$)", "-n$", "n-$", "n$-",
-        "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)",
-    };
-    const char* pattern = shown.negative ? Negative[std::clamp(locale.negativeCurrencyFormat, 0, 15)]
-                                     : Positive[std::clamp(locale.positiveCurrencyFormat, 0, 3)];
+    const char* pattern = currencyPattern(locale, shown.negative);
     std::string out;
     out.reserve(number.size() + locale.currencySymbol.size() + 4);
     for (const char* p = pattern; *p; ++p) {
@@ -704,6 +696,23 @@ std::string currencyText(Ext value, const LocaleSettings& locale)
             out += *p;
     }
     return out;
+}
+
+const char* currencyPattern(const LocaleSettings& locale, bool negative)
+{
+    static constexpr const char* Positive[4] = {"$n", "n$", "$ n", "n $"};
+    static constexpr const char* Negative[16] = {
+        "($n)", "-$n", "$-n", "$n-", "(n$)", "-n$", "n-$", "n$-",
+        "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)",
+    };
+    return negative ? Negative[std::clamp(locale.negativeCurrencyFormat, 0, 15)]
+                    : Positive[std::clamp(locale.positiveCurrencyFormat, 0, 3)];
+}
+
+const LocaleSettings& plainNumbers()
+{
+    static const LocaleSettings plain{U'.', U',', "", 0, 1};
+    return plain;
 }
 
 std::string notAFloatMessage(std::string_view text)

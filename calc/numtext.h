@@ -38,6 +38,13 @@ Ext fixedValue(Ext value);
 // pattern; exponent form is used unchanged.
 std::string currencyText(Ext value, const LocaleSettings& locale);
 
+// The locale's currency pattern as Windows numbers them: '$' stands for the
+// symbol, 'n' for the number, everything else is literal.
+const char* currencyPattern(const LocaleSettings& locale, bool negative);
+
+// Numbers for programs: "." whatever the user's separator, no grouping.
+const LocaleSettings& plainNumbers();
+
 // Reads the whole text: blanks, sign, digits with an optional decimal
 // separator (a digit or the separator must be there, so "." alone reads as
 // zero), optional exponent, blanks. Fails with

@@ -9,13 +9,6 @@ namespace tamsel {
 
 namespace {
 
-// Numbers for programs: "." whatever the user's separator, no grouping.
-const LocaleSettings& plainNumbers()
-{
-    static const LocaleSettings plain{U'.', U',', "", 0, 1};
-    return plain;
-}
-
 // A plain number never holds a comma, quote or line break, so no field is
 // ever quoted.
 void appendField(std::string& line, const std::optional<Ext>& value)

@@ -25,12 +25,6 @@ namespace {
 constexpr const char* ScheduleSheet = "Year by Year";
 constexpr const char* PlanSheet = "Plan";
 
-const LocaleSettings& plainNumbers()
-{
-    static const LocaleSettings plain{U'.', U',', "", 0, 1};
-    return plain;
-}
-
 // A libxlsxwriter call failed; the message says which step.
 struct WriteFailed {
     std::string reason;

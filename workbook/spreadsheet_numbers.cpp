@@ -3,7 +3,6 @@
 #include "calc/failure.h"
 #include "calc/numtext.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,9 +23,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // then to a double.
 std::optional<double> readRounded(std::string_view text, int extraScale)
 {
-    static const LocaleSettings plain{U'.', U',', "", 0, 1};
     try {
-        Ext value = readNumber(text, plain);
+        Ext value = readNumber(text, plainNumbers());
         for (int i = 0; i < extraScale; ++i)
             value /= 10;
         const double d = static_cast<double>(value);
@@ -63,14 +61,9 @@ std::string formatSection(const char* pattern, const std::string& number, const 
 
 std::string currencyFormat(const LocaleSettings& locale, const std::string& number)
 {
-    // As currencyText places them (calc/numtext.cpp).
-    static constexpr const char* Positive[4] = {"$n", "n$", "$ n", "n $"};
-    static constexpr const char* Negative[16] = {
-        "($n)", "-$n", "$-n", "$n-", "(n$)", "-n$", "n-$", "n$-",
-        "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)",
-    };
-    return formatSection(Positive[std::clamp(locale.positiveCurrencyFormat, 0, 3)], number, locale) + ';' +
-           formatSection(Negative[std::clamp(locale.negativeCurrencyFormat, 0, 15)], number, locale);
+    // The patterns currencyText places the figures in.
+    return formatSection(currencyPattern(locale, false), number, locale) + ';' +
+           formatSection(currencyPattern(locale, true), number, locale);
 }
 
 } // namespace
