@@ -160,7 +160,6 @@ void TForm1::scheduleChanged() const { scheduleChanges_.notify(); }
 
 Ext TForm1::readBox(const Control& c) const { return readNumber(c.text(), form_.locale()); }
 std::string TForm1::fixed(Ext v) const { return fixedText(v, form_.locale()); }
-std::string TForm1::currency(Ext v) const { return currencyText(v, form_.locale()); }
 
 // ---- figures ----
 
@@ -208,35 +207,17 @@ std::string TForm1::figureText(const std::string& name, const Figure& f, const L
 
 void TForm1::remember(const Control& c, const Figure& f) { figures_[figureIndex(c.name())] = f; }
 
-void TForm1::showFixed(Control& c, Ext v)
+void TForm1::showFigure(Control& c, const Figure& f)
 {
-    const Figure f{FigureKind::Fixed, v, 0};
     const std::string text = figureText(c.name(), f, form_.locale());
     remember(c, f);
     form_.setText(c, text);
 }
 
-void TForm1::showCurrency(Control& c, Ext v)
-{
-    const Figure f{FigureKind::Currency, v, 0};
-    const std::string text = figureText(c.name(), f, form_.locale());
-    remember(c, f);
-    form_.setText(c, text);
-}
-
-void TForm1::showCount(Control& c, std::int32_t n)
-{
-    const Figure f{FigureKind::Count, 0, n};
-    const std::string text = figureText(c.name(), f, form_.locale());
-    remember(c, f);
-    form_.setText(c, text);
-}
-
-void TForm1::showBlank(Control& c)
-{
-    remember(c, Figure{FigureKind::Blank, 0, 0});
-    form_.setText(c, "");
-}
+void TForm1::showFixed(Control& c, Ext v) { showFigure(c, {FigureKind::Fixed, v, 0}); }
+void TForm1::showCurrency(Control& c, Ext v) { showFigure(c, {FigureKind::Currency, v, 0}); }
+void TForm1::showCount(Control& c, std::int32_t n) { showFigure(c, {FigureKind::Count, 0, n}); }
+void TForm1::showBlank(Control& c) { showFigure(c, {FigureKind::Blank, 0, 0}); }
 
 void TForm1::restorePlan(const Calculator& state, const std::vector<Period>& periods, bool newChain,
                          const std::optional<std::vector<Period>>& pinned, const std::vector<Figure>& figures)

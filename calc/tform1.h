@@ -126,9 +126,9 @@ private:
     void wire();
     Ext readBox(const Control& c) const;
     std::string fixed(Ext v) const;
-    std::string currency(Ext v) const;
     // The handlers' writes of figures: the text first (a failure writes
     // nothing), then the value remembered, then the write itself.
+    void showFigure(Control& c, const Figure& f);
     void showFixed(Control& c, Ext v);
     void showCurrency(Control& c, Ext v);
     void showCount(Control& c, std::int32_t n);
