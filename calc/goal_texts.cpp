@@ -3,6 +3,7 @@
 #include "failure.h"
 #include "numtext.h"
 #include "retirement_plan.h"
+#include "schedule_texts.h"
 #include "tform1.h"
 
 namespace tamsel {
@@ -33,18 +34,6 @@ const InputWords& wordsOf(GoalInput input)
     return Words[0];
 }
 
-// A figure too large for any text still leaves a sentence to read.
-std::string money(Ext v, const LocaleSettings& locale)
-{
-    try {
-        return currencyText(v, locale);
-    } catch (const Failure&) {
-        return "-";
-    }
-}
-
-std::string yearsWords(std::int64_t n) { return std::to_string(n) + (n == 1 ? " year" : " years"); }
-
 // "a fund of $X", "a fund of $X in today's money", "an income of $X a year
 // in today's money for 25 years".
 std::string figureWords(GoalKind kind, const std::string& amount, std::int32_t years)
@@ -55,7 +44,7 @@ std::string figureWords(GoalKind kind, const std::string& amount, std::int32_t y
     case GoalKind::Today:
         return "a fund of " + amount + " in today's money";
     case GoalKind::Income:
-        return "an income of " + amount + " a year in today's money for " + yearsWords(years);
+        return "an income of " + amount + " a year in today's money for " + yearsText(years);
     }
     return amount;
 }
@@ -143,14 +132,14 @@ std::string goalValueWords(GoalInput input, std::int64_t step, const LocaleSetti
     case GoalInput::Salary:
     case GoalInput::TotalInvest:
     case GoalInput::InitialValue:
-        return money(div(Ext(step), 100), locale);
+        return moneyText(div(Ext(step), 100), locale);
     case GoalInput::FundRate:
         return fixedText(div(Ext(step), 100), locale) + "%";
     case GoalInput::EmployeeRate:
     case GoalInput::EmployerRate:
         return std::to_string(step) + "%";
     case GoalInput::Term:
-        return yearsWords(step);
+        return yearsText(step);
     }
     return std::to_string(step);
 }
@@ -160,9 +149,12 @@ std::string goalAnswerText(const GoalResult& result, GoalInput input, const Goal
 {
     const InputWords& words = wordsOf(input);
     const std::string value = goalValueWords(input, result.value.step, locale);
-    auto figure = [&](const GoalTrial& t) { return t.figure ? money(*t.figure, locale) : std::string("no figure"); };
+    auto figure = [&](const GoalTrial& t) {
+        return t.figure ? moneyText(*t.figure, locale) : std::string("no figure");
+    };
     auto describedFigure = [&](const GoalTrial& t) {
-        return t.figure ? figureWords(target.kind, money(*t.figure, locale), target.years) : std::string("no figure");
+        return t.figure ? figureWords(target.kind, moneyText(*t.figure, locale), target.years)
+                        : std::string("no figure");
     };
     switch (result.outcome) {
     case GoalOutcome::Reached:
@@ -171,7 +163,7 @@ std::string goalAnswerText(const GoalResult& result, GoalInput input, const Goal
     case GoalOutcome::AlreadyReached:
         return std::string(words.title) + " " + value + ", the lowest, already gives " + describedFigure(result.value);
     case GoalOutcome::CannotReach:
-        return capitalized(figureWords(target.kind, money(target.amount, locale), target.years)) +
+        return capitalized(figureWords(target.kind, moneyText(target.amount, locale), target.years)) +
                " cannot be reached with the " + words.inText + ": the most, " + value + ", gives " +
                figure(result.value);
     }

@@ -32,15 +32,6 @@ std::optional<std::int32_t> readAge(const std::string& text)
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-std::string money(Ext v, const LocaleSettings& locale)
-{
-    try {
-        return currencyText(v, locale);
-    } catch (const Failure&) {
-        return "-";
-    }
-}
-
 } // namespace
 
 void followPlan(RetirementInputs& inputs, const TForm1& window)
@@ -122,7 +113,7 @@ std::string retirementSentence(const RetirementOutcome& outcome, const LocaleSet
     if (!outcome.rates)
         return "Correct the retirement input marked below to see how long the fund lasts.";
     const Drawdown& d = outcome.drawdown;
-    const std::string at = "At " + money(outcome.rates->income, locale) + " a year in today's money, ";
+    const std::string at = "At " + moneyText(outcome.rates->income, locale) + " a year in today's money, ";
     auto age = [&](std::int32_t k) {
         return outcome.ageNow ? " (age " + std::to_string(ageIn(outcome, k)) + ")" : std::string();
     };
@@ -137,7 +128,7 @@ std::string retirementSentence(const RetirementOutcome& outcome, const LocaleSet
         break;
     }
     const RetirementYear& last = d.years.back();
-    const std::string lastPaid = money(last.paidToday, locale);
+    const std::string lastPaid = moneyText(last.paidToday, locale);
     if (last.k == 1)
         return at + "the fund pays only " + lastPaid + " in year 1" + age(1) + ", then it is empty.";
     const std::int32_t full = last.k - 1;
@@ -302,7 +293,7 @@ std::vector<std::string> retirementInputLines(const RetirementInputs& inputs, co
 {
     std::vector<std::string> lines;
     if (outcome.rates) {
-        lines.push_back("Yearly income in today's money: " + money(outcome.rates->income, locale));
+        lines.push_back("Yearly income in today's money: " + moneyText(outcome.rates->income, locale));
         lines.push_back("Fund rate in retirement: " + rateText(div(outcome.rates->ratePercent, 100), locale));
         lines.push_back("Yearly raise of the income: " + rateText(div(outcome.rates->raisePercent, 100), locale));
     } else {

@@ -7,11 +7,7 @@
 
 namespace tamsel {
 
-namespace {
-
-std::string years(std::int64_t n) { return std::to_string(n) + (n == 1 ? " year" : " years"); }
-
-} // namespace
+std::string yearsText(std::int64_t n) { return std::to_string(n) + (n == 1 ? " year" : " years"); }
 
 std::string moneyText(const std::optional<Ext>& value, const LocaleSettings& locale)
 {
@@ -162,7 +158,7 @@ std::string comparisonSentence(const std::vector<Period>& pinned, const LocaleSe
     const std::int64_t total = recordYears(pinned);
     if (total == 0)
         return "Compared with a pinned plan that has no years.";
-    std::string text = "Compared with the pinned plan (dashed in the chart): " + years(total) + ", fund value " +
+    std::string text = "Compared with the pinned plan (dashed in the chart): " + yearsText(total) + ", fund value " +
                        moneyText(finalValue(pinned), locale) + " at the end";
     if (total > MaxScheduleYears)
         text += ", of which only the first " + std::to_string(MaxScheduleYears) + " years are shown";
@@ -260,7 +256,7 @@ std::string scheduleDescription(const Schedule& current, const Schedule* pinned,
     if (!rows.empty()) {
         const ScheduleRow& first = rows.front();
         const ScheduleRow& last = rows.back();
-        text = "Over " + years(static_cast<std::int64_t>(rows.size())) + " the fund value goes from " +
+        text = "Over " + yearsText(static_cast<std::int64_t>(rows.size())) + " the fund value goes from " +
                moneyText(first.value, l) + " in year 1 to " + moneyText(last.value, l) + " in year " +
                std::to_string(last.year) + "; paid to date from " + moneyText(first.paidToDate, l) + " to " +
                moneyText(last.paidToDate, l) + "; in today's money from " + moneyText(first.today, l) + " to " +

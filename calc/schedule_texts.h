@@ -14,8 +14,11 @@
 
 namespace tamsel {
 
-// The currency text of a figure; "-" for one whose computation failed.
+// The currency text of a figure; "-" for one whose computation failed or
+// that is too large for any text.
 std::string moneyText(const std::optional<Ext>& value, const LocaleSettings& locale);
+// "1 year", "25 years".
+std::string yearsText(std::int64_t n);
 // A fraction as a percent with two decimals: 0.05 is "5.00%"; "-" when it fails.
 std::string rateText(Ext fraction, const LocaleSettings& locale);
 // A currency text of a whole amount without its decimals, for axis labels.
