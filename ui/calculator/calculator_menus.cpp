@@ -91,23 +91,28 @@ void CalculatorMenus::openGoal()
     });
 }
 
-// The plan entries go first in the Year by Year window's File menu, their
-// dialogs and boxes over that window.
-void CalculatorMenus::addPlanEntries(YearByYearWindow& yby)
+// Save Plan and Open Plan, before `before` (at the end for null), their
+// dialogs and boxes over `over`.
+void CalculatorMenus::insertPlanEntries(QMenu& menu, QAction* before, QWidget* over)
 {
-    QWidget* over = &yby;
-    QMenu* file = yby.fileMenu();
-    QAction* first = file->actions().isEmpty() ? nullptr : file->actions().constFirst();
-    auto* save = new QAction(QStringLiteral("Save P&lan..."), over);
+    auto* save = new QAction(QStringLiteral("Save P&lan..."), &menu);
     save->setObjectName(QStringLiteral("savePlan"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(save, &QAction::triggered, this, [this, over] { guarded([&] { plans_->saveInteractively(over); }); });
-    auto* open = new QAction(QStringLiteral("&Open Plan..."), over);
+    auto* open = new QAction(QStringLiteral("&Open Plan..."), &menu);
     open->setObjectName(QStringLiteral("openPlan"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QAction::triggered, this, [this, over] { guarded([&] { plans_->openInteractively(over); }); });
-    file->insertAction(first, save);
-    file->insertAction(first, open);
+    menu.insertAction(before, save);
+    menu.insertAction(before, open);
+}
+
+// The plan entries go first in the Year by Year window's File menu.
+void CalculatorMenus::addPlanEntries(YearByYearWindow& yby)
+{
+    QMenu* file = yby.fileMenu();
+    QAction* first = file->actions().isEmpty() ? nullptr : file->actions().constFirst();
+    insertPlanEntries(*file, first, &yby);
     file->insertSeparator(first);
 }
 
@@ -123,12 +128,7 @@ void CalculatorMenus::fillContextMenu(QMenu& menu)
                    [this] { guarded([this] { saveScheduleWorkbook(&window_, form_); }); });
     menu.addAction(QStringLiteral("Copy &Results"), this, [this] { guarded([this] { copyResults(form_); }); });
     menu.addSeparator();
-    QAction* save = menu.addAction(QStringLiteral("Save P&lan..."), this,
-                                   [this] { guarded([this] { plans_->saveInteractively(&window_); }); });
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    QAction* open = menu.addAction(QStringLiteral("&Open Plan..."), this,
-                                   [this] { guarded([this] { plans_->openInteractively(&window_); }); });
-    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    insertPlanEntries(menu, nullptr, &window_);
 }
 
 void CalculatorMenus::popUpContextMenu(const QPoint& globalPos)

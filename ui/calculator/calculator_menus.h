@@ -14,11 +14,13 @@
 
 #include <memory>
 
+class QAction;
 class QContextMenuEvent;
 class QKeyEvent;
 class QMenu;
 class QMouseEvent;
 class QPoint;
+class QWidget;
 
 namespace tamsel {
 class TForm1;
@@ -59,6 +61,7 @@ public:
 
 private:
     void popUpContextMenu(const QPoint& globalPos);
+    void insertPlanEntries(QMenu& menu, QAction* before, QWidget* over);
     void addPlanEntries(YearByYearWindow& yby);
     template <class Action> void guarded(Action&& action);
 
