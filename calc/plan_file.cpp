@@ -51,6 +51,19 @@ std::string neutralText(std::string_view text, char32_t decimalSeparator)
 
 namespace {
 
+// The retirement and goal inputs' texts with "." and the decimal separator
+// swapped: locale-neutral to the file, and back from it.
+void swapSeparators(RetirementInputs& retirement, GoalInputs& goal, char32_t decimalSeparator)
+{
+    for (std::string* t : {&retirement.income, &retirement.rate, &retirement.raise, &retirement.ageNow, &goal.target,
+                           &goal.years})
+        *t = neutralText(*t, decimalSeparator);
+}
+
+} // namespace
+
+namespace {
+
 bool validUtf8(std::string_view s)
 {
     for (std::size_t i = 0; i < s.size();) {
@@ -269,11 +282,8 @@ Plan planOf(const TForm1& window)
     if (const auto* pinned = window.comparison().pinnedPeriods())
         p.pinned = *pinned;
     p.retirement = window.retirementInputs();
-    for (std::string* t : {&p.retirement.income, &p.retirement.rate, &p.retirement.raise, &p.retirement.ageNow})
-        *t = neutralText(*t, sep);
     p.goal = window.goalInputs();
-    p.goal.target = neutralText(p.goal.target, sep);
-    p.goal.years = neutralText(p.goal.years, sep);
+    swapSeparators(p.retirement, p.goal, sep);
     return p;
 }
 
@@ -659,11 +669,8 @@ void applyPlan(TForm1& window, const Plan& p)
         }
     }
     RetirementInputs retirement = p.retirement;
-    for (std::string* t : {&retirement.income, &retirement.rate, &retirement.raise, &retirement.ageNow})
-        *t = neutralText(*t, sep);
     GoalInputs goal = p.goal;
-    goal.target = neutralText(goal.target, sep);
-    goal.years = neutralText(goal.years, sep);
+    swapSeparators(retirement, goal, sep);
 
     for (std::size_t i = 0; i < p.boxes.size(); ++i) {
         Control& c = form.at(p.boxes[i].name);
