@@ -71,15 +71,11 @@ private:
     QString plan() const { return file(QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".tamsel-plan")); }
     QString planName() const { return QFileInfo(plan()).fileName(); }
 
-    void calculate() { QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton); }
-
+    // Types over the box in the calculator and leaves it with Tab.
     void enter(const char* box, const QString& text)
     {
-        gui->window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
-        QTest::mouseClick(gui->edit(box), Qt::LeftButton);
-        gui->edit(box)->selectAll();
-        QTest::keyClicks(QApplication::focusWidget(), text);
+        QVERIFY(gui->activateMainWindow());
+        gui->enter(box, text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
 
@@ -88,9 +84,9 @@ private:
     {
         enter("se_time", QStringLiteral("10")); // short enough to keep without a message
         QTest::mouseClick(gui->widget("cbx_Rinvest"), Qt::LeftButton);
-        calculate();
+        gui->calculate();
         enter("le_Salary", QStringLiteral("52000"));
-        calculate();
+        gui->calculate();
         QTest::mouseClick(gui->widget("bb_help"), Qt::LeftButton);
     }
 
@@ -146,7 +142,7 @@ private slots:
         QVERIFY(!gui->window->menus().plans().changed());
 
         enter("se_Rate", QStringLiteral("9"));
-        calculate();
+        gui->calculate();
         QTest::mouseClick(gui->widget("bb_help"), Qt::LeftButton);
         QVERIFY(shown(*gui) != saved);
         QVERIFY(gui->window->menus().plans().changed());
