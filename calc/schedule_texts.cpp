@@ -7,6 +7,10 @@
 
 namespace tamsel {
 
+std::string reportTitle() { return "Retirement Projection"; }
+std::string resultsHeading() { return "Inputs and results"; }
+std::string assumptionsHeading() { return "Assumptions"; }
+
 std::string yearsText(std::int64_t n) { return std::to_string(n) + (n == 1 ? " year" : " years"); }
 
 std::string moneyText(const std::optional<Ext>& value, const LocaleSettings& locale)

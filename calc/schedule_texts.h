@@ -61,6 +61,12 @@ std::vector<std::string> assumptionLines(const std::vector<Period>& periods, con
                                          int inflationPercent, const LocaleSettings& locale,
                                          const std::vector<Period>* pinned = nullptr);
 
+// The headings of the report and of the spreadsheet's Plan sheet: the title,
+// the inputs and results, the assumptions.
+std::string reportTitle();
+std::string resultsHeading();
+std::string assumptionsHeading();
+
 // ---- the chart's texts ----
 // The names of its curves.
 std::string pinnedValueName();

@@ -384,7 +384,7 @@ private:
     {
         Widths widths;
         lxw_row_t row = 0;
-        text(sheet, row++, 0, "Retirement Projection", f_.title);
+        text(sheet, row++, 0, reportTitle(), f_.title);
         text(sheet, row, 0, "Date");
         lxw_datetime date{c_.date.year, c_.date.month, c_.date.day, 0, 0, 0};
         check(worksheet_write_datetime(sheet, row++, 1, &date, f_.date));
@@ -393,7 +393,7 @@ private:
         widths.fit(1, workbookProgramText());
         ++row;
         if (!c_.results.empty()) {
-            text(sheet, row++, 0, "Inputs and results", f_.header);
+            text(sheet, row++, 0, resultsHeading(), f_.header);
             for (const ResultLine& r : c_.results) {
                 text(sheet, row, 0, r.label);
                 widths.fit(0, r.label);
@@ -402,7 +402,7 @@ private:
             ++row;
         }
         if (!v_.assumptions.empty()) {
-            text(sheet, row++, 0, "Assumptions", f_.header);
+            text(sheet, row++, 0, assumptionsHeading(), f_.header);
             for (const std::string& line : v_.assumptions)
                 text(sheet, row++, 0, line);
         }

@@ -134,7 +134,7 @@ public:
 private:
     void title(const ReportContent& c)
     {
-        line(QStringLiteral("Retirement Projection"), reportFont(20, true));
+        line(qs(reportTitle()), reportFont(20, true));
         const QString date = QLocale::system().toString(c.date, QLocale::LongFormat);
         line(QStringLiteral("Tamsel Saver Calculator, %1").arg(date), reportFont(10), QColor(90, 90, 90));
         y_ += mm(2);
@@ -144,7 +144,7 @@ private:
     {
         if (c.results.empty())
             return;
-        heading(QStringLiteral("Inputs and results"));
+        heading(qs(resultsHeading()));
         const QFont font = bodyFont();
         const QFontMetricsF fm(font, &writer_);
         double labelWidth = 0;
@@ -170,7 +170,7 @@ private:
     {
         if (c.assumptions.isEmpty())
             return;
-        heading(QStringLiteral("Assumptions"));
+        heading(qs(assumptionsHeading()));
         paragraphs(c.assumptions);
     }
 
@@ -359,7 +359,7 @@ int writeReportPdf(QIODevice& device, const ReportContent& content, const QPageS
     writer.setResolution(Dpi);
     writer.setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(18, 15, 18, 12),
                                      QPageLayout::Millimeter));
-    writer.setTitle(QStringLiteral("Retirement Projection"));
+    writer.setTitle(qs(reportTitle()));
     writer.setCreator(QStringLiteral("Tamsel Saver Calculator"));
     const QRectF paintRect(QPointF(0, 0), QSizeF(writer.pageLayout().paintRectPixels(Dpi).size()));
 
