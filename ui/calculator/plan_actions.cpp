@@ -45,14 +45,9 @@ bool PlanActions::saveTo(QWidget* parent, const QString& path)
 bool PlanActions::saveInteractively(QWidget* parent)
 {
     const QString start = path_.isEmpty() ? QDir(lastSaveFolder()).filePath(QStringLiteral("plan.tamsel-plan")) : path_;
-    QFileDialog dialog(parent, QStringLiteral("Save Plan"), QFileInfo(start).absolutePath(), Filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QString::fromLatin1(PlanSuffix));
-    dialog.selectFile(QFileInfo(start).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    return saveTo(parent, dialog.selectedFiles().constFirst());
+    const QString path = askSavePath(parent, QStringLiteral("Save Plan"), QString::fromLatin1(PlanSuffix), Filter,
+                                     QFileInfo(start).absolutePath(), QFileInfo(start).fileName());
+    return !path.isEmpty() && saveTo(parent, path);
 }
 
 bool PlanActions::openFile(const QString& path)

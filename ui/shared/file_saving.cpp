@@ -160,17 +160,26 @@ QString lastSaveFolder()
     return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
-bool saveInteractively(QWidget* parent, const QString& caption, const QString& suffix, const QString& filter,
-                       const FileWriter& write)
+QString askSavePath(QWidget* parent, const QString& caption, const QString& suffix, const QString& filter,
+                    const QString& folder, const QString& name)
 {
-    QFileDialog dialog(parent, caption, lastSaveFolder(), filter);
+    QFileDialog dialog(parent, caption, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(suffix);
-    dialog.selectFile(defaultFileName(QDate::currentDate(), suffix));
+    dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool saveInteractively(QWidget* parent, const QString& caption, const QString& suffix, const QString& filter,
+                       const FileWriter& write)
+{
+    const QString path = askSavePath(parent, caption, suffix, filter, lastSaveFolder(),
+                                     defaultFileName(QDate::currentDate(), suffix));
+    if (path.isEmpty())
         return false;
-    const QString path = dialog.selectedFiles().constFirst();
     const SaveResult result = saveFile(path, write);
     if (!result.ok) {
         showSaveError(parent, path, result.reason);

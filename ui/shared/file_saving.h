@@ -40,6 +40,12 @@ QString defaultFileName(const QDate& date, const QString& suffix);
 // run of the program, at first the user's documents folder.
 QString lastSaveFolder();
 
+// The save dialog, opened in the folder with the name offered (the suffix
+// added when the user typed none): the file the user chose, or an empty
+// text when the user cancelled.
+QString askSavePath(QWidget* parent, const QString& caption, const QString& suffix, const QString& filter,
+                    const QString& folder, const QString& name);
+
 // Asks for the file with the save dialog (in the last folder, named from
 // today's date, the suffix added when the user typed none), saves it and shows
 // the error box if that failed. True when the file was saved; false when the
