@@ -108,9 +108,8 @@ GoalReading readGoal(const GoalInputs& inputs, const TForm1& window)
         // typed none; the window's own inputs stay as they are.
         RetirementInputs retirement = window.retirementInputs();
         followPlan(retirement, window);
-        if (const Control* fundRate = window.form().find("se_Rate");
-            fundRate && !retirement.rateOwn && blank(retirement.rate))
-            retirement.rate = fundRate->text();
+        if (!retirement.rateOwn && blank(retirement.rate))
+            retirement.rate = window.se_Rate.text();
         if (auto problem = readInto(target.rates.ratePercent, retirement.rate, GoalField::RetirementRate,
                                     "The fund rate in retirement", locale)) {
             out.problem = std::move(problem);
