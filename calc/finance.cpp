@@ -84,7 +84,11 @@ Ext InterestRate(std::int32_t years, Ext payment, Ext present, Ext future)
         Ext s;      // x + x^2 + ... + x^(years-1)
         Ext sPrime; // its derivative in T
         if (d == 0) {
-            s = n;
+            // At x = 1 the sum has years - 1 terms. Longer terms keep their
+            // first step on years, which the steps after it correct, so their
+            // rates stay as they were; a single year cannot recover from it
+            // and would show a meaningless rate.
+            s = years == 1 ? 0 : n;
             sPrime = div(mul(sub(n, 1), n), 2);
         } else {
             s = div(mul(sub(exp(mul(sub(n, 1), t)), 1), e), d);

@@ -137,6 +137,8 @@ void FormModel::copyContentsFrom(const FormModel& from)
         to.checked_ = c.checked_;
         to.readOnly_ = c.readOnly_;
         to.tabStop_ = c.tabStop_;
+        to.takesFraction_ = c.takesFraction_;
+        to.readOnLeaving_ = c.readOnLeaving_;
         to.min_ = c.min_;
         to.max_ = c.max_;
         to.color_ = c.color_;
@@ -311,8 +313,10 @@ bool FormModel::acceptsKey(const Control& c, char32_t key) const
         return true;
     if (key >= U'0' && key <= U'9')
         return true;
-    if (key == U'+' || key == U'-' || key == locale_.decimalSeparator)
+    if (key == U'+' || key == U'-')
         return true;
+    if (key == locale_.decimalSeparator)
+        return c.takesFraction();
     return key < 0x20 && key != U'\r';
 }
 
@@ -384,17 +388,33 @@ bool FormModel::mnemonic(char32_t letter)
     for (auto& c : controls_) {
         if ((c->kind() == ControlKind::Button || c->kind() == ControlKind::Check) &&
             mnemonicOf(c->text()) == upper(letter)) {
-            activate(*c);
+            pressByKey(*c);
             return true;
         }
     }
     return false;
 }
 
-void FormModel::moveByTab(int direction)
+void FormModel::pressByKey(Control& c)
 {
-    if (focused_ && focused_->kind() == ControlKind::Memo)
-        return; // the memo keeps the Tab key
+    // A figure typed into such a box counts for the button, as if the
+    // button had been clicked; the focus stays in the box.
+    if (focused_ && focused_->readOnLeaving() && !leave(*focused_))
+        return;
+    activate(c);
+}
+
+bool FormModel::isTabStop(const Control& c) const
+{
+    return c.tabStop() && c.canFocus() && (!c.inSight || c.inSight());
+}
+
+void FormModel::moveByTab(int direction, bool memoKeepsIt)
+{
+    // A memo keeps the Tab key, but not out of sight: no one would see where
+    // the focus is, nor how to get it out.
+    if (memoKeepsIt && focused_ && focused_->kind() == ControlKind::Memo && isTabStop(*focused_))
+        return;
     const std::size_t n = tabOrder_.size();
     if (n == 0)
         return;
@@ -402,14 +422,16 @@ void FormModel::moveByTab(int direction)
     std::size_t at = it == tabOrder_.end() ? (direction > 0 ? n - 1 : 0) : it - tabOrder_.begin();
     for (std::size_t i = 1; i <= n; ++i) {
         Control* c = tabOrder_[(at + (direction > 0 ? i : n - i)) % n];
-        if (c->tabStop() && c->canFocus()) {
+        if (isTabStop(*c)) {
             enter(*c, FocusHow::Keyboard);
             return;
         }
     }
 }
 
-void FormModel::tab() { moveByTab(+1); }
-void FormModel::backTab() { moveByTab(-1); }
+void FormModel::tab() { moveByTab(+1, true); }
+void FormModel::backTab() { moveByTab(-1, true); }
+void FormModel::ctrlTab() { moveByTab(+1, false); }
+void FormModel::ctrlBackTab() { moveByTab(-1, false); }
 
 } // namespace tamsel

@@ -53,6 +53,13 @@ public:
     // The caption label of a labelled edit or the label beside a spin box,
     // empty when there is none.
     const std::string& labelCaption() const { return label_; }
+    // A spin box read as a text rather than as its whole number takes the
+    // decimal separator; the others refuse it, so that what they show is
+    // the number they give.
+    bool takesFraction() const { return takesFraction_; }
+    // A box read only by its exit event: a button pressed by its letter,
+    // which leaves the focus where it is, runs that event first.
+    bool readOnLeaving() const { return readOnLeaving_; }
     // Labels, bevels and the group box never take the focus.
     bool canFocus() const;
     bool isTextBox() const { return kind_ == ControlKind::Edit || kind_ == ControlKind::Spin; }
@@ -66,8 +73,13 @@ public:
     Control& designColor(std::uint32_t rgb) { color_ = rgb; return *this; }
     Control& designButtonKind(ButtonKind k) { buttonKind_ = k; return *this; }
     Control& designLabel(std::string_view caption) { label_ = caption; return *this; }
+    Control& designTakesFraction() { takesFraction_ = true; return *this; }
+    Control& designReadOnLeaving() { readOnLeaving_ = true; return *this; }
 
     Handler onChange, onExit, onClick;
+    // Whether the control can be seen now (unset: always). One out of sight
+    // is no tab stop, and a memo out of sight lets the Tab key go.
+    std::function<bool()> inSight;
 
 private:
     friend class FormModel;
@@ -78,6 +90,8 @@ private:
     bool checked_ = false;
     bool readOnly_ = false;
     bool tabStop_ = true;
+    bool takesFraction_ = false;
+    bool readOnLeaving_ = false;
     std::int32_t min_ = 0, max_ = 0;
     std::uint32_t color_ = colors::Window;
     ButtonKind buttonKind_ = ButtonKind::Normal;
@@ -184,8 +198,8 @@ public:
     // one change event when the text differs. Read-only boxes ignore it.
     void edit(Control& c, std::string_view newText);
     // Whether typing the character into the box is allowed (spin boxes refuse
-    // all but digits, "+", "-", the decimal separator and control keys other
-    // than Enter).
+    // all but digits, "+", "-", control keys other than Enter and, for one
+    // that takes a fraction, the decimal separator).
     bool acceptsKey(const Control& c, char32_t key) const;
     // Presses a button or toggles a check box, without moving the focus.
     void activate(Control& c);
@@ -194,17 +208,28 @@ public:
     // Arrow button or Up/Down key of a spin box: Value plus or minus one,
     // written within the limits.
     void step(Control& spin, int delta);
-    // Alt+letter: the first control whose caption has "&letter" is pressed.
-    // Returns false when no control owns the letter.
+    // Alt+letter: the first control whose caption has "&letter" is pressed
+    // as pressByKey does. Returns false when no control owns the letter.
     bool mnemonic(char32_t letter);
-    // The Tab and Shift+Tab keys from the focused control; a memo keeps both.
+    // A button or check box pressed from the keyboard while the focus stays
+    // where it is. A box read on leaving that has the focus runs its exit
+    // event first; if that fails, the box keeps the focus with its text
+    // selected, the failure is shown and nothing is pressed.
+    void pressByKey(Control& c);
+    // The Tab and Shift+Tab keys from the focused control; a memo in sight
+    // keeps both. Controls out of sight are passed over.
     void tab();
     void backTab();
+    // Ctrl+Tab and Ctrl+Shift+Tab: as Tab and Shift+Tab, but a memo lets
+    // them go too.
+    void ctrlTab();
+    void ctrlBackTab();
 
 private:
     void fireChange(Control& c);
     bool leave(Control& c);
-    void moveByTab(int direction);
+    void moveByTab(int direction, bool memoKeepsIt);
+    bool isTabStop(const Control& c) const;
     void notify(Control& c);
     template <class T>
     void changeWindow(T& field, T v);

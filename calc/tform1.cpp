@@ -50,11 +50,11 @@ DesignedForm::DesignedForm(ModalBoxes& boxes, const LocaleSettings& locale) : fo
     f.add("le_employer", K::Edit).design("$1,000.00").designReadOnly().designNoTabStop().designColor(colors::ButtonFace);
     f.add("LbFndRt", K::Label).design("Fund % Rate");
     f.add("LbYrs", K::Label).design("Term in Years");
-    f.add("LE_YINV", K::Edit).designLabel("Total Invested PA");
-    f.add("se_Rate", K::Spin).design("4").designLimits(1, 25).designLabel("Fund % Rate");
+    f.add("LE_YINV", K::Edit).designLabel("Total Invested PA").designReadOnLeaving();
+    f.add("se_Rate", K::Spin).design("4").designLimits(1, 25).designLabel("Fund % Rate").designTakesFraction();
     f.add("se_time", K::Spin).design("40").designLimits(1, 100).designLabel("Term in Years");
     f.add("cbKick", K::Check).design("Include Kickstart");
-    f.add("le_PVal", K::Edit).design("0").designLabel("Inital Value");
+    f.add("le_PVal", K::Edit).design("0").designLabel("Inital Value").designReadOnLeaving();
     f.add("le_EmpCont", K::Edit).designReadOnly().designNoTabStop().designColor(colors::ButtonFace).designLabel("Total Employee Contrib ");
     f.add("le_ERR", K::Edit).designReadOnly().designNoTabStop().designColor(colors::MoneyGreen).designLabel("Employee Return %");
     f.add("lbInvTm", K::Label);
@@ -126,6 +126,7 @@ void TForm1::wire()
     BtAbt.onClick = [this] { BtAbtClick(); };
     bb_help.onClick = [this] { bb_helpClick(); };
     BBExit.onClick = [this] { form_.requestClose(); };
+    MemHelp.inSight = [this] { return helpPanelShown(); };
 }
 
 void TForm1::create()
@@ -381,9 +382,11 @@ void TForm1::cbx_RinvestClick()
 
 // ---- window ----
 
+bool TForm1::helpPanelShown() const { return form_.width() > 500; }
+
 void TForm1::bb_helpClick()
 {
-    if (form_.width() > 500) {
+    if (helpPanelShown()) {
         form_.setCaption(bb_help, "&Help");
         form_.setMemoAlign(MemoAlign::None);
         form_.setWidth(485);

@@ -107,6 +107,9 @@ public:
     void restorePlan(const Calculator& state, const std::vector<Period>& periods, bool newChain,
                      const std::optional<std::vector<Period>>& pinned, const std::vector<Figure>& figures);
 
+    // The help panel shows while the window is wider than 500.
+    bool helpPanelShown() const;
+
     // ---- handlers ----
     void FormCreate();
     void le_SalaryChange();

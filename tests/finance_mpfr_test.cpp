@@ -253,7 +253,7 @@ Num modelInterestRate(Transcendentals& tr, std::int32_t years, const Num& paymen
         const Num d = e - one;
         Num s, s1;
         if (d == zero) {
-            s = n;
+            s = years == 1 ? zero : n; // x + ... + x^(years-1) has no term for one year
             s1 = ((n - one) * n) / two;
         } else {
             s = ((tr.exp((n - one) * t) - one) * e) / d;

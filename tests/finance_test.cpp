@@ -128,6 +128,11 @@ TEST(InterestRate, Values)
         {"fund below the contributions: negative return", 10, 1200, 1, -10000,
          -0.0412809181192059902245L, 1e-13L},
         {"one year", 1, 1200, 1, -1300, 99, 1e-11L},
+        // A one-year term of the start plan: $1 grown for a year and the
+        // 1,200 paid at its end make the fund's 2,921.43.
+        {"one-year term: 172043%", 1, 1200, 1, -2921.43L, 1720.43L, 1e-11L},
+        {"one-year term, employee rate 4%", 1, 1600, 1, -3321.43L, 1720.43L, 1e-11L},
+        {"one-year term, fund just above the contributions", 1, 1200, 1, -1200.5L, -0.5L, 1e-13L},
         {"lump sum doubling in 10 years", 10, 0, -1000, 2000,
          0.0717734625362931642130L, 1e-13L},
         {"loan repaid by 10 payments", 10, 1500, -10000, 0,

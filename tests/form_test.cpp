@@ -142,21 +142,26 @@ TEST_F(SmallForm, StepsStayWithinTheLimitsAndDoNothingAtALimit)
     EXPECT_EQ(spin.text(), "10");
 }
 
-TEST_F(SmallForm, SpinFilterRefusesAllButDigitsSignsSeparatorAndControlKeys)
+TEST_F(SmallForm, SpinFilterRefusesAllButDigitsSignsControlKeysAndASeparatorForFractions)
 {
+    Control& fraction = form.add("fraction", ControlKind::Spin).designTakesFraction();
     struct Case {
         char32_t key;
-        bool accepted;
-    } cases[] = {{U'0', true}, {U'9', true}, {U'+', true},  {U'-', true},    {U'.', true},
-                 {U',', false}, {U'a', false}, {U' ', false}, {U'\r', false}, {U'\b', true},
-                 {0x1B, true}};
-    for (const auto& c : cases)
+        bool accepted;      // by a whole-number spin box
+        bool fractionTakes; // by one that takes a fraction
+    } cases[] = {{U'0', true, true},   {U'9', true, true},   {U'+', true, true},   {U'-', true, true},
+                 {U'.', false, true},  {U',', false, false}, {U'a', false, false}, {U' ', false, false},
+                 {U'\r', false, false}, {U'\b', true, true},  {0x1B, true, true}};
+    for (const auto& c : cases) {
         EXPECT_EQ(form.acceptsKey(spin, c.key), c.accepted) << static_cast<unsigned>(c.key);
+        EXPECT_EQ(form.acceptsKey(fraction, c.key), c.fractionTakes) << static_cast<unsigned>(c.key);
+    }
     LocaleSettings comma;
     comma.decimalSeparator = U',';
     form.setLocale(comma);
-    EXPECT_TRUE(form.acceptsKey(spin, U','));
-    EXPECT_FALSE(form.acceptsKey(spin, U'.'));
+    EXPECT_TRUE(form.acceptsKey(fraction, U','));
+    EXPECT_FALSE(form.acceptsKey(fraction, U'.'));
+    EXPECT_FALSE(form.acceptsKey(spin, U','));
     EXPECT_TRUE(form.acceptsKey(edit, U'a')); // edit boxes take anything
 }
 
@@ -180,6 +185,70 @@ TEST_F(SmallForm, TabSkipsNonStopsAndTheMemoKeepsIt)
     form.initialFocus(spin);
     form.backTab();
     EXPECT_EQ(form.focused(), &edit);
+}
+
+TEST_F(SmallForm, TabPassesOverAControlOutOfSightAndAMemoOutOfSightLetsItGo)
+{
+    bool memoInSight = false;
+    memo.inSight = [&] { return memoInSight; };
+    form.initialFocus(other);
+    form.tab();
+    EXPECT_EQ(form.focused(), &button);
+    form.backTab();
+    EXPECT_EQ(form.focused(), &other);
+
+    // Holding the focus as it goes out of sight, the memo lets both keys go.
+    form.enter(memo, FocusHow::Mouse);
+    form.tab();
+    EXPECT_EQ(form.focused(), &button);
+    form.enter(memo, FocusHow::Mouse);
+    form.backTab();
+    EXPECT_EQ(form.focused(), &other);
+
+    // In sight it is a tab stop again and keeps the keys; Ctrl with them
+    // takes the focus out, either way.
+    memoInSight = true;
+    form.tab();
+    EXPECT_EQ(form.focused(), &memo);
+    form.tab();
+    form.backTab();
+    EXPECT_EQ(form.focused(), &memo);
+    form.ctrlTab();
+    EXPECT_EQ(form.focused(), &button);
+    form.backTab();
+    EXPECT_EQ(form.focused(), &memo);
+    form.ctrlBackTab();
+    EXPECT_EQ(form.focused(), &other);
+}
+
+TEST_F(SmallForm, MnemonicRunsTheExitOfABoxReadOnLeavingFirstAndKeepsTheFocus)
+{
+    edit.designReadOnLeaving();
+    edit.onExit = [&] { events.push_back("exit " + edit.text()); };
+    other.onExit = [&] { events.push_back("other exit"); };
+    button.onClick = [&] { events.push_back("go"); };
+    form.initialFocus(edit);
+    form.edit(edit, "typed");
+    EXPECT_TRUE(form.mnemonic(U'G'));
+    EXPECT_EQ(events, (std::vector<std::string>{"exit typed", "go"}));
+    EXPECT_EQ(form.focused(), &edit);
+
+    // Only such a box: any other is not left by a letter.
+    events.clear();
+    form.initialFocus(other);
+    form.mnemonic(U'g');
+    EXPECT_EQ(events, (std::vector<std::string>{"go"}));
+
+    // A failing exit keeps the box, its text selected, and presses nothing.
+    events.clear();
+    form.initialFocus(edit);
+    focus.log.clear();
+    edit.onExit = [] { throw Failure("cannot leave"); };
+    EXPECT_TRUE(form.mnemonic(U'g'));
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(form.focused(), &edit);
+    EXPECT_EQ(focus.log, (std::vector<std::string>{"edit selected"}));
+    EXPECT_EQ(boxes.log, (std::vector<std::string>{"error: cannot leave."}));
 }
 
 TEST_F(SmallForm, MnemonicPressesWithoutMovingTheFocus)
