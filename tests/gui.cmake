@@ -4,7 +4,7 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 add_library(gui_fixture STATIC gui_fixture.cpp layout_check.cpp)
 target_link_libraries(gui_fixture PUBLIC tamsel_shell Qt6::Test)
 
-foreach(area main_window spin_box about_box accessibility locale random_use goal)
+foreach(area main_window mended_window spin_box about_box accessibility locale random_use goal)
   add_executable(gui_${area}_test gui_${area}_test.cpp)
   target_link_libraries(gui_${area}_test PRIVATE gui_fixture)
   add_test(NAME gui_${area}_test COMMAND gui_${area}_test)

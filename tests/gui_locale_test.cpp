@@ -62,10 +62,10 @@ private slots:
         QTest::newRow("de_CH") << QByteArray("de_CH.UTF-8") << QStringLiteral("40000.00")
                                << QStringLiteral("CHF 1\u2019200.00") << QStringLiteral("2921.43")
                                << QStringLiteral("CHF 277\u2019610.39") << QStringLiteral("40000,00")
-                               // The design's 75-pixel figure boxes clip what does not fit: the
-                               // "C" of "CHF 85’103.36", and the income runs into its caption.
-                               << QStringList{QStringLiteral("LbFVR: text"),
-                                              QStringLiteral("LbRtVal overlaps LbRtInc")};
+                               // The income runs into its caption in the design's 75-pixel box;
+                               // "CHF 85’103.36" does not fit its box either, and is cut at its
+                               // end (as the check of the figure labels below expects).
+                               << QStringList{QStringLiteral("LbRtVal overlaps LbRtInc")};
         QTest::newRow("ja_JP") << QByteArray("ja_JP.UTF-8") << QStringLiteral("40000.00")
                                << QStringLiteral("\uFFE51,200.00") << QStringLiteral("2921.43")
                                << QStringLiteral("\uFFE5277,610.39") << QStringLiteral("40000,00") << QStringList{};
@@ -131,6 +131,17 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
         QCOMPARE(gui->text("lbl_Anuity"), fund);
         QCOMPARE(gui->text("le_Salary"), salary);
+
+        // A figure label shows its figure whole or cut at the end with an
+        // ellipsis, never cut at its start; a screen reader reads it whole.
+        for (const char* name : {"lbl_Anuity", "LbRVAL", "Lb1dr", "LbFVR", "LbRtInc"}) {
+            const QString whole = QString::fromStdString(gui->form.form().at(name).text());
+            const QString shown = gui->text(name);
+            QCOMPARE(gui->widget(name)->accessibleName(), whole);
+            if (shown != whole)
+                QVERIFY2(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)),
+                         qPrintable(QStringLiteral("%1 shows \"%2\" for \"%3\"").arg(name, shown, whole)));
+        }
 
         QStringList problems = layoutProblems({gui->window.get(), gui->widget("GroupBox1")});
         problems.replaceInStrings(QRegularExpression(QStringLiteral(" \\d+ in \\d+$")), QString()); // widths vary by font

@@ -48,7 +48,8 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
-    void tabOrderFromSalaryAndMemoKeepsTab()
+    // The help memo's own keys are in gui_mended_window_test.cpp.
+    void tabOrderFromSalary()
     {
         struct Step {
             Qt::Key key;
@@ -57,8 +58,8 @@ private slots:
         const Step steps[] = {
             {Qt::Key_Tab, "cbx_Rinvest"}, {Qt::Key_Tab, "bb_help"},
             {Qt::Key_Backtab, "cbx_Rinvest"}, {Qt::Key_Backtab, "le_Salary"},
-            {Qt::Key_Tab, "cbx_Rinvest"}, {Qt::Key_Tab, "bb_help"}, {Qt::Key_Tab, "MemHelp"},
-            {Qt::Key_Tab, "MemHelp"}, {Qt::Key_Backtab, "MemHelp"}, // the memo keeps both
+            {Qt::Key_Tab, "cbx_Rinvest"}, {Qt::Key_Tab, "bb_help"}, {Qt::Key_Tab, "cbKick"},
+            {Qt::Key_Backtab, "bb_help"},
         };
         for (const Step& step : steps) {
             const auto modifiers = step.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
@@ -156,7 +157,7 @@ private slots:
         QTest::newRow("spin box") << QStringLiteral("se_rke") << 0 << QStringLiteral("se_rke");
         QTest::newRow("check box") << QString() << 1 << QStringLiteral("cbx_Rinvest");
         QTest::newRow("help button") << QString() << 2 << QStringLiteral("bb_help");
-        QTest::newRow("help memo") << QString() << 3 << QStringLiteral("MemHelp");
+        QTest::newRow("help memo") << QStringLiteral("MemHelp") << 0 << QStringLiteral("MemHelp");
     }
     void f1TogglesTheHelpPanelFromAnyControl()
     {
@@ -164,7 +165,9 @@ private slots:
         QFETCH(int, tabs);
         QFETCH(QString, focused);
         QTest::keyClicks(QApplication::focusWidget(), "5");
-        if (!clickInto.isEmpty())
+        if (clickInto == QStringLiteral("MemHelp"))
+            QTest::mouseClick(static_cast<QPlainTextEdit*>(gui->widget("MemHelp"))->viewport(), Qt::LeftButton);
+        else if (!clickInto.isEmpty())
             QTest::mouseClick(gui->edit(qPrintable(clickInto)), Qt::LeftButton);
         for (int i = 0; i < tabs; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -215,12 +218,11 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
-    void memoReachedByTabHoldsTheHelpText()
+    void memoClickedIntoHoldsTheHelpText()
     {
         // With the panel closed, its keys (select all, copy) work on the text.
         auto* memo = static_cast<QPlainTextEdit*>(gui->widget("MemHelp"));
-        for (int i = 0; i < 3; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton);
         QCOMPARE(gui->focusedName(), QStringLiteral("MemHelp"));
         QVERIFY(memo->toPlainText().startsWith(QStringLiteral("\tBasic Operation\n")));
         QCOMPARE(memo->tabStopDistance(), 8.0 * QFontMetrics(memo->font()).averageCharWidth());

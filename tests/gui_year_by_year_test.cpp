@@ -707,7 +707,7 @@ private slots:
         calculateElevenCenturies();
         if (QTest::currentTestFailed())
             return;
-        const QString fundValue = gui->text("lbl_Anuity");
+        const QString fundValue = gui->widget("lbl_Anuity")->accessibleName(); // whole, though too wide to show
         QVERIFY(openWithKeys());
         yby()->pinAction()->trigger();
         const QStringList compared = yby()->assumptions().filter(QStringLiteral("pinned plan"));

@@ -497,6 +497,14 @@ bool MainWindow::handleKey(Control& c, QKeyEvent* key)
 {
     const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
     const bool ctrlOrAlt = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // The help memo keeps Tab and Shift+Tab; Ctrl with them takes the focus
+    // out of it.
+    const bool tabKey = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tabKey && c.kind() == ControlKind::Memo && (modifiers & ~Qt::ShiftModifier) == Qt::ControlModifier) {
+        const bool back = key->key() == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
+        guarded([&] { back ? model_.ctrlBackTab() : model_.ctrlTab(); });
+        return true;
+    }
     if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (modifiers & Qt::ShiftModifier))) {
         if (!ctrlOrAlt)
             guarded([this] { model_.backTab(); });
@@ -534,21 +542,17 @@ bool MainWindow::handleKey(Control& c, QKeyEvent* key)
 
 // ---- window-wide keys ----
 
-// F1 and Ctrl+Q work from any control of the window, as the help and close
-// buttons pressed by their letters do: the focus stays where it is, so no
-// box is left and no exit event runs.
+// F1 and Ctrl+Q work from any control of the window, and the focus stays
+// where it is. F1 is the help button's letter key (a box read on leaving
+// counts first, as for Alt+H); Ctrl+Q closes, and closing leaves no box.
 void MainWindow::addWindowKeys()
 {
-    const std::pair<QKeySequence, Control*> keys[] = {
-        {QKeySequence(Qt::Key_F1), &form_.bb_help},
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), &form_.BBExit},
-    };
-    for (const auto& [sequence, button] : keys) {
-        auto* shortcut = new QShortcut(sequence, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        Control* pressed = button;
-        connect(shortcut, &QShortcut::activated, this, [this, pressed] { guarded([&] { model_.activate(*pressed); }); });
-    }
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] { guarded([this] { model_.pressByKey(form_.bb_help); }); });
+    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    close->setContext(Qt::WindowShortcut);
+    connect(close, &QShortcut::activated, this, [this] { guarded([this] { model_.activate(form_.BBExit); }); });
 }
 
 // ---- beside the design (calculator_menus.h) ----

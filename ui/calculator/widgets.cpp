@@ -244,9 +244,21 @@ QSize oneLineSize(const QLabel* label, const QString& text)
 
 void setLabelText(QLabel* label, const QString& text, bool autoSize)
 {
-    label->setText(text);
-    if (autoSize)
+    if (autoSize) {
+        label->setText(text);
         label->resize(oneLineSize(label, text));
+        return;
+    }
+    // Clipped at its aligned side, a figure too wide for its box would lose
+    // its first digits and read as another number; cut at its end with an
+    // ellipsis, it reads as cut, and the tooltip and the name a screen
+    // reader reads give it whole.
+    const int room = label->contentsRect().width();
+    const QFontMetrics metrics = label->fontMetrics();
+    const bool fits = metrics.horizontalAdvance(text) <= room;
+    label->setText(fits ? text : metrics.elidedText(text, Qt::ElideRight, room));
+    label->setToolTip(fits ? QString() : text);
+    label->setAccessibleName(text);
 }
 
 } // namespace tamsel::ui

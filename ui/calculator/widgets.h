@@ -96,8 +96,9 @@ void setCaptionWithoutShortcut(QAbstractButton* button, const QString& caption);
 QString withoutMnemonic(const QString& caption);
 
 // A label of automatic size grows to the right with its caption; a label of
-// fixed size draws its text aligned within its box, from the top, and clips
-// what does not fit without an ellipsis.
+// fixed size draws its text aligned within its box, from the top. A text too
+// wide for a fixed box is cut at its end with an ellipsis, and given whole in
+// the label's tooltip and accessible name.
 QLabel* makeLabel(QWidget* parent, Qt::Alignment horizontal = Qt::AlignLeft);
 void setLabelText(QLabel* label, const QString& text, bool autoSize);
 // The size of a label of automatic size made by makeLabel: its size hint.
