@@ -1,5 +1,6 @@
 #include "script_runner.h"
 
+#include "calc/costs.h"
 #include "calc/failure.h"
 #include "calc/form_model.h"
 #include "calc/goal.h"
@@ -136,6 +137,7 @@ private:
     void drawdown(const std::vector<std::string_view>& words);
     void incomeTo(const std::vector<std::string_view>& words);
     void goal(const std::vector<std::string_view>& words);
+    void costs(const std::vector<std::string_view>& words);
     std::string fixed(Ext v) { return fixedText(v, form().locale()); }
 
     std::ostream& out_;
@@ -144,6 +146,7 @@ private:
     LocaleSettings settings_;
     int screenWidth_ = 1920;
     std::unique_ptr<TForm1> window_;
+    Costs costs_; // for every command after `costs`
 };
 
 void ScriptSession::Runner::locale(const std::vector<std::string_view>& w)
@@ -313,7 +316,7 @@ void ScriptSession::Runner::schedule()
 
 void ScriptSession::Runner::drawdown(const std::vector<std::string_view>& w)
 {
-    const auto fund = fundAtRetirement(window_->record().periods());
+    const auto fund = fundAtRetirement(window_->record().periods(), costs_);
     if (!fund) {
         out_ << "drawdown: no fund value\n";
         return;
@@ -323,7 +326,7 @@ void ScriptSession::Runner::drawdown(const std::vector<std::string_view>& w)
         out_ << "drawdown: bad number\n";
         return;
     }
-    const Drawdown d = tamsel::drawdown(*fund, window_->inflationBase(), *rates);
+    const Drawdown d = tamsel::drawdown(*fund, window_->inflationBase(), *rates, costs_);
     for (const RetirementYear& y : d.years)
         out_ << y.k << ": year " << y.year << ", income " << fixed(y.paid) << " (today " << fixed(y.paidToday)
              << "), balance " << fixed(y.balance) << " (today " << fixed(y.balanceToday) << ")\n";
@@ -348,7 +351,7 @@ void ScriptSession::Runner::incomeTo(const std::vector<std::string_view>& w)
         out_ << "income-to: years must be 1 to " << MaxRetirementYears << '\n';
         return;
     }
-    const auto fund = fundAtRetirement(window_->record().periods());
+    const auto fund = fundAtRetirement(window_->record().periods(), costs_);
     if (!fund) {
         out_ << "income-to: no fund value\n";
         return;
@@ -358,13 +361,17 @@ void ScriptSession::Runner::incomeTo(const std::vector<std::string_view>& w)
         out_ << "income-to: bad number\n";
         return;
     }
-    const auto income = tamsel::incomeTo(*fund, window_->inflationBase(), *years, *rates);
-    if (!income) {
+    const auto found = tamsel::incomeTo(*fund, window_->inflationBase(), *years, *rates, costs_);
+    if (found.nothingLeft) {
+        out_ << "income-to: nothing left after costs\n";
+        return;
+    }
+    if (!found.income) {
         out_ << "income-to: cannot compute\n";
         return;
     }
-    out_ << "income-to: " << *years << " years, " << fixed(income->today) << " today, first year "
-         << fixed(income->first) << '\n';
+    out_ << "income-to: " << *years << " years, " << fixed(found.income->today) << " today, first year "
+         << fixed(found.income->first) << '\n';
 }
 
 void ScriptSession::Runner::goal(const std::vector<std::string_view>& w)
@@ -421,6 +428,7 @@ void ScriptSession::Runner::goal(const std::vector<std::string_view>& w)
         target.rates.raisePercent = *raise;
     }
 
+    target.costs = costs_;
     const GoalResult r = reachGoal(*window_, *input, target);
     auto figure = [&](const GoalTrial& t) { return t.figure ? fixed(*t.figure) : std::string("-"); };
     const std::string name(w[1]);
@@ -437,6 +445,38 @@ void ScriptSession::Runner::goal(const std::vector<std::string_view>& w)
              << " at " << r.value.text << '\n';
         break;
     }
+}
+
+void ScriptSession::Runner::costs(const std::vector<std::string_view>& w)
+{
+    const CostsReading reading = readCosts(w[1], w[2], w[3], form().locale());
+    switch (reading.problem) {
+    case CostsProblem::BadNumber:
+        out_ << "costs: bad number\n";
+        return;
+    case CostsProblem::OutOfRange:
+        out_ << "costs: out of range\n";
+        return;
+    case CostsProblem::None:
+        break;
+    }
+    costs_ = reading.costs;
+    const std::vector<Period>& periods = window_->record().periods();
+    const CostsSchedule shown = computeCostsSchedule(periods, window_->inflationBase(), costs_);
+    if (shown.rows.empty()) {
+        out_ << "costs: no years\n";
+        return;
+    }
+    auto text = [&](const std::optional<Ext>& v) { return v ? fixed(*v) : std::string("-"); };
+    for (const CostsRow& row : shown.rows)
+        out_ << row.year << ": value " << text(row.value) << ", costs " << text(shownDifference(row.gross, row.value))
+             << ", today " << text(row.today) << '\n';
+    if (shown.cut)
+        out_ << "costs: cut at " << MaxScheduleYears << " years\n";
+    const CostsAtEnd end = costsAtEnd(periods, costs_);
+    out_ << "costs: fund " << text(end.value) << ", without costs " << text(end.gross) << ", fees "
+         << text(shownDifference(end.taxOnly, end.value)) << ", tax " << text(shownDifference(end.gross, end.taxOnly))
+         << '\n';
 }
 
 bool ScriptSession::Runner::line(const std::string& text)
@@ -593,6 +633,12 @@ bool ScriptSession::Runner::line(const std::string& text)
     }
     if (command == "goal") {
         goal(words);
+        return true;
+    }
+    if (command == "costs") {
+        needWords(4, "costs FEE FIXED TAX");
+        requireStarted(command);
+        costs(words);
         return true;
     }
     if (command == "plan") {
