@@ -1,7 +1,9 @@
 // The window logic without a screen: one keystroke in the salary box, one
 // Calculate, FormCreate, reaching a goal, the number texts beside the C
 // library's printf("%.2Lf") and strtold on the same money values, the
-// figures after fees and tax over 1,000 years, the
+// figures after fees and tax over 1,000 years, varying returns (10,000
+// trials of the start plan and 30 retirement years, on one thread and on all
+// cores), the
 // number texts across the whole exponent range of the 80-bit format, and the
 // longest retirement phase.
 #include "bench_main.h"
@@ -12,6 +14,7 @@
 #include "calc/numtext.h"
 #include "calc/retirement.h"
 #include "calc/tform1.h"
+#include "calc/varying.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,6 +129,21 @@ std::vector<Period> thousandYears()
     for (std::size_t i = 1; i < periods.size(); ++i)
         periods[i].initial = neg(FutureValue(0.04L, 40, 2921.43L, periods[i - 1].initial));
     return periods;
+}
+
+// The start plan's 40 years in 10,000 trials: the band of every year, and
+// the trials carried on through 30 retirement years of the income that lasts
+// 25 at a steady 4%.
+std::unique_ptr<Case> varyingReturns(bool retirement, unsigned threads)
+{
+    return caseOf([retirement, threads, periods = std::vector<Period>{Period{0.04L, 40, 2921.43L, 0}}] {
+        const Variation v{10, 10000, 1};
+        if (retirement)
+            benchmark::DoNotOptimize(
+                lastsReturns(periods, inflationBase(3), Costs{}, v, RetirementRates{3850.37L, 4, 3}, 30, threads));
+        else
+            benchmark::DoNotOptimize(varyReturns(periods, Costs{}, v, threads));
+    });
 }
 
 GoalTarget incomeTarget()
@@ -252,6 +270,10 @@ std::vector<Operation> operations()
                  benchmark::DoNotOptimize(costsAtEnd(periods, exampleCosts));
              });
          }},
+        {"vary 10 10000 1, 40 years (one thread)", [] { return varyingReturns(false, 1); }},
+        {"vary 10 10000 1, 40 years (all cores)", [] { return varyingReturns(false, 0); }},
+        {"lasts 3850.37 4 3 30, 40 + 30 years (one thread)", [] { return varyingReturns(true, 1); }},
+        {"lasts 3850.37 4 3 30, 40 + 30 years (all cores)", [] { return varyingReturns(true, 0); }},
         {"goal trial (copy, type, Calculate)", [] {
              return caseOf([w = std::make_shared<ShownWindow>(), t = fundTarget()] {
                  benchmark::DoNotOptimize(goalFigure(w->window, GoalInput::Salary, "43926.95", t));

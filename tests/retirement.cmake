@@ -9,3 +9,10 @@ tamsel_gtest(retirement_test)
 add_executable(costs_test costs_test.cpp)
 target_link_libraries(costs_test PRIVATE tamsel_calc GTest::gtest_main)
 tamsel_gtest(costs_test)
+
+# Returns that vary (the defined examples are golden scripts).
+add_executable(varying_test varying_test.cpp)
+target_link_libraries(varying_test PRIVATE tamsel_calc GTest::gtest_main)
+target_compile_definitions(varying_test PRIVATE
+  TAMSEL_QUANTILES_FILE="${PROJECT_SOURCE_DIR}/calc/data/normal-quantiles.txt")
+tamsel_gtest(varying_test)

@@ -8,6 +8,7 @@
 #include "calc/plan_file.h"
 #include "calc/retirement.h"
 #include "calc/tform1.h"
+#include "calc/varying.h"
 
 #include <charconv>
 #include <cinttypes>
@@ -138,6 +139,14 @@ private:
     void incomeTo(const std::vector<std::string_view>& words);
     void goal(const std::vector<std::string_view>& words);
     void costs(const std::vector<std::string_view>& words);
+    void vary(const std::vector<std::string_view>& words);
+    void lasts(const std::vector<std::string_view>& words);
+    std::string bandText(const Band& band)
+    {
+        if (!band.low)
+            return "low -, middle -, high -";
+        return "low " + fixed(*band.low) + ", middle " + fixed(*band.middle) + ", high " + fixed(*band.high);
+    }
     std::string fixed(Ext v) { return fixedText(v, form().locale()); }
 
     std::ostream& out_;
@@ -147,6 +156,7 @@ private:
     int screenWidth_ = 1920;
     std::unique_ptr<TForm1> window_;
     Costs costs_; // for every command after `costs`
+    std::optional<Variation> variation_; // after `vary`
 };
 
 void ScriptSession::Runner::locale(const std::vector<std::string_view>& w)
@@ -479,6 +489,73 @@ void ScriptSession::Runner::costs(const std::vector<std::string_view>& w)
          << '\n';
 }
 
+void ScriptSession::Runner::vary(const std::vector<std::string_view>& w)
+{
+    const VariationReading reading = readVariation(w[1], w[2], w[3], form().locale());
+    switch (reading.problem) {
+    case VariationProblem::BadNumber:
+        out_ << "vary: bad number\n";
+        return;
+    case VariationProblem::OutOfRange:
+        out_ << "vary: out of range\n";
+        return;
+    case VariationProblem::Trials:
+        out_ << "vary: trials must be 1 to " << MaxTrials << '\n';
+        return;
+    case VariationProblem::Seed:
+        out_ << "vary: seed must be 0 to 18446744073709551615\n";
+        return;
+    case VariationProblem::None:
+        break;
+    }
+    variation_ = reading.variation;
+    const Varied v = varyReturns(window_->record().periods(), costs_, *variation_);
+    if (v.lastYear == 0) {
+        out_ << "vary: no years\n";
+        return;
+    }
+    for (const VaryYear& y : v.years)
+        out_ << y.year << ": " << bandText(y.band) << '\n';
+    if (v.cut)
+        out_ << "vary: cut at " << MaxScheduleYears << " years\n";
+    out_ << "vary: year " << v.lastYear << ' ' << bandText(v.last) << "; plan "
+         << (v.plan ? fixed(*v.plan) : std::string("-")) << '\n';
+}
+
+void ScriptSession::Runner::lasts(const std::vector<std::string_view>& w)
+{
+    if (!variation_) {
+        out_ << "lasts: returns do not vary\n";
+        return;
+    }
+    const auto years = readRetirementYears(w[4]);
+    if (!years) {
+        out_ << "lasts: years must be 1 to " << MaxRetirementYears << '\n';
+        return;
+    }
+    const auto rates = readRetirementRates(w[1], w[2], w[3], form().locale());
+    if (!rates) {
+        out_ << "lasts: bad number\n";
+        return;
+    }
+    const Lasts l =
+        lastsReturns(window_->record().periods(), window_->inflationBase(), costs_, *variation_, *rates, *years);
+    if (l.end == LastsEnd::NoYears) {
+        out_ << "lasts: no years\n";
+        return;
+    }
+    if (l.end == LastsEnd::CannotCompute) {
+        out_ << "lasts: cannot compute\n";
+        return;
+    }
+    for (const LastsYear& y : l.years)
+        out_ << y.k << ": year " << y.year << ", paying " << y.paying << ", " << bandText(y.band) << '\n';
+    const std::uint32_t k = l.years.back().paying;
+    const std::uint64_t tenths = shareInTenths(k, variation_->trials);
+    out_ << "lasts: " << k << " of " << variation_->trials << " trials pay " << *years << " years ("
+         << tenths / 10 << toUtf8(form().locale().decimalSeparator) << tenths % 10 << " %)\n";
+}
+
 bool ScriptSession::Runner::line(const std::string& text)
 {
     if (text.empty() || text[0] == '#')
@@ -633,6 +710,18 @@ bool ScriptSession::Runner::line(const std::string& text)
     }
     if (command == "goal") {
         goal(words);
+        return true;
+    }
+    if (command == "vary") {
+        needWords(4, "vary SPREAD TRIALS SEED");
+        requireStarted(command);
+        vary(words);
+        return true;
+    }
+    if (command == "lasts") {
+        needWords(5, "lasts INCOME RATE RAISE YEARS");
+        requireStarted(command);
+        lasts(words);
         return true;
     }
     if (command == "costs") {
