@@ -1,15 +1,20 @@
 // The window logic without a screen: one keystroke in the salary box, one
 // Calculate, FormCreate, reaching a goal, the number texts beside the C
 // library's printf("%.2Lf") and strtold on the same money values, the
+// figures after fees and tax over 1,000 years, varying returns (10,000
+// trials of the start plan and 30 retirement years, on one thread and on all
+// cores), the
 // number texts across the whole exponent range of the 80-bit format, and the
 // longest retirement phase.
 #include "bench_main.h"
 
+#include "calc/costs.h"
 #include "calc/finance.h"
 #include "calc/goal.h"
 #include "calc/numtext.h"
 #include "calc/retirement.h"
 #include "calc/tform1.h"
+#include "calc/varying.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +108,42 @@ GoalTarget fundTarget()
     GoalTarget t;
     t.amount = 300000;
     return t;
+}
+
+// The worked example's costs: 1% a year, 36 a year and 28% on earnings.
+const Costs exampleCosts{1, 36, 28};
+
+GoalTarget fundAfterCostsTarget()
+{
+    GoalTarget t = fundTarget();
+    t.amount = 200000;
+    t.costs = exampleCosts;
+    return t;
+}
+
+// A chain of 25 periods of 40 years, 1,000 years in all: every figure after
+// costs, as a view shows them (the rows, the last year with and without fees).
+std::vector<Period> thousandYears()
+{
+    std::vector<Period> periods(25, Period{0.04L, 40, 2921.43L, 0});
+    for (std::size_t i = 1; i < periods.size(); ++i)
+        periods[i].initial = neg(FutureValue(0.04L, 40, 2921.43L, periods[i - 1].initial));
+    return periods;
+}
+
+// The start plan's 40 years in 10,000 trials: the band of every year, and
+// the trials carried on through 30 retirement years of the income that lasts
+// 25 at a steady 4%.
+std::unique_ptr<Case> varyingReturns(bool retirement, unsigned threads)
+{
+    return caseOf([retirement, threads, periods = std::vector<Period>{Period{0.04L, 40, 2921.43L, 0}}] {
+        const Variation v{10, 10000, 1};
+        if (retirement)
+            benchmark::DoNotOptimize(
+                lastsReturns(periods, inflationBase(3), Costs{}, v, RetirementRates{3850.37L, 4, 3}, 30, threads));
+        else
+            benchmark::DoNotOptimize(varyReturns(periods, Costs{}, v, threads));
+    });
 }
 
 GoalTarget incomeTarget()
@@ -221,6 +262,18 @@ std::vector<Operation> operations()
         {"FormCreate", [] { return std::make_unique<Create>(); }, true},
         {"goal le_Salary fund 300000", [] { return std::make_unique<Goal>(fundTarget()); }},
         {"goal le_Salary income 5000 25 4 3", [] { return std::make_unique<Goal>(incomeTarget()); }},
+        {"goal le_Salary fund 200000 after costs 1 36 28",
+         [] { return std::make_unique<Goal>(fundAfterCostsTarget()); }},
+        {"costs 1 36 28, 1,000 years", [] {
+             return caseOf([periods = thousandYears()] {
+                 benchmark::DoNotOptimize(computeCostsSchedule(periods, inflationBase(3), exampleCosts));
+                 benchmark::DoNotOptimize(costsAtEnd(periods, exampleCosts));
+             });
+         }},
+        {"vary 10 10000 1, 40 years (one thread)", [] { return varyingReturns(false, 1); }},
+        {"vary 10 10000 1, 40 years (all cores)", [] { return varyingReturns(false, 0); }},
+        {"lasts 3850.37 4 3 30, 40 + 30 years (one thread)", [] { return varyingReturns(true, 1); }},
+        {"lasts 3850.37 4 3 30, 40 + 30 years (all cores)", [] { return varyingReturns(true, 0); }},
         {"goal trial (copy, type, Calculate)", [] {
              return caseOf([w = std::make_shared<ShownWindow>(), t = fundTarget()] {
                  benchmark::DoNotOptimize(goalFigure(w->window, GoalInput::Salary, "43926.95", t));

@@ -41,20 +41,26 @@ std::optional<Ext> figureOf(const TForm1& trial, const GoalTarget& target)
 {
     try {
         const Calculator& s = trial.state();
+        const std::vector<Period>& periods = trial.record().periods();
+        const bool costed = target.costs.any();
         switch (target.kind) {
         case GoalKind::Fund:
-            return s.FundValue;
-        case GoalKind::Today:
+            return costed ? finalValueAfterCosts(periods, target.costs) : s.FundValue;
+        case GoalKind::Today: {
             // The very operation of the inflation group's fund value.
-            return div(s.FundValue, s.InflationFactor);
-        case GoalKind::Income: {
-            const auto fund = fundAtRetirement(trial.record().periods());
+            const std::optional<Ext> fund = costed ? finalValueAfterCosts(periods, target.costs) : s.FundValue;
             if (!fund)
                 return std::nullopt;
-            const auto income = incomeTo(*fund, trial.inflationBase(), target.years, target.rates);
-            if (!income)
+            return div(*fund, s.InflationFactor);
+        }
+        case GoalKind::Income: {
+            const auto fund = fundAtRetirement(periods, target.costs);
+            if (!fund)
                 return std::nullopt;
-            return income->today;
+            const auto income = incomeTo(*fund, trial.inflationBase(), target.years, target.rates, target.costs);
+            if (!income.income)
+                return std::nullopt;
+            return income.income->today;
         }
         }
     } catch (const Failure&) {

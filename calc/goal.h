@@ -53,6 +53,8 @@ struct GoalTarget {
     // retirement part's fund rate and raise in percent (rates.income unused).
     std::int32_t years = 0;
     RetirementRates rates;
+    // With a cost above zero every figure is the one after costs.
+    Costs costs;
 };
 
 // One value tried: its step, its text, and its figure, empty when the trial

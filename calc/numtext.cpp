@@ -677,6 +677,20 @@ Ext fixedValue(Ext value)
     return c.negative ? -magnitude : magnitude;
 }
 
+std::optional<std::int64_t> fixedCents(Ext value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const Cut c = cutDigits(roundTo18Digits(value));
+    if (digitCount(c.kept) + c.place > 14)
+        return std::nullopt; // the exponent form
+    std::uint64_t whole;
+    unsigned cents;
+    splitCents(c, whole, cents);
+    const auto total = static_cast<std::int64_t>(whole * 100 + cents);
+    return c.negative ? -total : total;
+}
+
 std::string currencyText(Ext value, const LocaleSettings& locale)
 {
     const TwoDecimals shown = twoDecimals(value, locale, toUtf8(locale.thousandSeparator));

@@ -5,6 +5,7 @@
 #include "locale_settings.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ std::string fixedText(Ext value, const LocaleSettings& locale);
 // any locale. A shown number past the largest long double gives infinity;
 // a non-finite value is returned as it is.
 Ext fixedValue(Ext value);
+
+// The whole cents fixedText shows for a value; empty when it shows the
+// exponent form or the value is not finite.
+std::optional<std::int64_t> fixedCents(Ext value);
 
 // The digits of fixedText, grouped by threes and placed in the currency
 // pattern; exponent form is used unchanged.

@@ -10,36 +10,28 @@ namespace {
 
 Ext percentFactor(Ext percent) { return add(mul(percent, 0.01L), 1); }
 
+Ext growthAfterCosts(Ext percent, const Costs& costs) { return add(netRate(mul(percent, 0.01L), costs), 1); }
+
 } // namespace
 
-std::optional<FundAtRetirement> fundAtRetirement(const std::vector<Period>& periods)
+std::optional<FundAtRetirement> fundAtRetirement(const std::vector<Period>& periods, const Costs& costs)
 {
     FundAtRetirement fund;
-    const Period* last = nullptr;
-    for (const Period& p : periods) {
-        if (p.years <= 0)
-            continue; // a period without years adds none
-        fund.years += p.years;
-        last = &p;
-    }
-    if (!last)
+    fund.years = recordYears(periods);
+    const std::optional<Ext> value = costs.any() ? finalValueAfterCosts(periods, costs) : finalValue(periods);
+    if (!value || !(*value > 0))
         return std::nullopt;
-    try {
-        fund.value = neg(FutureValue(last->rate, last->years, last->payment, last->initial));
-    } catch (const Failure&) {
-        return std::nullopt;
-    }
-    if (!(fund.value > 0))
-        return std::nullopt;
+    fund.value = *value;
     return fund;
 }
 
-Drawdown drawdown(const FundAtRetirement& fund, Ext base, const RetirementRates& rates)
+Drawdown drawdown(const FundAtRetirement& fund, Ext base, const RetirementRates& rates, const Costs& costs)
 {
     Drawdown d;
     std::int32_t k = 1;
+    const bool costed = costs.any();
     try {
-        const Ext growth = percentFactor(rates.ratePercent);
+        const Ext growth = costed ? growthAfterCosts(rates.ratePercent, costs) : percentFactor(rates.ratePercent);
         const Ext raise = percentFactor(rates.raisePercent);
         const Ext first = mul(rates.income, ipow(base, fund.years + 1));
         Ext balance = fund.value;
@@ -48,7 +40,12 @@ Drawdown drawdown(const FundAtRetirement& fund, Ext base, const RetirementRates&
             y.k = k;
             y.year = fund.years + k;
             const Ext due = mul(first, ipow(raise, k - 1));
-            const Ext grown = mul(balance, growth);
+            Ext grown = mul(balance, growth);
+            if (costed) {
+                grown = sub(grown, costs.fixedFee);
+                if (grown < 0)
+                    grown = 0;
+            }
             const bool last = !(grown >= due);
             if (!last) {
                 y.paid = due;
@@ -91,6 +88,36 @@ std::optional<IncomeTo> incomeTo(const FundAtRetirement& fund, Ext base, std::in
     } catch (const Failure&) {
         return std::nullopt;
     }
+}
+
+IncomeToAfterCosts incomeTo(const FundAtRetirement& fund, Ext base, std::int32_t years,
+                            const RetirementRates& rates, const Costs& costs)
+{
+    if (!costs.any())
+        return {incomeTo(fund, base, years, rates), false};
+    IncomeToAfterCosts result;
+    try {
+        const Ext growth = growthAfterCosts(rates.ratePercent, costs);
+        const Ext raise = percentFactor(rates.raisePercent);
+        Ext sum = 0;
+        for (std::int32_t k = 1; k <= years; ++k)
+            sum = add(mul(sum, growth), ipow(raise, k - 1));
+        // What a fixed fee of one a year, taken after each year's growth, comes to.
+        Ext fees = 0;
+        for (std::int32_t k = 1; k <= years; ++k)
+            fees = add(mul(fees, growth), 1);
+        const Ext left = sub(mul(fund.value, ipow(growth, years)), mul(costs.fixedFee, fees));
+        if (!(left > 0)) {
+            result.nothingLeft = true;
+            return result;
+        }
+        IncomeTo income;
+        income.first = div(left, sum);
+        income.today = div(income.first, ipow(base, fund.years + 1));
+        result.income = income;
+    } catch (const Failure&) {
+    }
+    return result;
 }
 
 std::optional<std::int32_t> readRetirementYears(std::string_view text)

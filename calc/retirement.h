@@ -3,6 +3,7 @@
 // keeps its value, and the income that empties the fund in a chosen year.
 // Every figure is a checked 80-bit operation in a fixed order, like the
 // schedule's, so the driver, the window and the files show the same cents.
+#include "costs.h"
 #include "ext80.h"
 #include "locale_settings.h"
 #include "schedule.h"
@@ -24,7 +25,8 @@ struct FundAtRetirement {
 
 // Empty when the record has no year, the last value fails, or it is not
 // above zero: then there is no retirement phase.
-std::optional<FundAtRetirement> fundAtRetirement(const std::vector<Period>& periods);
+// With a cost above zero the phase starts from the fund after costs.
+std::optional<FundAtRetirement> fundAtRetirement(const std::vector<Period>& periods, const Costs& costs = {});
 
 // At most this many retirement years are worked out.
 inline constexpr std::int32_t MaxRetirementYears = 1000;
@@ -59,8 +61,9 @@ struct Drawdown {
 };
 
 // The fund drawn down year by year. base is the inflation group's
-// (inflationBase of se_IRate).
-Drawdown drawdown(const FundAtRetirement& fund, Ext base, const RetirementRates& rates);
+// (inflationBase of se_IRate). With a cost above zero the fund grows at the
+// rate after costs and pays the fixed fee each year before the income.
+Drawdown drawdown(const FundAtRetirement& fund, Ext base, const RetirementRates& rates, const Costs& costs = {});
 
 struct IncomeTo {
     Ext today = 0; // the yearly income in today's money
@@ -72,6 +75,15 @@ struct IncomeTo {
 // not used.
 std::optional<IncomeTo> incomeTo(const FundAtRetirement& fund, Ext base, std::int32_t years,
                                  const RetirementRates& rates);
+
+// The same after costs. With a cost above zero the fixed fees can take all
+// that the fund would grow to: then there is no income (nothingLeft).
+struct IncomeToAfterCosts {
+    std::optional<IncomeTo> income; // empty when an operation fails or nothing is left
+    bool nothingLeft = false;
+};
+IncomeToAfterCosts incomeTo(const FundAtRetirement& fund, Ext base, std::int32_t years,
+                            const RetirementRates& rates, const Costs& costs);
 
 // A retirement year count as typed: digits only, 1 to MaxRetirementYears.
 std::optional<std::int32_t> readRetirementYears(std::string_view text);

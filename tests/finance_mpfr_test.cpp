@@ -12,6 +12,7 @@
 // the program's exp/ln results in place of MPFR's, to tell an exp/ln that
 // missed by the last bit from a fault in the steps; either counts as a
 // failure.
+#include "calc/costs.h"
 #include "calc/failure.h"
 #include "calc/finance.h"
 #include "calc/retirement.h"
@@ -588,6 +589,171 @@ TEST_F(FinanceModel, ScheduleRowsMatchBitForBit)
     EXPECT_GT(failed, 0);
 }
 
+// The costs' model: the rate after costs and the record's periods after
+// costs, each step rounded as the program rounds it.
+struct ModelCosts {
+    Num fee, tax, fixed;
+    bool any = false;
+};
+
+ModelCosts modelCosts(const tamsel::Costs& c)
+{
+    return {Num::of(c.feePercent) * Num::decimal("0.01"), Num::of(c.taxPercent) * Num::decimal("0.01"),
+            Num::of(c.fixedFee), c.any()};
+}
+
+Num modelNetRate(const Num& rate, const ModelCosts& c)
+{
+    const Num taxed = rate - rate * c.tax;
+    return taxed - (Num(1) + taxed) * c.fee;
+}
+
+template <class F> std::optional<Num> modelFigure(F&& f)
+{
+    try {
+        return f();
+    } catch (const ModelFault&) {
+        return std::nullopt;
+    }
+}
+
+struct ModelNetPeriod {
+    std::optional<Num> rate, payment, initial;
+};
+
+std::optional<Num> modelNetValue(Transcendentals& tr, const ModelNetPeriod& p, std::int32_t k)
+{
+    if (!p.rate || !p.payment || !p.initial)
+        return std::nullopt;
+    return modelFigure([&] { return -modelFutureValue(tr, *p.rate, k, *p.payment, *p.initial); });
+}
+
+std::vector<ModelNetPeriod> modelNetPeriods(Transcendentals& tr, const std::vector<tamsel::Period>& periods,
+                                            const ModelCosts& c)
+{
+    std::vector<ModelNetPeriod> net(periods.size());
+    bool earlier = false;
+    std::optional<Num> value, gross; // the last year of the last earlier period with years
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        const tamsel::Period& p = periods[i];
+        ModelNetPeriod& n = net[i];
+        n.rate = modelFigure([&] { return modelNetRate(Num::of(p.rate), c); });
+        n.payment = modelFigure([&] { return Num::of(p.payment) - c.fixed; });
+        if (!earlier)
+            n.initial = Num::of(p.initial);
+        else if (value && gross)
+            n.initial = *gross > Num(0) ? modelFigure([&] { return Num::of(p.initial) * (*value / *gross); })
+                                        : std::optional<Num>(Num::of(p.initial));
+        if (p.years <= 0)
+            continue;
+        earlier = true;
+        value = modelNetValue(tr, n, p.years);
+        gross = modelFigure([&] {
+            return -modelFutureValue(tr, Num::of(p.rate), p.years, Num::of(p.payment), Num::of(p.initial));
+        });
+    }
+    return net;
+}
+
+std::optional<Num> modelFinalAfterCosts(Transcendentals& tr, const std::vector<tamsel::Period>& periods,
+                                        const ModelCosts& c)
+{
+    const std::vector<ModelNetPeriod> net = modelNetPeriods(tr, periods, c);
+    for (std::size_t i = periods.size(); i-- > 0;)
+        if (periods[i].years > 0)
+            return modelNetValue(tr, net[i], periods[i].years);
+    return std::nullopt;
+}
+
+// Costs as a saver may give them: none, the usual sizes, the limits and any
+// value in between.
+tamsel::Costs randomCosts(Inputs& in)
+{
+    auto percent = [&]() -> Ext {
+        switch (in.below(6)) {
+        case 0: return 0;
+        case 1: return 100;
+        case 2: return in.uniform(0, 100);
+        default: return static_cast<Ext>(in.below(41)) * 0.25L;
+        }
+    };
+    tamsel::Costs c;
+    c.feePercent = percent();
+    c.taxPercent = percent();
+    c.fixedFee = in.below(3) == 0 ? Ext(0) : in.below(10) == 0 ? in.money(1e6L) : in.money(100);
+    if (in.below(8) == 0)
+        c = {};
+    return c;
+}
+
+// The schedule after costs over seeded random records: every year's value
+// and today's money, and the record's last year with and without the fees,
+// against the model bit for bit. With every cost at zero each value must be
+// the schedule's own.
+TEST_F(FinanceModel, CostsFiguresMatchBitForBit)
+{
+    Inputs in(20261219);
+    int figures = 0, failed = 0, zeroCosts = 0;
+    for (int record = 0; record < 400; ++record) {
+        std::vector<tamsel::Period> periods(1 + in.below(4));
+        for (tamsel::Period& p : periods) {
+            p.rate = in.rate();
+            p.years = in.below(20) == 0 ? static_cast<std::int32_t>(in.below(400)) : in.years();
+            p.payment = in.below(30) == 0 ? in.sign() * 0x1p16380L : in.sign() * in.money(1e5L);
+            p.initial = in.below(3) == 0 ? 0 : in.money(1e6L);
+        }
+        const tamsel::Costs costs = randomCosts(in);
+        const ModelCosts mc = modelCosts(costs);
+        zeroCosts += !costs.any();
+        const std::int32_t percent = in.below(10) == 0 ? -100 : static_cast<std::int32_t>(in.below(21));
+        const tamsel::CostsSchedule shown = tamsel::computeCostsSchedule(periods, tamsel::inflationBase(percent), costs);
+        const tamsel::Schedule plain = tamsel::computeSchedule(periods, tamsel::inflationBase(percent));
+        ASSERT_EQ(shown.rows.size(), plain.rows.size());
+        EXPECT_EQ(shown.cut, plain.cut);
+
+        Transcendentals tr(false);
+        const Num base = Num(percent) * Num::decimal("0.01") + Num(1);
+        const std::vector<ModelNetPeriod> net = modelNetPeriods(tr, periods, mc);
+        // A record the window makes holds only periods whose fund value was
+        // worked out; in one that holds others, the periods after such a one
+        // have no value after costs even without costs.
+        bool windowMade = true;
+        for (const tamsel::Period& p : periods)
+            windowMade = windowMade && (p.years <= 0 || modelFigure([&] {
+                                                            return modelFutureValue(tr, Num::of(p.rate), p.years,
+                                                                                    Num::of(p.payment), Num::of(p.initial));
+                                                        }).has_value());
+        auto check = [&](const std::optional<Ext>& got, const std::optional<Num>& model, const std::string& what) {
+            ++figures;
+            failed += !model;
+            const Ext m = model ? model->ld() : 0;
+            const bool same = got.has_value() == model.has_value() && (!got || std::memcmp(&*got, &m, 10) == 0);
+            EXPECT_TRUE(same) << what << " in record " << record;
+        };
+        for (std::size_t i = 0; i < shown.rows.size(); ++i) {
+            const tamsel::CostsRow& row = shown.rows[i];
+            const tamsel::ScheduleRow& g = plain.rows[i];
+            ASSERT_EQ(row.year, g.year);
+            const std::string year = "year " + std::to_string(row.year);
+            EXPECT_TRUE(row.gross.has_value() == g.value.has_value() && (!g.value || *row.gross == *g.value)) << year;
+            const std::optional<Num> value = modelNetValue(tr, net[g.period], g.yearOfPeriod);
+            check(row.value, value, "the value after costs of " + year);
+            check(row.today, value ? modelFigure([&] { return *value / power(base, row.year); }) : std::nullopt,
+                  "today's money after costs of " + year);
+            if (!costs.any() && g.value && windowMade) {
+                EXPECT_TRUE(row.value && std::memcmp(&*row.value, &*g.value, 10) == 0)
+                    << "without costs the " << year << " value is the schedule's, record " << record;
+            }
+        }
+        const tamsel::CostsAtEnd end = tamsel::costsAtEnd(periods, costs);
+        check(end.value, modelFinalAfterCosts(tr, periods, mc), "the last year's value");
+        check(end.taxOnly, modelFinalAfterCosts(tr, periods, modelCosts(costs.taxOnly())), "the tax-only value");
+    }
+    std::printf("costs: %d figures, %d failed in both, %d records without costs\n", figures, failed, zeroCosts);
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(zeroCosts, 0);
+}
+
 // The retirement phase's model: where it starts, the drawdown year by year
 // and the income that lasts a number of years, each step rounded as the
 // program rounds it and failing where the program must fail.
@@ -596,8 +762,19 @@ struct ModelFund {
     Num value;
 };
 
-std::optional<ModelFund> modelFund(Transcendentals& tr, const std::vector<tamsel::Period>& periods)
+std::optional<ModelFund> modelFund(Transcendentals& tr, const std::vector<tamsel::Period>& periods,
+                                   const ModelCosts& costs)
 {
+    if (costs.any) {
+        ModelFund fund;
+        for (const tamsel::Period& p : periods)
+            fund.years += std::max(p.years, 0);
+        const std::optional<Num> value = modelFinalAfterCosts(tr, periods, costs);
+        if (!value || !(*value > Num(0)))
+            return std::nullopt;
+        fund.value = *value;
+        return fund;
+    }
     ModelFund fund;
     const tamsel::Period* last = nullptr;
     for (const tamsel::Period& p : periods) {
@@ -631,18 +808,29 @@ struct ModelDrawdown {
     std::int32_t failedYear = 0;
 };
 
-ModelDrawdown modelDrawdown(const ModelFund& fund, const Num& base, const tamsel::RetirementRates& rates)
+Num growthAfterCosts(Ext percent, const ModelCosts& costs)
+{
+    return costs.any ? modelNetRate(Num::of(percent) * Num::decimal("0.01"), costs) + Num(1) : percentFactor(percent);
+}
+
+ModelDrawdown modelDrawdown(const ModelFund& fund, const Num& base, const tamsel::RetirementRates& rates,
+                            const ModelCosts& costs)
 {
     ModelDrawdown d;
     std::int32_t k = 1;
     try {
-        const Num growth = percentFactor(rates.ratePercent);
+        const Num growth = growthAfterCosts(rates.ratePercent, costs);
         const Num raise = percentFactor(rates.raisePercent);
         const Num first = Num::of(rates.income) * power(base, fund.years + 1);
         Num balance = fund.value;
         for (; k <= 1000; ++k) {
             const Num due = first * power(raise, k - 1);
-            const Num grown = balance * growth;
+            Num grown = balance * growth;
+            if (costs.any) {
+                grown = grown - costs.fixed;
+                if (grown < Num(0))
+                    grown = Num(0);
+            }
             const bool last = !mpfr_greaterequal_p(grown.get(), due.get());
             ModelYear y;
             y.paid = last ? grown : due;
@@ -665,19 +853,29 @@ ModelDrawdown modelDrawdown(const ModelFund& fund, const Num& base, const tamsel
 
 struct ModelIncome {
     Num today, first;
+    bool nothingLeft = false;
 };
 
 // Empty when a step fails.
 std::optional<ModelIncome> modelIncomeTo(const ModelFund& fund, const Num& base, std::int32_t years,
-                                                 const tamsel::RetirementRates& rates)
+                                         const tamsel::RetirementRates& rates, const ModelCosts& costs)
 {
     try {
-        const Num growth = percentFactor(rates.ratePercent);
+        const Num growth = growthAfterCosts(rates.ratePercent, costs);
         const Num raise = percentFactor(rates.raisePercent);
         Num sum(0);
         for (std::int32_t k = 1; k <= years; ++k)
             sum = sum * growth + power(raise, k - 1);
-        const Num first = (fund.value * power(growth, years)) / sum;
+        Num left = fund.value * power(growth, years);
+        if (costs.any) {
+            Num fees(0);
+            for (std::int32_t k = 1; k <= years; ++k)
+                fees = fees * growth + Num(1);
+            left = left - costs.fixed * fees;
+            if (!(left > Num(0)))
+                return ModelIncome{Num(0), Num(0), true};
+        }
+        const Num first = left / sum;
         return ModelIncome{first / power(base, fund.years + 1), first};
     } catch (const ModelFault&) {
         return std::nullopt;
@@ -705,10 +903,10 @@ Ext retirementPercent(Inputs& in)
 // the phase ends and the year that cannot be computed, and which incomes fail.
 // Records reach past 2^31 years now and then, so the powers take 64-bit
 // exponents.
-TEST_F(FinanceModel, RetirementFiguresMatchBitForBit)
+void retirementAgainstModel(std::uint64_t seed, bool costed)
 {
-    Inputs in(20261216);
-    int figures = 0, noFund = 0, mismatches = 0, incomesFailed = 0;
+    Inputs in(seed);
+    int figures = 0, noFund = 0, mismatches = 0, incomesFailed = 0, nothingLeft = 0;
     std::map<tamsel::DrawdownEnd, int> ends;
     bool pastInt32 = false;
     auto same = [](Ext a, const Num& b) {
@@ -738,10 +936,12 @@ TEST_F(FinanceModel, RetirementFiguresMatchBitForBit)
             in.below(3) == 0 ? percents[in.below(std::size(percents))] : static_cast<std::int32_t>(in.below(21));
         const Ext programBase = tamsel::inflationBase(percent);
         const Num base = Num(percent) * Num::decimal("0.01") + Num(1);
+        const tamsel::Costs costs = costed ? randomCosts(in) : tamsel::Costs{};
+        const ModelCosts mc = modelCosts(costs);
 
         Transcendentals tr(false);
-        const auto fund = tamsel::fundAtRetirement(periods);
-        const auto model = modelFund(tr, periods);
+        const auto fund = tamsel::fundAtRetirement(periods, costs);
+        const auto model = modelFund(tr, periods, mc);
         const std::string at = "record " + std::to_string(record);
         if (fund.has_value() != model.has_value() ||
             (fund && (fund->years != model->years || !same(fund->value, model->value)))) {
@@ -766,8 +966,8 @@ TEST_F(FinanceModel, RetirementFiguresMatchBitForBit)
                           static_cast<long long>(fund->years), percent, rates.income, rates.ratePercent,
                           rates.raisePercent);
 
-            const tamsel::Drawdown d = tamsel::drawdown(*fund, programBase, rates);
-            const ModelDrawdown md = modelDrawdown(*model, base, rates);
+            const tamsel::Drawdown d = tamsel::drawdown(*fund, programBase, rates, costs);
+            const ModelDrawdown md = modelDrawdown(*model, base, rates, mc);
             ++ends[md.end];
             if (d.end != md.end || d.failedYear != md.failedYear || d.years.size() != md.years.size()) {
                 mismatch(at + ": the drawdown ends after " + std::to_string(d.years.size()) + " years (failed year " +
@@ -788,20 +988,24 @@ TEST_F(FinanceModel, RetirementFiguresMatchBitForBit)
             }
 
             const std::int32_t years = in.below(8) == 0 ? (in.below(2) ? 1 : 1000) : 1 + static_cast<std::int32_t>(in.below(1000));
-            const auto income = tamsel::incomeTo(*fund, programBase, years, rates);
-            const auto mi = modelIncomeTo(*model, base, years, rates);
+            const auto found = tamsel::incomeTo(*fund, programBase, years, rates, costs);
+            const auto& income = found.income;
+            const auto mi = modelIncomeTo(*model, base, years, rates, mc);
             ++figures;
             incomesFailed += !mi;
-            if (income.has_value() != mi.has_value() ||
+            nothingLeft += mi && mi->nothingLeft;
+            const bool modelFound = mi && !mi->nothingLeft;
+            if (income.has_value() != modelFound || found.nothingLeft != (mi && mi->nothingLeft) ||
                 (income && (!same(income->today, mi->today) || !same(income->first, mi->first))))
                 mismatch(at + ": the income that lasts " + std::to_string(years) + " years differs from the model's" +
                          inputs);
         }
     }
-    std::printf("retirement: %d figures; %d records without a fund; drawdowns: %d run out, %d last beyond "
-                "1000 years, %d cannot compute a year; %d incomes fail in both\n",
-                figures, noFund, ends[tamsel::DrawdownEnd::RunsOut], ends[tamsel::DrawdownEnd::LastsBeyond],
-                ends[tamsel::DrawdownEnd::CannotCompute], incomesFailed);
+    std::printf("retirement%s: %d figures; %d records without a fund; drawdowns: %d run out, %d last beyond "
+                "1000 years, %d cannot compute a year; %d incomes fail in both, %d leave nothing after costs\n",
+                costed ? " after costs" : "", figures, noFund, ends[tamsel::DrawdownEnd::RunsOut],
+                ends[tamsel::DrawdownEnd::LastsBeyond], ends[tamsel::DrawdownEnd::CannotCompute], incomesFailed,
+                nothingLeft);
     EXPECT_EQ(mismatches, 0);
     // The seeds must reach every way the phase ends, the failures and the
     // 64-bit year counts.
@@ -811,6 +1015,15 @@ TEST_F(FinanceModel, RetirementFiguresMatchBitForBit)
     EXPECT_GT(ends[tamsel::DrawdownEnd::CannotCompute], 0);
     EXPECT_GT(incomesFailed, 0);
     EXPECT_TRUE(pastInt32);
+    if (costed) {
+        EXPECT_GT(nothingLeft, 0);
+    }
 }
+
+TEST_F(FinanceModel, RetirementFiguresMatchBitForBit) { retirementAgainstModel(20261216, false); }
+
+// The same after costs: the fund after costs, the growth after costs and the
+// fixed fee taken each year.
+TEST_F(FinanceModel, RetirementFiguresAfterCostsMatchBitForBit) { retirementAgainstModel(20261217, true); }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "script_runner.h"
 
+#include "calc/costs.h"
 #include "calc/failure.h"
 #include "calc/form_model.h"
 #include "calc/goal.h"
@@ -7,6 +8,7 @@
 #include "calc/plan_file.h"
 #include "calc/retirement.h"
 #include "calc/tform1.h"
+#include "calc/varying.h"
 
 #include <charconv>
 #include <cinttypes>
@@ -136,6 +138,15 @@ private:
     void drawdown(const std::vector<std::string_view>& words);
     void incomeTo(const std::vector<std::string_view>& words);
     void goal(const std::vector<std::string_view>& words);
+    void costs(const std::vector<std::string_view>& words);
+    void vary(const std::vector<std::string_view>& words);
+    void lasts(const std::vector<std::string_view>& words);
+    std::string bandText(const Band& band)
+    {
+        if (!band.low)
+            return "low -, middle -, high -";
+        return "low " + fixed(*band.low) + ", middle " + fixed(*band.middle) + ", high " + fixed(*band.high);
+    }
     std::string fixed(Ext v) { return fixedText(v, form().locale()); }
 
     std::ostream& out_;
@@ -144,6 +155,8 @@ private:
     LocaleSettings settings_;
     int screenWidth_ = 1920;
     std::unique_ptr<TForm1> window_;
+    Costs costs_; // for every command after `costs`
+    std::optional<Variation> variation_; // after `vary`
 };
 
 void ScriptSession::Runner::locale(const std::vector<std::string_view>& w)
@@ -313,7 +326,7 @@ void ScriptSession::Runner::schedule()
 
 void ScriptSession::Runner::drawdown(const std::vector<std::string_view>& w)
 {
-    const auto fund = fundAtRetirement(window_->record().periods());
+    const auto fund = fundAtRetirement(window_->record().periods(), costs_);
     if (!fund) {
         out_ << "drawdown: no fund value\n";
         return;
@@ -323,7 +336,7 @@ void ScriptSession::Runner::drawdown(const std::vector<std::string_view>& w)
         out_ << "drawdown: bad number\n";
         return;
     }
-    const Drawdown d = tamsel::drawdown(*fund, window_->inflationBase(), *rates);
+    const Drawdown d = tamsel::drawdown(*fund, window_->inflationBase(), *rates, costs_);
     for (const RetirementYear& y : d.years)
         out_ << y.k << ": year " << y.year << ", income " << fixed(y.paid) << " (today " << fixed(y.paidToday)
              << "), balance " << fixed(y.balance) << " (today " << fixed(y.balanceToday) << ")\n";
@@ -348,7 +361,7 @@ void ScriptSession::Runner::incomeTo(const std::vector<std::string_view>& w)
         out_ << "income-to: years must be 1 to " << MaxRetirementYears << '\n';
         return;
     }
-    const auto fund = fundAtRetirement(window_->record().periods());
+    const auto fund = fundAtRetirement(window_->record().periods(), costs_);
     if (!fund) {
         out_ << "income-to: no fund value\n";
         return;
@@ -358,13 +371,17 @@ void ScriptSession::Runner::incomeTo(const std::vector<std::string_view>& w)
         out_ << "income-to: bad number\n";
         return;
     }
-    const auto income = tamsel::incomeTo(*fund, window_->inflationBase(), *years, *rates);
-    if (!income) {
+    const auto found = tamsel::incomeTo(*fund, window_->inflationBase(), *years, *rates, costs_);
+    if (found.nothingLeft) {
+        out_ << "income-to: nothing left after costs\n";
+        return;
+    }
+    if (!found.income) {
         out_ << "income-to: cannot compute\n";
         return;
     }
-    out_ << "income-to: " << *years << " years, " << fixed(income->today) << " today, first year "
-         << fixed(income->first) << '\n';
+    out_ << "income-to: " << *years << " years, " << fixed(found.income->today) << " today, first year "
+         << fixed(found.income->first) << '\n';
 }
 
 void ScriptSession::Runner::goal(const std::vector<std::string_view>& w)
@@ -421,6 +438,7 @@ void ScriptSession::Runner::goal(const std::vector<std::string_view>& w)
         target.rates.raisePercent = *raise;
     }
 
+    target.costs = costs_;
     const GoalResult r = reachGoal(*window_, *input, target);
     auto figure = [&](const GoalTrial& t) { return t.figure ? fixed(*t.figure) : std::string("-"); };
     const std::string name(w[1]);
@@ -437,6 +455,105 @@ void ScriptSession::Runner::goal(const std::vector<std::string_view>& w)
              << " at " << r.value.text << '\n';
         break;
     }
+}
+
+void ScriptSession::Runner::costs(const std::vector<std::string_view>& w)
+{
+    const CostsReading reading = readCosts(w[1], w[2], w[3], form().locale());
+    switch (reading.problem) {
+    case CostsProblem::BadNumber:
+        out_ << "costs: bad number\n";
+        return;
+    case CostsProblem::OutOfRange:
+        out_ << "costs: out of range\n";
+        return;
+    case CostsProblem::None:
+        break;
+    }
+    costs_ = reading.costs;
+    const std::vector<Period>& periods = window_->record().periods();
+    const CostsSchedule shown = computeCostsSchedule(periods, window_->inflationBase(), costs_);
+    if (shown.rows.empty()) {
+        out_ << "costs: no years\n";
+        return;
+    }
+    auto text = [&](const std::optional<Ext>& v) { return v ? fixed(*v) : std::string("-"); };
+    for (const CostsRow& row : shown.rows)
+        out_ << row.year << ": value " << text(row.value) << ", costs " << text(shownDifference(row.gross, row.value))
+             << ", today " << text(row.today) << '\n';
+    if (shown.cut)
+        out_ << "costs: cut at " << MaxScheduleYears << " years\n";
+    const CostsAtEnd end = costsAtEnd(periods, costs_);
+    out_ << "costs: fund " << text(end.value) << ", without costs " << text(end.gross) << ", fees "
+         << text(shownDifference(end.taxOnly, end.value)) << ", tax " << text(shownDifference(end.gross, end.taxOnly))
+         << '\n';
+}
+
+void ScriptSession::Runner::vary(const std::vector<std::string_view>& w)
+{
+    const VariationReading reading = readVariation(w[1], w[2], w[3], form().locale());
+    switch (reading.problem) {
+    case VariationProblem::BadNumber:
+        out_ << "vary: bad number\n";
+        return;
+    case VariationProblem::OutOfRange:
+        out_ << "vary: out of range\n";
+        return;
+    case VariationProblem::Trials:
+        out_ << "vary: trials must be 1 to " << MaxTrials << '\n';
+        return;
+    case VariationProblem::Seed:
+        out_ << "vary: seed must be 0 to 18446744073709551615\n";
+        return;
+    case VariationProblem::None:
+        break;
+    }
+    variation_ = reading.variation;
+    const Varied v = varyReturns(window_->record().periods(), costs_, *variation_);
+    if (v.lastYear == 0) {
+        out_ << "vary: no years\n";
+        return;
+    }
+    for (const VaryYear& y : v.years)
+        out_ << y.year << ": " << bandText(y.band) << '\n';
+    if (v.cut)
+        out_ << "vary: cut at " << MaxScheduleYears << " years\n";
+    out_ << "vary: year " << v.lastYear << ' ' << bandText(v.last) << "; plan "
+         << (v.plan ? fixed(*v.plan) : std::string("-")) << '\n';
+}
+
+void ScriptSession::Runner::lasts(const std::vector<std::string_view>& w)
+{
+    if (!variation_) {
+        out_ << "lasts: returns do not vary\n";
+        return;
+    }
+    const auto years = readRetirementYears(w[4]);
+    if (!years) {
+        out_ << "lasts: years must be 1 to " << MaxRetirementYears << '\n';
+        return;
+    }
+    const auto rates = readRetirementRates(w[1], w[2], w[3], form().locale());
+    if (!rates) {
+        out_ << "lasts: bad number\n";
+        return;
+    }
+    const Lasts l =
+        lastsReturns(window_->record().periods(), window_->inflationBase(), costs_, *variation_, *rates, *years);
+    if (l.end == LastsEnd::NoYears) {
+        out_ << "lasts: no years\n";
+        return;
+    }
+    if (l.end == LastsEnd::CannotCompute) {
+        out_ << "lasts: cannot compute\n";
+        return;
+    }
+    for (const LastsYear& y : l.years)
+        out_ << y.k << ": year " << y.year << ", paying " << y.paying << ", " << bandText(y.band) << '\n';
+    const std::uint32_t k = l.years.back().paying;
+    const std::uint64_t tenths = shareInTenths(k, variation_->trials);
+    out_ << "lasts: " << k << " of " << variation_->trials << " trials pay " << *years << " years ("
+         << tenths / 10 << toUtf8(form().locale().decimalSeparator) << tenths % 10 << " %)\n";
 }
 
 bool ScriptSession::Runner::line(const std::string& text)
@@ -593,6 +710,24 @@ bool ScriptSession::Runner::line(const std::string& text)
     }
     if (command == "goal") {
         goal(words);
+        return true;
+    }
+    if (command == "vary") {
+        needWords(4, "vary SPREAD TRIALS SEED");
+        requireStarted(command);
+        vary(words);
+        return true;
+    }
+    if (command == "lasts") {
+        needWords(5, "lasts INCOME RATE RAISE YEARS");
+        requireStarted(command);
+        lasts(words);
+        return true;
+    }
+    if (command == "costs") {
+        needWords(4, "costs FEE FIXED TAX");
+        requireStarted(command);
+        costs(words);
         return true;
     }
     if (command == "plan") {
