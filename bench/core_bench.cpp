@@ -12,6 +12,7 @@
 #include "calc/finance.h"
 #include "calc/goal.h"
 #include "calc/numtext.h"
+#include "calc/plan_file.h"
 #include "calc/retirement.h"
 #include "calc/tform1.h"
 #include "calc/varying.h"
@@ -253,6 +254,42 @@ void addTextsAcrossTheRange(std::vector<Operation>& ops, const LocaleSettings& l
     }
 }
 
+// Plan files: an ordinary plan (the start projection after Calculate) read
+// and shown, beside the worst a file under the size limit can hold for the
+// reader: one object of 90,000 members (990 KB), which must be refused in
+// about the time of the ordinary plan, not in proportion to its members.
+std::string ordinaryPlan()
+{
+    ShownWindow w;
+    w.window.form().activate(w.window.BtnCalc);
+    return writePlan(planOf(w.window));
+}
+
+std::string crowdedPlan()
+{
+    std::string text = "{\"format\": \"tamsel-plan\", \"version\": 2, \"boxes\": {";
+    for (int i = 0; i < 90000; ++i)
+        text += (i ? ",\"m" : "\"m") + std::to_string(100000 + i) + "\":0";
+    return text + "}}";
+}
+
+class OpenPlan : public Case {
+public:
+    explicit OpenPlan(std::string bytes) : bytes_(std::move(bytes)) {}
+    void run() override
+    {
+        try {
+            applyPlan(w_.window, readPlan(bytes_));
+        } catch (const PlanError&) {
+        }
+        benchmark::DoNotOptimize(w_.window.state().FundValue);
+    }
+
+private:
+    ShownWindow w_;
+    std::string bytes_;
+};
+
 std::vector<Operation> operations()
 {
     const LocaleSettings locale;
@@ -307,6 +344,8 @@ std::vector<Operation> operations()
                  benchmark::DoNotOptimize(incomeTo(fund, inflationBase(3), 1000, RetirementRates{0, 4, 3}));
              });
          }},
+        {"open an ordinary plan", [] { return std::make_unique<OpenPlan>(ordinaryPlan()); }},
+        {"refuse a plan of 90,000 members", [] { return std::make_unique<OpenPlan>(crowdedPlan()); }},
         {"strtold (reference)", [] {
              return eachValue(
                  [](Ext, const std::string& t) { benchmark::DoNotOptimize(std::strtold(t.c_str(), nullptr)); });

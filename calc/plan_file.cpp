@@ -1,10 +1,16 @@
 #include "plan_file.h"
 
 #include "failure.h"
+#include "finance.h"
+#include "numtext.h"
+#include "whole_file.h"
 #include "locale_settings.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -55,9 +61,21 @@ namespace {
 // swapped: locale-neutral to the file, and back from it.
 void swapSeparators(RetirementInputs& retirement, GoalInputs& goal, char32_t decimalSeparator)
 {
-    for (std::string* t : {&retirement.income, &retirement.rate, &retirement.raise, &retirement.ageNow, &goal.target,
-                           &goal.years})
+    for (std::string* t : {&retirement.income, &retirement.rate, &retirement.raise, &retirement.ageNow,
+                           &retirement.lastsUntil, &goal.target, &goal.years})
         *t = neutralText(*t, decimalSeparator);
+}
+
+// A retirement input the user has not typed follows the plan: it is worked
+// out whenever it is read, so no text of it is kept.
+void withoutFollowedTexts(RetirementInputs& r)
+{
+    if (!r.incomeOwn)
+        r.income.clear();
+    if (!r.rateOwn)
+        r.rate.clear();
+    if (!r.raiseOwn)
+        r.raise.clear();
 }
 
 } // namespace
@@ -281,7 +299,9 @@ Plan planOf(const TForm1& window)
     p.newChain = window.record().newChain();
     if (const auto* pinned = window.comparison().pinnedPeriods())
         p.pinned = *pinned;
+    p.focus = form.focused() ? form.focused()->name() : std::string("le_Salary");
     p.retirement = window.retirementInputs();
+    withoutFollowedTexts(p.retirement);
     p.goal = window.goalInputs();
     swapSeparators(p.retirement, p.goal, sep);
     return p;
@@ -321,7 +341,8 @@ std::string writePlan(const Plan& p)
                    {"left", p.left},
                    {"top", p.top},
                    {"memoAlign", p.memoAlign == MemoAlign::Right ? "right" : "none"},
-                   {"helpButton", p.helpHidden ? "hide" : "help"}};
+                   {"helpButton", p.helpHidden ? "hide" : "help"},
+                   {"focus", p.focus}};
     json state = json::object();
     for (const StateField& f : stateFields)
         state[f.name] = extHex(p.state.*f.member);
@@ -332,7 +353,8 @@ std::string writePlan(const Plan& p)
     j["retirement"] = {{"income", p.retirement.income},       {"rate", p.retirement.rate},
                        {"raise", p.retirement.raise},         {"ageNow", p.retirement.ageNow},
                        {"incomeOwn", p.retirement.incomeOwn}, {"rateOwn", p.retirement.rateOwn},
-                       {"raiseOwn", p.retirement.raiseOwn}};
+                       {"raiseOwn", p.retirement.raiseOwn},   {"shown", p.retirement.shown},
+                       {"lastsUntil", p.retirement.lastsUntil}, {"untilAge", p.retirement.untilAge}};
     j["goal"] = {{"input", goalInputName(p.goal.input)},
                  {"kind", goalKindName(p.goal.kind)},
                  {"target", p.goal.target},
@@ -343,6 +365,86 @@ std::string writePlan(const Plan& p)
 }
 
 // ---- reading ----
+
+namespace {
+
+// The controls that can hold the focus, in design order.
+const std::vector<std::string>& focusableNames()
+{
+    static const std::vector<std::string> names = [] {
+        struct NoBoxes : ModalBoxes {
+            void showError(const std::string&) override {}
+            void showInformation(const std::string&, int, int) override {}
+            void showAbout() override {}
+            void beep() override {}
+        } boxes;
+        const TForm1 designed(boxes, LocaleSettings{});
+        std::vector<std::string> out;
+        for (const auto& c : designed.form().controls())
+            if (c->canFocus())
+                out.push_back(c->name());
+        return out;
+    }();
+    return names;
+}
+
+[[noreturn]] void damaged(const std::string& member, const std::string& why)
+{
+    throw PlanError("it is damaged: \"" + member + "\" " + why);
+}
+
+bool sameBits(Ext a, Ext b) { return extHex(a) == extHex(b); }
+
+// A plan holds only what the window itself can come to show: every period of
+// the record and of the pinned plan is one its Calculate worked out, the
+// fund value is that of the record's last period, and the figures written
+// from it show it (unless its text could not be made, when the figure keeps
+// what it showed before). A hand-edited value that breaks this is refused.
+void checkAgainstTheWindow(const Plan& p)
+{
+    auto periodsWorkOut = [](const std::vector<Period>& periods, const std::string& where) {
+        for (std::size_t i = 0; i < periods.size(); ++i) {
+            const Period& period = periods[i];
+            try {
+                (void)FutureValue(period.rate, period.years, period.payment, period.initial);
+            } catch (const Failure&) {
+                damaged(where + "[" + std::to_string(i) + "]", "is not a period the calculator can work out");
+            }
+        }
+    };
+    periodsWorkOut(p.periods, "record.periods");
+    if (p.pinned)
+        periodsWorkOut(*p.pinned, "pinned");
+
+    const auto figure = [&](const std::string& name) -> const Figure& {
+        const auto& names = TForm1::figureNames();
+        return p.figures[static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin())];
+    };
+    if (p.periods.empty()) {
+        // Nothing calculated yet: the projection still shows its design.
+        if (p.state.FundValue != 0 || std::signbit(p.state.FundValue))
+            damaged("state.FundValue", "is not the fund value of the record");
+        for (const char* name : {"lbl_Anuity", "LbRVAL", "le_EmpCont", "le_ERR"})
+            if (figure(name).kind != FigureKind::Designed)
+                damaged(std::string("figures.") + name, "is not the figure of the record");
+        return;
+    }
+    const Period& last = p.periods.back();
+    if (!sameBits(p.state.FundValue, neg(FutureValue(last.rate, last.years, last.payment, last.initial))))
+        damaged("state.FundValue", "is not the fund value of the record");
+    const Figure& fund = figure("lbl_Anuity");
+    bool showable = true;
+    try {
+        (void)currencyText(p.state.FundValue, LocaleSettings{});
+    } catch (const Failure&) {
+        showable = false;
+    }
+    if (showable && (fund.kind != FigureKind::Currency || !sameBits(fund.value, p.state.FundValue)))
+        damaged("figures.lbl_Anuity", "is not the fund value of the record");
+}
+
+} // namespace
+
 
 namespace {
 
@@ -469,30 +571,207 @@ std::vector<Period> readPeriods(const json& a, const std::string& where)
     return periods;
 }
 
-// The deepest nesting of arrays and objects, counted before parsing so that
-// a hostile file cannot exhaust the stack anywhere.
-bool nestedTooDeeply(std::string_view bytes, int limit)
-{
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
+// Builds the document while parsing, refusing at once what no plan holds, so
+// that reading costs time in proportion to the file whatever it holds: an
+// object with a member no plan has (a crafted file of many members would
+// otherwise make every lookup slow), a member given twice, or nesting deeper
+// than a plan's. Objects where a plan has a value are refused at their first
+// member, so every object built is as small as the plan's own.
+class PlanDocument {
+public:
+    using number_integer_t = json::number_integer_t;
+    using number_unsigned_t = json::number_unsigned_t;
+    using number_float_t = json::number_float_t;
+    using string_t = json::string_t;
+    using binary_t = json::binary_t;
+
+    static constexpr int MaxDepth = 16;
+
+    json root;
+    // Why parsing stopped early; empty when it ran to the end.
+    std::string refusal;
+    enum class Stop { None, Syntax, TooLarge, TooDeep, Refused } stop = Stop::None;
+    std::size_t errorByte = 0;
+
+    bool null() { return value(nullptr); }
+    bool boolean(bool v) { return value(v); }
+    bool number_integer(number_integer_t v) { return value(v); }
+    bool number_unsigned(number_unsigned_t v) { return value(v); }
+    bool number_float(number_float_t v, const string_t&) { return value(v); }
+    bool string(string_t& v) { return value(std::move(v)); }
+    bool binary(binary_t& v) { return value(std::move(v)); }
+
+    bool start_object(std::size_t) { return open(json::object()); }
+    bool start_array(std::size_t) { return open(json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(string_t& k)
+    {
+        Level& at = levels_.back();
+        const std::string where = at.path.empty() ? shownText(k) : at.path + "." + shownText(k);
+        if (!known(at.kind, k))
+            return refuse("\"" + where + "\" is not part of a plan");
+        for (const std::string& seen : at.seen)
+            if (seen == k)
+                return refuse("\"" + where + "\" appears twice");
+        at.seen.push_back(k);
+        key_ = std::move(k);
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e)
+    {
+        // The parser's only refusal besides bad syntax: a number beyond what
+        // a double holds.
+        stop = e.id == 406 ? Stop::TooLarge : Stop::Syntax;
+        errorByte = position;
+        return false;
+    }
+
+    // A text from the file as a message quotes it: at most 40 bytes, cut
+    // before a UTF-8 continuation byte.
+    static std::string shownText(const std::string& t)
+    {
+        if (t.size() <= 40)
+            return t;
+        std::size_t n = 40;
+        while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80)
+            --n;
+        return t.substr(0, n) + "...";
+    }
+
+private:
+    // Where a value stands in a plan, which says the members it may have.
+    enum class Kind { Top, Boxes, Box, Checks, Figures, Figure, Window, State, Record, Periods, Period, Retirement,
+                      Goal, Value };
+
+    struct Level {
+        json* node;
+        Kind kind;
+        std::string path;
+        std::vector<std::string> seen;
+    };
+
+    static const std::vector<std::string>& membersOf(Kind kind)
+    {
+        static const std::vector<std::string> none;
+        static const std::vector<std::string> top{"format", "version", "boxes", "checks", "figures", "window",
+                                                  "state",  "record",  "pinned", "retirement", "goal"};
+        static const std::vector<std::string> box{"text", "textBytes", "color"};
+        static const std::vector<std::string> figure{"kind", "value", "count"};
+        static const std::vector<std::string> window{"width", "left", "top", "memoAlign", "helpButton", "focus"};
+        static const std::vector<std::string> state = [] {
+            std::vector<std::string> names;
+            for (const StateField& f : stateFields)
+                names.push_back(f.name);
+            names.push_back("PeriodYears");
+            return names;
+        }();
+        static const std::vector<std::string> record{"periods", "newChain"};
+        static const std::vector<std::string> period{"rate", "years", "payment", "initial", "salaryRaised"};
+        static const std::vector<std::string> retirement{"income",   "rate",    "raise",    "ageNow", "incomeOwn",
+                                                         "rateOwn",  "raiseOwn", "shown",   "lastsUntil",
+                                                         "untilAge"};
+        static const std::vector<std::string> goal{"input", "kind", "target", "years"};
+        switch (kind) {
+        case Kind::Top: return top;
+        case Kind::Boxes: return planBoxNames();
+        case Kind::Box: return box;
+        case Kind::Checks: return planCheckNames();
+        case Kind::Figures: return TForm1::figureNames();
+        case Kind::Figure: return figure;
+        case Kind::Window: return window;
+        case Kind::State: return state;
+        case Kind::Record: return record;
+        case Kind::Period: return period;
+        case Kind::Retirement: return retirement;
+        case Kind::Goal: return goal;
+        case Kind::Periods:
+        case Kind::Value: break;
+        }
+        return none;
+    }
+    static bool known(Kind kind, const std::string& k)
+    {
+        for (const std::string& m : membersOf(kind))
+            if (m == k)
                 return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
+        return false;
+    }
+    // What the value under `k` of a `parent` is.
+    static Kind childKind(Kind parent, const std::string& k)
+    {
+        switch (parent) {
+        case Kind::Top:
+            if (k == "boxes") return Kind::Boxes;
+            if (k == "checks") return Kind::Checks;
+            if (k == "figures") return Kind::Figures;
+            if (k == "window") return Kind::Window;
+            if (k == "state") return Kind::State;
+            if (k == "record") return Kind::Record;
+            if (k == "pinned") return Kind::Periods;
+            if (k == "retirement") return Kind::Retirement;
+            if (k == "goal") return Kind::Goal;
+            return Kind::Value;
+        case Kind::Boxes: return Kind::Box;
+        case Kind::Figures: return Kind::Figure;
+        case Kind::Record: return k == "periods" ? Kind::Periods : Kind::Value;
+        case Kind::Periods: return Kind::Period;
+        default: return Kind::Value;
         }
     }
-    return false;
-}
+
+    bool refuse(std::string why)
+    {
+        stop = Stop::Refused;
+        refusal = std::move(why);
+        return false;
+    }
+
+    // Where the next value goes: the root, the end of a list or the member
+    // just named. Returns it with its place in the plan.
+    std::pair<json*, Level> place(json&& v)
+    {
+        if (levels_.empty()) {
+            root = std::move(v);
+            return {&root, {&root, Kind::Top, "", {}}};
+        }
+        Level& at = levels_.back();
+        if (at.node->is_array()) {
+            const std::string path = at.path + "[" + std::to_string(at.node->size()) + "]";
+            at.node->push_back(std::move(v));
+            return {&at.node->back(), {&at.node->back(), childKind(at.kind, {}), path, {}}};
+        }
+        json& slot = (*at.node)[key_];
+        slot = std::move(v);
+        return {&slot, {&slot, childKind(at.kind, key_), at.path.empty() ? key_ : at.path + "." + key_, {}}};
+    }
+
+    template <class T> bool value(T&& v)
+    {
+        place(json(std::forward<T>(v)));
+        return true;
+    }
+    bool open(json&& container)
+    {
+        if (static_cast<int>(levels_.size()) >= MaxDepth) {
+            stop = Stop::TooDeep;
+            return false;
+        }
+        auto [node, level] = place(std::move(container));
+        levels_.push_back(std::move(level));
+        return true;
+    }
+    bool close()
+    {
+        levels_.pop_back();
+        return true;
+    }
+
+    std::vector<Level> levels_;
+    std::string key_;
+};
 
 } // namespace
 
@@ -500,34 +779,46 @@ Plan readPlan(std::string_view bytes)
 {
     if (bytes.size() > MaxPlanBytes)
         Reader::fail("it is larger than a plan can be (1 MiB)");
-    if (nestedTooDeeply(bytes, 16))
-        Reader::fail("it is not a plan file (nested too deeply)");
-    json j;
-    try {
-        j = json::parse(bytes.begin(), bytes.end());
-    } catch (const json::parse_error& e) {
-        Reader::fail("it is damaged: not valid JSON at byte " + std::to_string(e.byte));
-    } catch (const json::out_of_range&) {
-        // The parser's only other refusal: a number beyond what a double holds.
+    PlanDocument doc;
+    json::sax_parse(bytes.begin(), bytes.end(), &doc);
+    switch (doc.stop) {
+    case PlanDocument::Stop::Syntax:
+        Reader::fail("it is damaged: not valid JSON at byte " + std::to_string(doc.errorByte));
+    case PlanDocument::Stop::TooLarge:
         Reader::fail("it is damaged: it holds a number too large to read");
+    case PlanDocument::Stop::TooDeep:
+        Reader::fail("it is not a plan file (nested too deeply)");
+    case PlanDocument::Stop::Refused:
+    case PlanDocument::Stop::None:
+        break;
     }
-    if (!j.is_object() || !j.contains("format") || j["format"] != PlanFormat)
+    // A refused member is told only once the file shows itself a plan of a
+    // version this program reads: what it read of the file comes first.
+    const json& j = doc.root;
+    const auto format = j.is_object() ? j.find("format") : j.end();
+    if (!j.is_object() || format == j.end() || *format != PlanFormat)
         Reader::fail("it is not a plan file");
-    const json& version = j["version"];
-    if (!version.is_number_integer())
+    const auto found = j.find("version");
+    if (found == j.end() || !found->is_number_integer())
         Reader::fail("its version is missing or not valid");
+    const json& version = *found;
     if (version.is_number_unsigned() ? version.get<std::uint64_t>() > std::uint64_t(PlanVersion)
                                      : version.get<std::int64_t>() > PlanVersion)
         Reader::fail("it was written by a newer version of the program (plan version " + version.dump() +
                      "; this program reads version " + std::to_string(PlanVersion) + ")");
-    // Every version this program reads is handled here by name: a future
-    // format adds its own reader rather than being guessed at.
-    switch (version.get<std::int64_t>()) {
+    // Every version this program reads is handled here by name: a later
+    // layout adds its own branch rather than being guessed at. An earlier
+    // one reads with today's defaults for the members it lacks.
+    const std::int64_t v = version.get<std::int64_t>();
+    switch (v) {
     case 1:
+    case 2:
         break;
     default: // below 1: never written
         Reader::fail("its version is missing or not valid");
     }
+    if (doc.stop == PlanDocument::Stop::Refused)
+        Reader::fail(doc.refusal);
 
     Reader::exactly(j, "", {"format", "version", "boxes", "checks", "figures", "window", "state", "record",
                             "pinned", "retirement", "goal"});
@@ -597,12 +888,18 @@ Plan readPlan(std::string_view bytes)
         }
     }
     {
-        const json& w = Reader::object(j, "window", "", {"width", "left", "top", "memoAlign", "helpButton"});
+        std::vector<std::string> members{"width", "left", "top", "memoAlign", "helpButton"};
+        if (v >= 2)
+            members.push_back("focus");
+        const json& w = Reader::object(j, "window", "", members);
         p.width = static_cast<int>(Reader::whole(w, "width", "window", 480, 850));
         p.left = Reader::int32(w, "left", "window");
         p.top = Reader::int32(w, "top", "window");
         p.memoAlign = Reader::choice(w, "memoAlign", "window", {"none", "right"}) ? MemoAlign::Right
                                                                                    : MemoAlign::None;
+        // Version 1 kept no focus: the salary box has it, as at the first show.
+        if (v >= 2)
+            p.focus = focusableNames()[Reader::choice(w, "focus", "window", focusableNames())];
         p.helpHidden = Reader::choice(w, "helpButton", "window", {"help", "hide"}) == 1;
     }
     {
@@ -626,14 +923,21 @@ Plan readPlan(std::string_view bytes)
             p.pinned = readPeriods(pinned, "pinned");
     }
     {
-        const json& r = Reader::object(j, "retirement", "",
-                                       {"income", "rate", "raise", "ageNow", "incomeOwn", "rateOwn", "raiseOwn"});
+        std::vector<std::string> members{"income", "rate", "raise", "ageNow", "incomeOwn", "rateOwn", "raiseOwn"};
+        if (v >= 2)
+            members.insert(members.end(), {"shown", "lastsUntil", "untilAge"});
+        const json& r = Reader::object(j, "retirement", "", members);
         p.retirement.income = Reader::text(r, "income", "retirement");
         p.retirement.rate = Reader::text(r, "rate", "retirement");
         p.retirement.raise = Reader::text(r, "raise", "retirement");
         p.retirement.ageNow = Reader::text(r, "ageNow", "retirement");
         p.retirement.incomeOwn = Reader::boolean(r, "incomeOwn", "retirement");
         p.retirement.rateOwn = Reader::boolean(r, "rateOwn", "retirement");
+        if (v >= 2) {
+            p.retirement.shown = Reader::boolean(r, "shown", "retirement");
+            p.retirement.lastsUntil = Reader::text(r, "lastsUntil", "retirement");
+            p.retirement.untilAge = Reader::boolean(r, "untilAge", "retirement");
+        }
         p.retirement.raiseOwn = Reader::boolean(r, "raiseOwn", "retirement");
     }
     {
@@ -647,6 +951,8 @@ Plan readPlan(std::string_view bytes)
         p.goal.target = Reader::text(g, "target", "goal");
         p.goal.years = Reader::text(g, "years", "goal");
     }
+    withoutFollowedTexts(p.retirement);
+    checkAgainstTheWindow(p);
     return p;
 }
 
@@ -669,8 +975,12 @@ void applyPlan(TForm1& window, const Plan& p)
         }
     }
     RetirementInputs retirement = p.retirement;
+    withoutFollowedTexts(retirement);
     GoalInputs goal = p.goal;
     swapSeparators(retirement, goal, sep);
+    Control* const focusTarget = form.find(p.focus);
+    if (!focusTarget || !focusTarget->canFocus())
+        throw PlanError("\"window.focus\" is not a control that takes the focus");
 
     for (std::size_t i = 0; i < p.boxes.size(); ++i) {
         Control& c = form.at(p.boxes[i].name);
@@ -692,8 +1002,9 @@ void applyPlan(TForm1& window, const Plan& p)
     window.retirementInputs() = retirement;
     window.goalInputs() = goal;
     window.restorePlan(p.state, p.periods, p.newChain, p.pinned, p.figures);
-    // As at the window's first show.
-    form.initialFocus(window.le_Salary);
+    // Where it was: a box still being typed into runs its exit (and a spin
+    // box its clamp) when it is left, as it would have.
+    form.initialFocus(*focusTarget);
 }
 
 std::string planFingerprint(const TForm1& window)
@@ -701,6 +1012,7 @@ std::string planFingerprint(const TForm1& window)
     Plan p = planOf(window);
     p.left = 0;
     p.top = 0;
+    p.focus = "le_Salary";
     return writePlan(p);
 }
 
@@ -713,9 +1025,24 @@ std::string openErrorText(const std::string& path, const std::string& what)
 
 std::string readPlanBytes(const std::string& path)
 {
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-    if (!in)
-        throw PlanError("it cannot be read");
+    namespace fs = std::filesystem;
+    const fs::path file = fs::u8path(path);
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found)
+        throw PlanError("there is no such file");
+    if (fs::is_directory(status))
+        throw PlanError("it is a folder, not a file");
+    if (ec == std::errc::permission_denied)
+        throw PlanError("you have no permission to read it");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        // The stream keeps no reason; the system's is the one of the open.
+        const int error = errno;
+        if (error == EACCES || error == EPERM)
+            throw PlanError("you have no permission to read it");
+        throw PlanError("it cannot be read (" + std::error_code(error, std::generic_category()).message() + ")");
+    }
     std::string bytes;
     char buf[65536];
     while (in) {
@@ -741,29 +1068,8 @@ void openPlanFile(TForm1& window, const std::string& path)
 
 void savePlanFile(const TForm1& window, const std::string& path)
 {
-    const std::string bytes = writePlan(planOf(window));
-    namespace fs = std::filesystem;
-    const fs::path target = fs::u8path(path);
-    fs::path temp = target;
-    temp += ".saving";
-    auto fail = [&](const std::string& why) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw PlanError("The plan \"" + path + "\" cannot be saved: " + why + "; an older file is unchanged");
-    };
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            fail("the file cannot be written");
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-            fail("the file cannot be written");
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec)
-        fail(ec.message());
+    if (const auto why = writeWholeFile(path, writePlan(planOf(window))))
+        throw PlanError("The plan \"" + path + "\" cannot be saved: " + *why + "; an older file is unchanged");
 }
 
 } // namespace tamsel

@@ -20,7 +20,9 @@
 namespace tamsel {
 
 inline constexpr const char* PlanFormat = "tamsel-plan";
-inline constexpr std::int64_t PlanVersion = 1;
+// Raised with every change that adds members; every earlier version still
+// opens, with the defaults of the members it lacks.
+inline constexpr std::int64_t PlanVersion = 2;
 // Larger files are refused unread: a plan is a few kilobytes.
 inline constexpr std::size_t MaxPlanBytes = 1024 * 1024;
 inline constexpr const char* PlanSuffix = "tamsel-plan";
@@ -53,11 +55,12 @@ struct Plan {
     int top = 0;
     MemoAlign memoAlign = MemoAlign::None;
     bool helpHidden = false; // the help button offers "&Hide" (the panel is shown)
+    std::string focus = "le_Salary"; // the control with the focus
     Calculator state;
     std::vector<Period> periods;
     bool newChain = false;
     std::optional<std::vector<Period>> pinned;
-    RetirementInputs retirement; // texts locale-neutral
+    RetirementInputs retirement; // texts locale-neutral; those that follow the plan empty
     GoalInputs goal;             // texts locale-neutral
 };
 
@@ -87,16 +90,17 @@ Plan readPlan(std::string_view bytes);
 void applyPlan(TForm1& window, const Plan& plan);
 
 // The plan as a text that changes exactly when the plan does, leaving out
-// where the window stands on the screen: tells whether there is anything
-// unsaved.
+// where the window stands on the screen and where the focus is: tells
+// whether there is anything unsaved.
 std::string planFingerprint(const TForm1& window);
 
 // Whole files. The message of a PlanError names the file as given.
 void openPlanFile(TForm1& window, const std::string& path);
-// Through a temporary file beside the target, which then replaces it; on
-// failure the old file stays as it was.
+// Through writeWholeFile; on failure the old file stays as it was.
 void savePlanFile(const TForm1& window, const std::string& path);
-std::string readPlanBytes(const std::string& path); // at most MaxPlanBytes, else PlanError
+// At most MaxPlanBytes, else PlanError; a file that cannot be read says why
+// (no such file, a folder, no permission).
+std::string readPlanBytes(const std::string& path);
 std::string openErrorText(const std::string& path, const std::string& what);
 
 } // namespace tamsel

@@ -36,19 +36,24 @@ bool blank(const std::string& text) { return text.find_first_not_of(' ') == std:
 
 void followPlan(RetirementInputs& inputs, const TForm1& window)
 {
+    // Worked out from the plan alone, never from a text kept before: what
+    // cannot be worked out is empty, and the outcome says which input to
+    // correct.
     const LocaleSettings& locale = window.form().locale();
     const auto& periods = window.record().periods();
-    try {
-        if (!inputs.rateOwn && !periods.empty())
-            inputs.rate = fixedText(mul(periods.back().rate, 100), locale);
-    } catch (const Failure&) {
-        // A rate too large to show as a percentage: keep the last text.
+    if (!inputs.rateOwn) {
+        inputs.rate.clear();
+        if (!periods.empty())
+            if (const auto text = figureOrEmpty([&] { return fixedText(mul(periods.back().rate, 100), locale); }))
+                inputs.rate = *text;
     }
     if (!inputs.raiseOwn)
         inputs.raise = fixedText(Ext(window.form().value(window.se_IRate)), locale);
     if (!inputs.incomeOwn) {
+        inputs.income.clear();
         if (const auto income = lastingIncome(inputs, window, StartRetirementYears))
-            inputs.income = fixedText(income->today, locale);
+            if (const auto text = figureOrEmpty([&] { return fixedText(income->today, locale); }))
+                inputs.income = *text;
     }
 }
 
@@ -164,7 +169,11 @@ std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, con
         if (!years)
             return problem("The years must be a whole number from 1 to " + std::to_string(MaxRetirementYears));
     }
-    const auto income = lastingIncome(inputs, window, *years);
+    // The rate and the raise as the window shows them: the user's, or the
+    // plan's when not typed.
+    RetirementInputs followed = inputs;
+    followPlan(followed, window);
+    const auto income = lastingIncome(followed, window, *years);
     if (!income)
         return problem("That income cannot be worked out from the fund, rate and raise");
     try {

@@ -9,11 +9,15 @@
 #include "calc/plan_file.h"
 #include "ui/calculator/plan_actions.h"
 #include "ui/goal/goal_window.h"
+#include "ui/year_by_year/retirement_part.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -132,6 +136,7 @@ private slots:
     {
         makeAPlan();
         const QString saved = shown(*gui);
+        const Control* focused = gui->form.form().focused();
         expectFileDialog(QStringLiteral("Save Plan"), QFileInfo(plan()).completeBaseName());
         keys(gui->window.get(), Qt::Key_S);
         TAMSEL_VERIFY_DIALOGS(*gui);
@@ -153,8 +158,95 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
         QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
         QCOMPARE(shown(*gui), saved);
-        QCOMPARE(gui->form.form().focused(), &gui->form.le_Salary);
+        QCOMPARE(gui->form.form().focused(), focused); // where it was
         QVERIFY(!gui->window->menus().plans().changed());
+    }
+
+    // The retirement years shown and "lasts until" typed in the real window
+    // come back with `tamsel-saver FILE`.
+    void retirementYearsComeBack()
+    {
+        gui->calculate();
+        gui->window->openYearByYear();
+        YearByYearWindow* yby = gui->window->yearByYear();
+        QVERIFY(yby && QTest::qWaitForWindowActive(yby));
+        QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
+        QVERIFY(yby->retirement()->showBox()->isChecked());
+        QLineEdit* until = yby->retirement()->edit(RetirementField::LastsUntil);
+        until->selectAll();
+        QTest::keyClicks(until, QStringLiteral("31"));
+        const QString path = plan();
+        QVERIFY(gui->window->menus().plans().saveTo(gui->window.get(), path));
+
+        QVERIFY(gui->start());
+        app::openPlanArgument(*gui->window, {QStringLiteral("tamsel-saver"), path});
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        gui->window->openYearByYear();
+        yby = gui->window->yearByYear();
+        QVERIFY(yby && QTest::qWaitForWindowActive(yby));
+        QVERIFY(yby->retirement()->showBox()->isChecked());
+        QVERIFY(yby->retirement()->isVisible());
+        QCOMPARE(yby->retirement()->edit(RetirementField::LastsUntil)->text(), QStringLiteral("31"));
+        QVERIFY(!gui->window->menus().plans().changed());
+    }
+
+    // Showing the Year by Year window works out the retirement inputs that
+    // follow the plan without keeping them: a saved plan stays saved.
+    void showingTheRetirementYearsChangesNothingToSave()
+    {
+        gui->calculate();
+        gui->window->openYearByYear();
+        YearByYearWindow* yby = gui->window->yearByYear();
+        QVERIFY(yby && QTest::qWaitForWindowActive(yby));
+        QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
+        yby->close();
+        enter("se_IRate", QStringLiteral("5")); // the raise follows it
+        QVERIFY(gui->window->menus().plans().saveTo(gui->window.get(), plan()));
+        gui->window->openYearByYear();
+        QVERIFY(QTest::qWaitForWindowActive(yby));
+        QCOMPARE(yby->retirement()->edit(RetirementField::Raise)->text(), QStringLiteral("5.00"));
+        QVERIFY(!gui->window->menus().plans().changed());
+    }
+
+    // A plan's place applies both coordinates, and the calculator and the
+    // Year by Year window open wholly on the screen whatever the plan says.
+    void windowsOpenOnTheScreen()
+    {
+        const QRect room = gui->window->screen()->availableGeometry();
+        const struct {
+            int left, top;
+        } places[] = {{room.left() + 10, room.top() + 20}, {room.right() + 600, room.top()},
+                      {-3000, room.bottom() + 500}, {room.left(), -2000}};
+        for (const auto& place : places) {
+            SilentBoxes silent;
+            TForm1 other(silent, gui->form.form().locale());
+            other.create();
+            other.show();
+            other.form().setLeft(place.left);
+            other.form().setTop(place.top);
+            const QString path = file(QStringLiteral("place.tamsel-plan"));
+            savePlanFile(other, path.toStdString());
+            QVERIFY(gui->start());
+            app::openPlanArgument(*gui->window, {QStringLiteral("tamsel-saver"), path});
+            TAMSEL_VERIFY_DIALOGS(*gui);
+            const QString where = QStringLiteral("left %1 top %2").arg(place.left).arg(place.top);
+            QVERIFY2(room.contains(gui->window->frameGeometry()), qPrintable(where));
+            if (room.contains(QRect(QPoint(place.left, place.top), gui->window->frameGeometry().size())))
+                QCOMPARE(gui->window->frameGeometry().topLeft(), QPoint(place.left, place.top));
+            QCOMPARE(QPoint(gui->form.form().left(), gui->form.form().top()), gui->window->frameGeometry().topLeft());
+            gui->window->openYearByYear();
+            YearByYearWindow* yby = gui->window->yearByYear();
+            QVERIFY(yby && QTest::qWaitForWindowExposed(yby));
+            // Wholly on the screen, or (larger than the screen) from its corner.
+            const QRect ybyPlace = yby->frameGeometry();
+            const bool fits = ybyPlace.width() <= room.width() && ybyPlace.height() <= room.height();
+            QVERIFY2(fits ? room.contains(ybyPlace) : room.contains(ybyPlace.topLeft()),
+                     qPrintable(where + QStringLiteral(" Year by Year %1,%2 %3x%4")
+                                            .arg(ybyPlace.x())
+                                            .arg(ybyPlace.y())
+                                            .arg(ybyPlace.width())
+                                            .arg(ybyPlace.height())));
+        }
     }
 
     // The Year by Year window's File menu has both entries first, and its
@@ -233,7 +325,7 @@ private slots:
         app::openPlanArgument(*gui->window, {QStringLiteral("tamsel-saver"), bad});
         TAMSEL_VERIFY_DIALOGS(*gui);
         QCOMPARE(message, QStringLiteral("The plan \"%1\" cannot be opened: it was written by a newer version of "
-                                         "the program (plan version 7; this program reads version 1)")
+                                         "the program (plan version 7; this program reads version 2)")
                               .arg(QDir::toNativeSeparators(bad)));
         QCOMPARE(shown(*gui), asStarted);
 

@@ -6,6 +6,7 @@
 #include "layout_check.h"
 
 #include "calc/numtext.h"
+#include "calc/schedule_texts.h"
 #include "calc/schedule_csv.h"
 #include "calc/schedule_view.h"
 #include "ui/report/report_actions.h"
@@ -65,10 +66,10 @@ private:
     }
 
     // Every retirement row of the window against the core's drawdown of the
-    // inputs the form holds, text for text.
+    // inputs the window follows, text for text.
     void compareWithCore()
     {
-        const tamsel::RetirementOutcome want = tamsel::workOut(gui->form.retirementInputs(), gui->form);
+        const tamsel::RetirementOutcome want = tamsel::followedOutcome(gui->form);
         const tamsel::ui::RetirementTableModel* model = part()->model();
         QVERIFY(want.hasDrawdown());
         QCOMPARE(model->rowCount(), static_cast<int>(want.drawdown.years.size()));
@@ -250,8 +251,15 @@ private slots:
         compareWithCore();
         QVERIFY(part()->model()->cellText(0, RetirementColumn::Paid)
                     .endsWith(german ? QStringLiteral(" \u20AC") : QStringLiteral("")));
-        QVERIFY(part()->sentence().startsWith(german ? QStringLiteral("At 3.850,37 \u20AC a year")
-                                                     : QStringLiteral("At $3,850.37 a year")));
+        // The income not typed follows the rate typed.
+        const tamsel::RetirementOutcome outcome = tamsel::followedOutcome(gui->form);
+        QVERIFY(outcome.rates);
+        const QString income =
+            QString::fromStdString(tamsel::moneyText(outcome.rates->income, gui->form.form().locale()));
+        QVERIFY(income.endsWith(german ? QStringLiteral(" \u20AC") : QStringLiteral("")));
+        QVERIFY(part()->sentence().startsWith(QStringLiteral("At ") + income + QStringLiteral(" a year")));
+        QCOMPARE(part()->edit(RetirementField::Income)->text(),
+                 QString::fromStdString(tamsel::fixedText(outcome.rates->income, gui->form.form().locale())));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 

@@ -154,6 +154,9 @@ TEST_F(PlanFiles, SeededSessionsComeBackExactly)
             r.rate = randomText(rng, locale.decimalSeparator);
             r.ageNow = randomText(rng, locale.decimalSeparator);
             r.rateOwn = rng() % 2;
+            r.shown = rng() % 2;
+            r.lastsUntil = randomText(rng, locale.decimalSeparator);
+            r.untilAge = rng() % 2;
             GoalInputs& g = a.window().goalInputs();
             g.input = static_cast<GoalInput>(rng() % 7);
             g.kind = static_cast<GoalKind>(rng() % 3);
@@ -172,7 +175,12 @@ TEST_F(PlanFiles, SeededSessionsComeBackExactly)
             ASSERT_EQ(b.play("plan open " + file), "plan: opened\n") << script;
             EXPECT_EQ(b.shown(), before) << script;
             EXPECT_EQ(writePlan(planOf(b.window())), planBefore) << script;
-            EXPECT_EQ(b.window().retirementInputs(), a.window().retirementInputs());
+            // An input that follows the plan is worked out when read, the
+            // same in both.
+            RetirementInputs followedA, followedB;
+            followedOutcome(a.window(), &followedA);
+            followedOutcome(b.window(), &followedB);
+            EXPECT_EQ(followedB, followedA);
             EXPECT_EQ(b.window().goalInputs(), a.window().goalInputs());
         }
 
@@ -255,14 +263,34 @@ TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
         {"another format", replaced(valid, "tamsel-plan", "tamsel-sheet"), "it is not a plan file"},
         {"nested too deeply", deep, "it is not a plan file (nested too deeply)"},
         {"too large", valid + std::string(MaxPlanBytes, ' '), "it is larger than a plan can be (1 MiB)"},
-        {"newer version", replaced(valid, "\"version\": 1", "\"version\": 2"),
-         "it was written by a newer version of the program (plan version 2; this program reads version 1)"},
-        {"huge version", replaced(valid, "\"version\": 1", "\"version\": 18446744073709551615"),
+        {"newer version", replaced(valid, "\"version\": 2", "\"version\": 3"),
+         "it was written by a newer version of the program (plan version 3; this program reads version 2)"},
+        {"huge version", replaced(valid, "\"version\": 2", "\"version\": 18446744073709551615"),
          "it was written by a newer version of the program (plan version 18446744073709551615; this program "
-         "reads version 1)"},
-        {"version zero", replaced(valid, "\"version\": 1", "\"version\": 0"), "its version is missing or not valid"},
-        {"version as text", replaced(valid, "\"version\": 1", "\"version\": \"1\""),
+         "reads version 2)"},
+        {"version zero", replaced(valid, "\"version\": 2", "\"version\": 0"), "its version is missing or not valid"},
+        {"version as text", replaced(valid, "\"version\": 2", "\"version\": \"2\""),
          "its version is missing or not valid"},
+        {"a member given twice", replaced(valid, "\"pinned\":", "\"goal\": {}, \"pinned\":"),
+         "\"goal\" appears twice"},
+        {"a member inside a value", replaced(valid, "\"width\": \\d+", "\"width\": {\"a\": 1}"),
+         "\"window.width.a\" is not part of a plan"},
+        {"version 1 with a member of version 2",
+         replaced(replaced(valid, "\"version\": 2", "\"version\": 1"), ",\\s*\"lastsUntil\": \"[^\"]*\"", ""),
+         "\"window.focus\" is not part of a plan"},
+        {"fund value edited", replaced(valid, "\"FundValue\": \"[0-9A-F]{20}\"", "\"FundValue\": \"3FFF8000000000000000\""),
+         "it is damaged: \"state.FundValue\" is not the fund value of the record"},
+        {"fund value figure edited",
+         replaced(valid, "(\"lbl_Anuity\": \\{\\s*\"kind\": \"currency\",\\s*\"value\": )\"[0-9A-F]{20}\"",
+                  "$1\"3FFF8000000000000000\""),
+         "it is damaged: \"figures.lbl_Anuity\" is not the fund value of the record"},
+        {"last period's years edited",
+         replaced(valid, "\"years\": \\d+(,[^\\]{]*\\],\\s*\"newChain\")", "\"years\": -5$1"),
+         "it is damaged: \"state.FundValue\" is not the fund value of the record"},
+        {"years too many to work out", replaced(valid, "\"years\": \\d+", "\"years\": 2147483647"),
+         "it is damaged: \"record.periods[0]\" is not a period the calculator can work out"},
+        {"the focus on a label", replaced(valid, "\"focus\": \"[A-Za-z_]+\"", "\"focus\": \"LbFVR\""),
+         "\"window.focus\" does not read: \"LbFVR\" is not a known value"},
         {"missing part", replaced(valid, "\"Salary\": \"[0-9A-F]{20}\",", ""), "\"state.Salary\" is missing"},
         {"unknown part", replaced(valid, "\"pinned\":", "\"extra\": 1, \"pinned\":"),
          "\"extra\" is not part of a plan"},
@@ -315,30 +343,133 @@ TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
         EXPECT_EQ(target.shown() + target.play("focused"), before);
         EXPECT_EQ(writePlan(planOf(target.window())), planBefore);
     }
-    const std::string missing = path("missing.tamsel-plan");
-    EXPECT_EQ(target.play("plan open " + missing),
-              "plan: error: The plan \"" + missing + "\" cannot be opened: it cannot be read\n");
-    EXPECT_EQ(target.shown(), before.substr(0, before.rfind("focus: ")));
+    // A file that cannot be read says why.
+    const std::string unreadable = path("unreadable.tamsel-plan");
+    writeAll(unreadable, valid);
+    fs::permissions(unreadable, fs::perms::none);
+    const bool permissionsHold = !std::ifstream(unreadable).is_open(); // not for an administrator
+    const struct {
+        std::string file;
+        std::string why;
+    } unread[] = {{path("missing.tamsel-plan"), "there is no such file"},
+                  {dir_.string(), "it is a folder, not a file"},
+                  {unreadable, "you have no permission to read it"}};
+    for (const auto& u : unread) {
+        if (u.file == unreadable && !permissionsHold)
+            continue;
+        EXPECT_EQ(target.play("plan open " + u.file),
+                  "plan: error: The plan \"" + u.file + "\" cannot be opened: " + u.why + "\n");
+        EXPECT_EQ(target.shown() + target.play("focused"), before);
+    }
 }
 
-TEST_F(PlanFiles, SavingKeepsTheOldFileWhenItCannotFinish)
+// The files saved are whole or not there: a new temporary file beside the
+// target replaces it, keeping its permissions and a link to it; a read-only
+// file, a folder or a missing folder are refused, the old file kept.
+TEST_F(PlanFiles, SavingReplacesTheFileOnlyWhenWhole)
 {
     Session s;
     s.play("start");
-    const std::string file = path("kept.tamsel-plan");
-    writeAll(file, "the old plan");
-    // The temporary file cannot be made: a folder is in its place.
-    fs::create_directory(file + ".saving");
-    const std::string answer = s.play("plan save " + file);
-    EXPECT_EQ(answer.rfind("plan: error: The plan \"" + file + "\" cannot be saved: ", 0), 0u) << answer;
-    EXPECT_NE(answer.find("an older file is unchanged"), std::string::npos) << answer;
-    EXPECT_EQ(readAll(file), "the old plan");
-    fs::remove(file + ".saving");
-    EXPECT_EQ(s.play("plan save " + file), "plan: saved\n");
-    EXPECT_EQ(writePlan(readPlan(readAll(file))), writePlan(planOf(s.window())));
-    EXPECT_FALSE(fs::exists(file + ".saving"));
+    const std::string plan = writePlan(planOf(s.window()));
+    auto leftovers = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir_))
+            n += e.path().string().find(".saving") != std::string::npos;
+        return n;
+    };
+    auto refused = [&](const std::string& file, const std::string& why) {
+        EXPECT_EQ(s.play("plan save " + file),
+                  "plan: error: The plan \"" + file + "\" cannot be saved: " + why + "; an older file is unchanged\n");
+    };
 
+    // A file of the user's own keeps its permissions.
+    const std::string own = path("own.tamsel-plan");
+    writeAll(own, "the old plan");
+    fs::permissions(own, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    EXPECT_EQ(s.play("plan save " + own), "plan: saved\n");
+    EXPECT_EQ(readAll(own), plan);
+    EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    // A link stays a link; the file it points to is replaced.
+    const std::string link = path("link.tamsel-plan");
+    fs::create_symlink(own, link);
+    writeAll(own, "the old plan");
+    EXPECT_EQ(s.play("plan save " + link), "plan: saved\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readAll(own), plan);
+
+    // A read-only file is refused, even to an administrator.
+    const std::string readOnly = path("read-only.tamsel-plan");
+    writeAll(readOnly, "the old plan");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read, fs::perm_options::replace);
+    refused(readOnly, "the file is read-only");
+    EXPECT_EQ(readAll(readOnly), "the old plan");
+
+    const std::string folder = path("folder.tamsel-plan");
+    fs::create_directory(folder);
+    refused(folder, "it is a folder");
     EXPECT_EQ(s.play("plan save " + path("no-such-folder/plan.tamsel-plan")).rfind("plan: error: ", 0), 0u);
+    EXPECT_EQ(leftovers(), 0);
+}
+
+// A plan of version 1 opens with today's defaults for what it lacks: the
+// retirement years hidden, the income lasting 25 years, the focus on the
+// salary box.
+TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
+{
+    Session source;
+    source.play("start");
+    source.play("click BtnCalc");
+    source.play("focus se_Rate");
+    RetirementInputs& r = source.window().retirementInputs();
+    r.shown = true;
+    r.lastsUntil = "30";
+    r.untilAge = true;
+    const std::string file = path("current.tamsel-plan");
+    ASSERT_EQ(source.play("plan save " + file), "plan: saved\n");
+    std::string v1 = replaced(readAll(file), "\"version\": 2", "\"version\": 1");
+    for (const char* member : {",\\s*\"focus\": \"[A-Za-z_]+\"", ",\\s*\"shown\": true", ",\\s*\"lastsUntil\": \"30\"",
+                               ",\\s*\"untilAge\": true"})
+        v1 = replaced(v1, member, "");
+    writeAll(file, v1);
+
+    Session opened;
+    opened.play("start");
+    opened.play("focus le_PVal");
+    opened.window().retirementInputs().shown = true;
+    ASSERT_EQ(opened.play("plan open " + file), "plan: opened\n");
+    EXPECT_EQ(opened.play("focused"), "focus: le_Salary\n");
+    EXPECT_FALSE(opened.window().retirementInputs().shown);
+    EXPECT_EQ(opened.window().retirementInputs().lastsUntil, "25");
+    EXPECT_FALSE(opened.window().retirementInputs().untilAge);
+    EXPECT_EQ(opened.play("print lbl_Anuity"), source.play("print lbl_Anuity"));
+}
+
+// A box being typed into keeps the focus, so that leaving it does what it
+// would have done: a spin box's text out of its limits is clamped then, an
+// edit box's exit runs.
+TEST_F(PlanFiles, TheFocusComesBackWithWhatLeavingItDoes)
+{
+    const std::string file = path("focus.tamsel-plan");
+    const struct {
+        const char* typing;
+        const char* shown;
+    } cases[] = {{"type se_Rate 100", "se_Rate"}, {"set se_IRate -100", "se_IRate"}, {"set le_PVal 5000", "le_PVal"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typing);
+        Session a;
+        a.play("start");
+        a.play(c.typing);
+        a.play("key Alt+C");
+        ASSERT_EQ(a.play("plan save " + file), "plan: saved\n");
+        Session b;
+        b.play("start");
+        ASSERT_EQ(b.play("plan open " + file), "plan: opened\n");
+        EXPECT_EQ(b.shown(), a.shown());
+        EXPECT_EQ(b.play("focused"), a.play("focused"));
+        // Calculate with the mouse: the box is left first in both.
+        EXPECT_EQ(b.play("click BtnCalc") + b.shown(), a.play("click BtnCalc") + a.shown());
+    }
 }
 
 TEST(PlanDriver, PlanLinesNeedAVerbAndAPath)

@@ -5,12 +5,17 @@
 
 #include "calc/plan_file.h"
 #include "calc/tform1.h"
+#include "calc/whole_file.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace tamsel::ui {
 
@@ -32,14 +37,34 @@ void PlanActions::remember(const QString& path)
 
 bool PlanActions::saveTo(QWidget* parent, const QString& path)
 {
-    const std::string text = writePlan(planOf(form_));
-    const SaveResult result = saveBytes(path, QByteArray::fromStdString(text));
-    if (!result.ok) {
-        showSaveError(parent, path, result.reason);
+    // The one writer of plans, the script driver's too.
+    const std::string native = QDir::toNativeSeparators(path).toStdString();
+    if (const auto why = writeWholeFile(native, writePlan(planOf(form_)))) {
+        showSaveError(parent, path, QString::fromStdString(*why));
         return false;
     }
     remember(path);
     return true;
+}
+
+void PlanActions::keepOnScreen()
+{
+    FormModel& model = form_.form();
+    const QSize size = window_.frameGeometry().size();
+    QRect place(QPoint(model.left(), model.top()), size);
+    const QScreen* screen = QGuiApplication::screenAt(place.center());
+    if (!screen)
+        screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // Wholly inside where it fits; a window larger than the screen shows its
+    // top left corner.
+    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - size.width())));
+    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - size.height())));
+    model.setLeft(place.left());
+    model.setTop(place.top());
+    window_.move(place.topLeft());
 }
 
 bool PlanActions::saveInteractively(QWidget* parent)
@@ -58,6 +83,8 @@ bool PlanActions::openFile(const QString& path)
         form_.form().boxes().showError(errorText(e.what()));
         return false;
     }
+    // Both of the plan's coordinates, on the screen the user has now.
+    keepOnScreen();
     remember(path);
     return true;
 }

@@ -46,6 +46,9 @@ public:
 
 private:
     void remember(const QString& path);
+    // The window at the plan's place, moved wholly onto the screen's
+    // available area (a plan saved on another monitor, say).
+    void keepOnScreen();
 
     QWidget& window_;
     TForm1& form_;

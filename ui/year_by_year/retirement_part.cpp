@@ -286,7 +286,9 @@ QString RetirementPart::sentence() const { return sentence_->text(); }
 void RetirementPart::refresh()
 {
     guarded([this] {
-        RetirementInputs& inputs = form_.retirementInputs();
+        // What follows the plan is shown, never kept: the plan holds only
+        // what the user typed.
+        RetirementInputs inputs = form_.retirementInputs();
         show_->setChecked(inputs.shown);
         setVisible(inputs.shown);
         if (!inputs.shown)
@@ -316,7 +318,9 @@ void RetirementPart::edited(RetirementField field, const QString& text)
             inputs.raiseOwn = true;
         if (field == RetirementField::LastsUntil || field == RetirementField::AgeNow)
             fillProblem_.reset();
-        workOutAgain();
+        // What follows the plan may follow the typed text (the income the
+        // rate gives): shown again with the outcome.
+        refresh();
     });
 }
 
@@ -333,7 +337,7 @@ void RetirementPart::fillIncome()
 
 void RetirementPart::workOutAgain()
 {
-    RetirementOutcome outcome = workOut(form_.retirementInputs(), form_);
+    RetirementOutcome outcome = followedOutcome(form_);
     std::vector<RetirementProblem> problems = outcome.problems;
     if (fillProblem_)
         problems.push_back(*fillProblem_);

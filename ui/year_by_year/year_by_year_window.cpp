@@ -166,7 +166,8 @@ void YearByYearWindow::build()
 
 void YearByYearWindow::open()
 {
-    if (!placed_) {
+    const bool first = !placed_;
+    if (first) {
         placeBesideMainWindow();
         placed_ = true;
         table_->setFocus();
@@ -175,6 +176,10 @@ void YearByYearWindow::open()
         refresh();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
+    // Shown, its contents may have made it larger: placed again to stay on
+    // the screen.
+    if (first)
+        placeBesideMainWindow();
     raise();
     activateWindow();
 }
@@ -189,11 +194,18 @@ void YearByYearWindow::placeBesideMainWindow()
     const QRect room = s->availableGeometry();
     const QRect main = mainWindow_->frameGeometry();
     const int gap = fontMetrics().height() / 2;
-    if (main.right() + gap + width() <= room.right())
-        move(main.right() + gap, main.top());
-    else if (main.left() - gap - width() >= room.left())
-        move(main.left() - gap - width(), main.top());
-    // else the window manager places it
+    const QSize size = frameGeometry().size();
+    int left;
+    if (main.right() + gap + size.width() <= room.right())
+        left = main.right() + gap;
+    else if (main.left() - gap - size.width() >= room.left())
+        left = main.left() - gap - size.width();
+    else
+        left = room.right() + 1 - size.width();
+    // Wholly on the screen, whatever the calculator's place.
+    left = std::max(room.left(), std::min(left, room.right() + 1 - size.width()));
+    const int top = std::max(room.top(), std::min(main.top(), room.bottom() + 1 - size.height()));
+    move(left, top);
 }
 
 const Schedule& YearByYearWindow::schedule() const { return model_->schedule(); }
