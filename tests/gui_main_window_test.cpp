@@ -3,6 +3,7 @@
 #include "gui_fixture.h"
 
 #include "app/locale_watcher.h"
+#include "ui/shared/program_icon.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,19 @@ private slots:
         QCOMPARE(gui->window->width(), 485 - 6);
         QCOMPARE(gui->text("bb_help"), QStringLiteral("&Help"));
         TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // The icon is compiled in as a table of pixels: it must be the picture
+    // installed beside the program, pixel for pixel.
+    void windowIconIsTheInstalledPicture()
+    {
+        const QImage installed(QStringLiteral(":/tamsel/tamsel-icon-32.png"));
+        QVERIFY(!installed.isNull());
+        const QImage shown = QPixmap::fromImage(installed).toImage();
+        QCOMPARE(tamsel::ui::programPixmap().toImage(), shown);
+        const QIcon icon = gui->window->windowIcon();
+        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+        QCOMPARE(icon.pixmap(QSize(32, 32), 1.0).toImage(), shown);
     }
 
     void typingSalaryUpdatesContributionsAtEachKeystroke()

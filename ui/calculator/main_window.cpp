@@ -145,6 +145,12 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent)
                 [this](const QRect& geometry) { model_.setScreenWidth(geometry.width()); });
     }
 
+    // Qt lays out each new text box's empty text in the application font
+    // before the box takes the window's font: with the window's font as the
+    // application's while the controls are made, no font is loaded that the
+    // window never draws. The other windows keep the system's font.
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(font());
     build();
     addWindowKeys();
     menus_ = new CalculatorMenus(*this, form_);
@@ -152,6 +158,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent)
     for (const auto& c : model_.controls())
         mirror(*c);
     windowChanged();
+    QApplication::setFont(applicationFont);
 }
 
 MainWindow::~MainWindow() { model_.setObserver(nullptr); }
