@@ -144,8 +144,8 @@ private slots:
     void helpButtonTogglesThePanel()
     {
         QWidget* help = gui->widget("bb_help");
-        QWidget* memo = gui->widget("MemHelp");
         QTest::mouseClick(help, Qt::LeftButton);
+        QWidget* memo = gui->widget("MemHelp");
         QCOMPARE(gui->window->width(), 844);
         QCOMPARE(gui->text("bb_help"), QStringLiteral("&Hide"));
         QCOMPARE(memo->geometry(), QRect(484, 0, 360, 502));
@@ -232,10 +232,11 @@ private slots:
     void memoReachedByTabHoldsTheHelpText()
     {
         // With the panel closed, its keys (select all, copy) work on the text.
-        auto* memo = static_cast<QPlainTextEdit*>(gui->widget("MemHelp"));
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(gui->focusedName(), QStringLiteral("MemHelp"));
+        auto* memo = qobject_cast<QPlainTextEdit*>(gui->widget("MemHelp"));
+        QVERIFY(memo);
         QVERIFY(memo->toPlainText().startsWith(QStringLiteral("\tBasic Operation\n")));
         QCOMPARE(memo->tabStopDistance(), 8.0 * QFontMetrics(memo->font()).averageCharWidth());
         TAMSEL_VERIFY_DIALOGS(*gui);
