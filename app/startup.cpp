@@ -16,15 +16,22 @@ namespace tamsel::app {
 
 namespace {
 
-// Leaves the event loop once the window has shown, for the benchmark.
-class QuitAfterShow : public QObject {
+// Leaves the event loop once the window has shown (or, when the event is a
+// paint, once its first paint, children included, is done), for the benchmark.
+class QuitAfter : public QObject {
+public:
+    explicit QuitAfter(QEvent::Type type) : type_(type) {}
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show)
+        if (event->type() == type_)
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QEvent::Type type_;
 };
 
 } // namespace
@@ -55,9 +62,12 @@ int runProgram(int& argc, char** argv, const StartOptions& options)
 
     LocaleWatcher localeWatcher(form.form());
     window.installEventFilter(&localeWatcher);
-    QuitAfterShow quitAfterShow;
+    QuitAfter quitAfterShow(QEvent::Show);
     if (options.quitAfterFirstShow)
         window.installEventFilter(&quitAfterShow);
+    QuitAfter quitAfterPaint(QEvent::Paint);
+    if (options.quitAfterFirstPaint)
+        window.installEventFilter(&quitAfterPaint);
 
     window.showFirst();
     openPlanArgument(window, QCoreApplication::arguments());

@@ -12,6 +12,8 @@ namespace tamsel::app {
 struct StartOptions {
     // For measuring: leave the event loop as soon as the window has first shown.
     bool quitAfterFirstShow = false;
+    // Or once its first paint is done.
+    bool quitAfterFirstPaint = false;
 };
 
 // Starts the GUI application, creates the main window (running FormCreate,

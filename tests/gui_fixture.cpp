@@ -1,5 +1,8 @@
 #include "gui_fixture.h"
 
+#include <QPlainTextEdit>
+#include <QTest>
+
 #include "ui/calculator/spin_box.h"
 #include "ui/shared/window_style.h"
 #include "ui/year_by_year/year_by_year_window.h"
@@ -7,10 +10,12 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QDialog>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace tamsel::test {
@@ -42,6 +47,26 @@ bool GuiFixture::start()
     window->showFirst();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window.get());
+}
+
+QPlainTextEdit* GuiFixture::helpMemo() const
+{
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget("MemHelp")))
+        return memo;
+    // The pointer entering it, told directly: a synthesized move does not
+    // always reach a widget the pointer was already over.
+    QWidget* standIn = widget("MemHelp");
+    const QPointF at(2, standIn->height() / 2);
+    QEnterEvent enter(at, standIn->mapTo(standIn->window(), at), standIn->mapToGlobal(at));
+    QApplication::sendEvent(standIn, &enter);
+    return qobject_cast<QPlainTextEdit*>(widget("MemHelp"));
+}
+
+void GuiFixture::clickIntoMemo(QPoint at) const
+{
+    QPlainTextEdit* memo = helpMemo();
+    QVERIFY(memo);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 QWidget* GuiFixture::widget(const char* name) const

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+class QPlainTextEdit;
+
 namespace tamsel::test {
 
 
@@ -61,6 +63,12 @@ public:
     QString text(const char* name) const;
     // The design name of the control that has the keyboard focus.
     QString focusedName() const;
+
+    // The help memo, made first if only its stand-in shows: the pointer
+    // enters its edge at the window's side, as a user's would.
+    QPlainTextEdit* helpMemo() const;
+    // Clicks into the help memo at `at` of its text area.
+    void clickIntoMemo(QPoint at) const;
 
     // Clicks Calculate, then lets the windows refresh once after the whole
     // action.

@@ -3,6 +3,7 @@
 #include "gui_fixture.h"
 
 #include "app/locale_watcher.h"
+#include "ui/shared/program_icon.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,19 @@ private slots:
         QCOMPARE(gui->window->width(), 485 - 6);
         QCOMPARE(gui->text("bb_help"), QStringLiteral("&Help"));
         TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // The icon is compiled in as a table of pixels: it must be the picture
+    // installed beside the program, pixel for pixel.
+    void windowIconIsTheInstalledPicture()
+    {
+        const QImage installed(QStringLiteral(":/tamsel/tamsel-icon-32.png"));
+        QVERIFY(!installed.isNull());
+        const QImage shown = QPixmap::fromImage(installed).toImage();
+        QCOMPARE(tamsel::ui::programPixmap().toImage(), shown);
+        const QIcon icon = gui->window->windowIcon();
+        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+        QCOMPARE(icon.pixmap(QSize(32, 32), 1.0).toImage(), shown);
     }
 
     void typingSalaryUpdatesContributionsAtEachKeystroke()
@@ -131,8 +145,8 @@ private slots:
     void helpButtonTogglesThePanel()
     {
         QWidget* help = gui->widget("bb_help");
-        QWidget* memo = gui->widget("MemHelp");
         QTest::mouseClick(help, Qt::LeftButton);
+        QWidget* memo = gui->widget("MemHelp");
         QCOMPARE(gui->window->width(), 844);
         QCOMPARE(gui->text("bb_help"), QStringLiteral("&Hide"));
         QCOMPARE(memo->geometry(), QRect(484, 0, 360, 502));
@@ -166,7 +180,7 @@ private slots:
         QFETCH(QString, focused);
         QTest::keyClicks(QApplication::focusWidget(), "5");
         if (clickInto == QStringLiteral("MemHelp"))
-            QTest::mouseClick(static_cast<QPlainTextEdit*>(gui->widget("MemHelp"))->viewport(), Qt::LeftButton);
+            gui->clickIntoMemo(QPoint(1, 1));
         else if (!clickInto.isEmpty())
             QTest::mouseClick(gui->edit(qPrintable(clickInto)), Qt::LeftButton);
         for (int i = 0; i < tabs; ++i)
@@ -221,9 +235,10 @@ private slots:
     void memoClickedIntoHoldsTheHelpText()
     {
         // With the panel closed, its keys (select all, copy) work on the text.
-        auto* memo = static_cast<QPlainTextEdit*>(gui->widget("MemHelp"));
-        QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+        gui->clickIntoMemo(QPoint(1, 1));
         QCOMPARE(gui->focusedName(), QStringLiteral("MemHelp"));
+        auto* memo = qobject_cast<QPlainTextEdit*>(gui->widget("MemHelp"));
+        QVERIFY(memo);
         QVERIFY(memo->toPlainText().startsWith(QStringLiteral("\tBasic Operation\n")));
         QCOMPARE(memo->tabStopDistance(), 8.0 * QFontMetrics(memo->font()).averageCharWidth());
         TAMSEL_VERIFY_DIALOGS(*gui);

@@ -37,11 +37,7 @@ class MendedWindowTest : public tamsel::test::GuiTest {
     Q_OBJECT
 
     // A click on the memo's edge, all of it that shows with the panel hidden.
-    void clickIntoMemo()
-    {
-        QTest::mouseClick(static_cast<QPlainTextEdit*>(gui->widget("MemHelp"))->viewport(), Qt::LeftButton,
-                          Qt::NoModifier, QPoint(1, 1));
-    }
+    void clickIntoMemo() { gui->clickIntoMemo(QPoint(1, 1)); }
 
     void paste(const char* box, const QString& text)
     {

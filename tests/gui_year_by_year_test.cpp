@@ -767,6 +767,7 @@ private slots:
             std::unique_ptr<QMenu> menu(gui->edit(name)->createStandardContextMenu());
             walk(QString::fromLatin1(name), menu->actions());
         }
+        QTest::mouseClick(gui->widget("bb_help"), Qt::LeftButton); // the help text is made when first shown
         auto* help = qobject_cast<QPlainTextEdit*>(gui->widget("MemHelp"));
         QVERIFY(help);
         std::unique_ptr<QMenu> helpMenu(help->createStandardContextMenu());

@@ -48,3 +48,6 @@ fi
 
 echo "== Instructions until the first show"
 bash bench/perf/callgrind.sh --runs 3 --app "$startup_bench" --app-quit-env TAMSEL_QUIT_AFTER_SHOW
+
+echo "== Instructions until the end of the first paint (xcb on a private Xvfb)"
+bash bench/perf/callgrind.sh --runs 3 --until paint --platform xcb --app "$startup_bench" --app-quit-env TAMSEL_QUIT_AFTER_PAINT

@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "fonts.h"
+#include "help_memo.h"
 #include "spin_box.h"
 #include "widgets.h"
 
@@ -145,6 +146,12 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent)
                 [this](const QRect& geometry) { model_.setScreenWidth(geometry.width()); });
     }
 
+    // Qt lays out each new text box's empty text in the application font
+    // before the box takes the window's font: with the window's font as the
+    // application's while the controls are made, no font is loaded that the
+    // window never draws. The other windows keep the system's font.
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(font());
     build();
     addWindowKeys();
     menus_ = new CalculatorMenus(*this, form_);
@@ -152,6 +159,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent)
     for (const auto& c : model_.controls())
         mirror(*c);
     windowChanged();
+    QApplication::setFont(applicationFont);
 }
 
 MainWindow::~MainWindow() { model_.setObserver(nullptr); }
@@ -278,19 +286,15 @@ QWidget* MainWindow::makeWidget(Control& c, QWidget* parent)
         connect(button, &QAbstractButton::clicked, this, [this, &c] { guarded([&] { model_.activate(c); }); });
         return button;
     }
-    case ControlKind::Memo: {
-        auto* memo = new QPlainTextEdit(parent);
-        memo->setReadOnly(true);
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        memo->setTabChangesFocus(false);
-        memo->setFocusPolicy(Qt::NoFocus);
-        memo->viewport()->setFocusPolicy(Qt::NoFocus);
-        bind(memo, c);
-        bind(memo->viewport(), c);
-        return memo;
-    }
+    case ControlKind::Memo:
+        helpMemo_ = std::make_unique<HelpMemo>(parent, [this, &c](QPlainTextEdit& memo) {
+            widgets_[&c] = &memo;
+            describeForScreenReaders(&memo, c, model_);
+            bind(&memo, c);
+            bind(memo.viewport(), c);
+            memo.setPlainText(memoText_);
+        });
+        return helpMemo_->widget();
     }
     return new QWidget(parent);
 }
@@ -358,8 +362,8 @@ void MainWindow::mirror(Control& c)
     case ControlKind::Memo:
         if (text != memoText_) {
             memoText_ = text;
-            memoTextWaiting_ = true;
-            layOutMemoText();
+            if (QPlainTextEdit* memo = helpMemo_ ? helpMemo_->memo() : nullptr)
+                memo->setPlainText(memoText_);
         }
         break;
     case ControlKind::Group:
@@ -377,8 +381,8 @@ void MainWindow::focusChanged(Control& c, FocusHow how)
     QWidget* target = focusTarget(c);
     if (!target)
         return;
-    if (c.kind() == ControlKind::Memo)
-        layOutMemoText();
+    if (c.kind() == ControlKind::Memo && helpMemo_)
+        target = &helpMemo_->make();
     target->setFocus(how == FocusHow::Keyboard ? Qt::TabFocusReason : Qt::MouseFocusReason);
     if (how == FocusHow::Keyboard && c.isTextBox())
         if (QLineEdit* edit = lineEditOf(c))
@@ -407,34 +411,16 @@ void MainWindow::placeMemo()
         memo->setGeometry(width() - MemoWidth, 0, MemoWidth, height());
     else
         memo->setGeometry(DesignedMemo);
-    layOutMemoText();
+    makeMemoWhenSeen();
 }
 
-// With the help panel closed only the memo's left border (and a pixel of its
-// blank margin) shows at the window's edge. Laying out forty lines of help
-// text that nobody sees would cost a tenth of the start-up, so the text goes
-// into the memo once the window is shown with some of the text area inside
-// it, or once the memo has the focus (its keys, such as select all and copy,
-// work on the text).
-void MainWindow::layOutMemoText()
+// The memo (see help_memo.h) is made once the window is shown with some of
+// its text area inside it; when it takes the focus first, focusChanged makes
+// it (its keys, such as select all and copy, work on the text).
+void MainWindow::makeMemoWhenSeen()
 {
-    if (!memoTextWaiting_)
-        return;
-    const Control* control = model_.find("MemHelp");
-    auto* memo = control ? static_cast<QPlainTextEdit*>(widgetFor("MemHelp")) : nullptr;
-    if (!memo)
-        return;
-    const qreal textLeft = memo->x() + memo->contentsRect().left() + memo->document()->documentMargin();
-    const bool seen = isVisible() && textLeft < width();
-    if (!seen && model_.focused() != control)
-        return;
-    memoTextWaiting_ = false;
-    // The font only shows in the text, so it comes with it: a font of its own
-    // size would otherwise be loaded at start-up for an empty memo.
-    memo->setFont(tahoma(13));
-    // An edit box's tab stops fall every 8 average characters.
-    memo->setTabStopDistance(8 * QFontMetrics(memo->font()).averageCharWidth());
-    memo->setPlainText(memoText_);
+    if (helpMemo_ && !helpMemo_->memo() && isVisible() && helpMemo_->textInView())
+        helpMemo_->make();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event)
@@ -457,7 +443,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    layOutMemoText();
+    makeMemoWhenSeen();
 }
 
 // ---- the user's actions ----

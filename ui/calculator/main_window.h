@@ -18,6 +18,8 @@ class QMenu;
 
 namespace tamsel::ui {
 
+class HelpMemo;
+
 class MainWindow : public QWidget, private FormObserver {
     Q_OBJECT
 public:
@@ -72,7 +74,7 @@ private:
     void placeMemo();
     // Keys of the whole window, whatever has the focus: F1 and Ctrl+Q.
     void addWindowKeys();
-    void layOutMemoText();
+    void makeMemoWhenSeen();
     template <class Action> void guarded(Action&& action);
 
     TForm1& form_;
@@ -80,9 +82,8 @@ private:
     std::unordered_map<const Control*, QWidget*> widgets_;
     std::unordered_map<QObject*, Control*> parts_; // widgets and their inner parts
     bool applyingWindow_ = false;
-    // The help text waiting to be laid out in the memo (see layOutMemoText).
-    QString memoText_;
-    bool memoTextWaiting_ = false;
+    std::unique_ptr<HelpMemo> helpMemo_;
+    QString memoText_; // the help text, for the memo once it is made
     CalculatorMenus* menus_ = nullptr; // a child: it goes with the window
 };
 

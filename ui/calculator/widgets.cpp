@@ -9,6 +9,8 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+#include <algorithm>
+
 namespace tamsel::ui {
 
 namespace {
@@ -213,9 +215,29 @@ QString withoutMnemonic(const QString& caption)
     return plain;
 }
 
+namespace {
+
+// A label that paints nothing while its text is blank: blank text draws no
+// pixel, but Qt would load the font to lay it out (the bold figures are empty
+// or a space until the first Calculate).
+class Caption : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QString caption = text();
+        if (std::any_of(caption.begin(), caption.end(), [](QChar c) { return !c.isSpace(); }))
+            QLabel::paintEvent(event);
+    }
+};
+
+} // namespace
+
 QLabel* makeLabel(QWidget* parent, Qt::Alignment horizontal)
 {
-    auto* label = new QLabel(parent);
+    QLabel* label = new Caption(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(horizontal | Qt::AlignTop);
     label->setWordWrap(false);

@@ -1,18 +1,25 @@
 #include "program_icon.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
+#include <QImage>
+
+#include <cstdint>
 
 namespace tamsel::ui {
 
+namespace {
+
+// The icon's pixels are compiled in ready to use: reading the PNG at start-up
+// would look up Qt's image readers and decode it before the window shows.
+#include "program_icon_pixels.inc"
+
+} // namespace
+
 QPixmap programPixmap()
 {
-    // Read as PNG by Qt's own reader: left to guess the format, Qt loads every
-    // image-format plugin (JPEG, GIF, ICO, SVG and their libraries) to ask
-    // each one first, which costs more than the rest of the decoding.
-    QImageReader reader(QStringLiteral(":/tamsel/tamsel-icon-32.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    const QImage image(reinterpret_cast<const uchar*>(IconPixels), IconSize, IconSize, IconSize * 4,
+                       QImage::Format_ARGB32);
+    return QPixmap::fromImage(image); // a copy: the image only lends the table
 }
 
 QIcon programIcon()

@@ -1,5 +1,5 @@
 #pragma once
-// The program's icon, compiled in.
+// The program's icon, compiled in as ready pixels.
 #include <QIcon>
 #include <QPixmap>
 
