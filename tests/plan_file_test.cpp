@@ -361,6 +361,9 @@ TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
                   "plan: error: The plan \"" + u.file + "\" cannot be opened: " + u.why + "\n");
         EXPECT_EQ(target.shown() + target.play("focused"), before);
     }
+    // Writable again, so that the folder can go (on Windows none of the
+    // modes is more than the read-only attribute, which blocks deleting).
+    fs::permissions(unreadable, fs::perms::owner_all);
 }
 
 // The files saved are whole or not there: a new temporary file beside the
@@ -388,6 +391,9 @@ TEST_F(PlanFiles, SavingReplacesTheFileOnlyWhenWhole)
     fs::permissions(own, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     EXPECT_EQ(s.play("plan save " + own), "plan: saved\n");
     EXPECT_EQ(readAll(own), plan);
+#ifndef _WIN32
+    // Windows has no modes beyond the read-only attribute, and no links for
+    // a user to make.
     EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
     // A link stays a link; the file it points to is replaced.
@@ -397,6 +403,7 @@ TEST_F(PlanFiles, SavingReplacesTheFileOnlyWhenWhole)
     EXPECT_EQ(s.play("plan save " + link), "plan: saved\n");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readAll(own), plan);
+#endif
 
     // A read-only file is refused, even to an administrator.
     const std::string readOnly = path("read-only.tamsel-plan");
@@ -404,6 +411,7 @@ TEST_F(PlanFiles, SavingReplacesTheFileOnlyWhenWhole)
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read, fs::perm_options::replace);
     refused(readOnly, "the file is read-only");
     EXPECT_EQ(readAll(readOnly), "the old plan");
+    fs::permissions(readOnly, fs::perms::owner_all); // so that the folder can go
 
     const std::string folder = path("folder.tamsel-plan");
     fs::create_directory(folder);
