@@ -101,13 +101,14 @@ private slots:
         QCOMPARE(part()->model()->rowCount(), 26);
         QCOMPARE(part()->model()->cellText(0, RetirementColumn::Year), QStringLiteral("41"));
         QCOMPARE(part()->model()->cellText(25, RetirementColumn::Balance), QStringLiteral("$0.00"));
-        QCOMPARE(part()->sentence(), QStringLiteral("At $3,850.37 a year in today's money, the fund pays for 25 "
-                                                    "years and $0.04 in year 26, then it is empty."));
+        QCOMPARE(part()->sentence(), QStringLiteral("At $3,850.37 a year in today's money, the fund pays it in full "
+                                                    "for 25 years; the money runs out in year 66, with a last "
+                                                    "payment of $0.04."));
         // Set apart: the rows have a band of their own colour.
         QVERIFY(part()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
         QCOMPARE(yby()->chartData().runsOutYear, 66);
         const QString tip = tamsel::ui::chartYearText(yby()->chartData(), 66);
-        QVERIFY2(tip.startsWith(QStringLiteral("Year 66 (retirement year 26)\nBalance: $0.00\nIncome paid: $")) &&
+        QVERIFY2(tip.startsWith(QStringLiteral("Year 66 in retirement\nBalance: $0.00\nIncome paid: $")) &&
                      tip.endsWith(QStringLiteral("\nIncome in today's money: $0.04")),
                  qPrintable(tip));
         QVERIFY(tamsel::ui::chartYearText(yby()->chartData(), 40).startsWith(QStringLiteral("Year 40\nFund value")));
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(part()->model()->columnCount(), 6);
         QCOMPARE(part()->model()->cellText(0, RetirementColumn::Age), QStringLiteral("66"));
         compareWithCore();
-        QVERIFY(part()->sentence().contains(QStringLiteral("(age ")));
+        QVERIFY(part()->sentence().contains(QStringLiteral(", at age ")));
 
         // The income that lasts until an age, then until a count of years.
         struct Case {
@@ -152,8 +153,8 @@ private slots:
                 QCOMPARE(part()->edit(RetirementField::Income)->text(), c.income);
             compareWithCore();
         }
-        const int rows = part()->model()->rowCount();
-        QVERIFY2(rows == 10 || rows == 11, qPrintable(QString::number(rows)));
+        // Rounded down to the cent, it pays the 10 years in full.
+        QCOMPARE(part()->model()->rowCount(), 11);
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -165,6 +166,9 @@ private slots:
         QTest::newRow("income") << static_cast<int>(RetirementField::Income) << QStringLiteral("12a");
         QTest::newRow("age") << static_cast<int>(RetirementField::AgeNow) << QStringLiteral("151");
         QTest::newRow("years") << static_cast<int>(RetirementField::LastsUntil) << QStringLiteral("1001");
+        QTest::newRow("negative income") << static_cast<int>(RetirementField::Income) << QStringLiteral("-5");
+        QTest::newRow("rate -100%") << static_cast<int>(RetirementField::Rate) << QStringLiteral("-100");
+        QTest::newRow("raise below -100%") << static_cast<int>(RetirementField::Raise) << QStringLiteral("-100.5");
     }
     void textsThatDoNotReadSayWhyBesideTheirBox()
     {
@@ -191,6 +195,45 @@ private slots:
             QTest::keyClick(part()->edit(f), Qt::Key_Return);
         QCOMPARE(part()->problem(f), QString());
         compareWithCore();
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // A fund that lasts past the years shown: at most 100 of them, none past
+    // age 120, and the sentence says that the money lasts beyond them.
+    void showsAtMostItsYears_data()
+    {
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QString>("age");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("lasts beyond 1,000 years") << "0" << "" << 100
+                                                  << "At $0.00 a year in today's money, the money lasts beyond year "
+                                                     "140, the last of the 100 years of retirement shown.";
+        QTest::newRow("runs out in year 121") << "1200" << "" << 100
+                                              << "At $1,200.00 a year in today's money, the money lasts beyond year "
+                                                 "140, the last of the 100 years of retirement shown.";
+        QTest::newRow("to age 120") << "0" << "60" << 20
+                                    << "At $0.00 a year in today's money, the money lasts beyond year 60, at age 120, "
+                                       "the last of the 20 years of retirement shown.";
+    }
+    void showsAtMostItsYears()
+    {
+        QFETCH(QString, income);
+        QFETCH(QString, age);
+        QFETCH(int, rows);
+        QFETCH(QString, sentence);
+        QVERIFY(openWithRetirement());
+        type(RetirementField::Income, income);
+        type(RetirementField::AgeNow, age);
+        QCOMPARE(part()->model()->rowCount(), rows);
+        QCOMPARE(part()->sentence(), sentence);
+        compareWithCore();
+        // The chart ends there too, with no mark of an empty fund.
+        QCOMPARE(yby()->chartData().retirement.size(), static_cast<std::size_t>(rows + 1));
+        QCOMPARE(yby()->chartData().runsOutYear, 0);
+        const int columns = part()->model()->columnCount();
+        for (int c = 0; c < columns; ++c)
+            QVERIFY(!part()->model()->cellText(rows - 1, tamsel::retirementColumn(c, !age.isEmpty())).contains('E'));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -289,7 +332,7 @@ private slots:
                                                 QStringLiteral("Retirement income today,Fund rate in retirement %,"
                                                                "Yearly raise %,Age now"),
                                                 QStringLiteral("3850.37,4.00,3.00,25"), QString()}));
-        QCOMPARE(lines[4], QStringLiteral("Retirement year,Age,Income paid,Balance,Income in today's money,"
+        QCOMPARE(lines[4], QStringLiteral("Year,Age,Income paid,Balance,Income in today's money,"
                                           "Balance in today's money"));
         QVERIFY(lines[5].startsWith(QStringLiteral("41,66,")));
         QCOMPARE(lines.size(), 4 + 1 + 26 + 1 + 1 + 1);
@@ -321,7 +364,7 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::newRow("25 years") << QStringLiteral("start");
         QTest::newRow("ages and a message") << QStringLiteral("problem");
-        QTest::newRow("1,000 years") << QStringLiteral("long");
+        QTest::newRow("100 years shown") << QStringLiteral("long");
     }
     void textsFitAtThisScale()
     {

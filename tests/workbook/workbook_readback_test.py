@@ -159,7 +159,7 @@ def main():
             if head[:4] != ["Year", "Age", "Income paid", "Balance"] or got != want:
                 failures.append(f"retirement: headers {head}, rows {got}, expected {want}")
         plan = [r[0].get("text", "") for r in book["cells"]["Plan"]["rows"] if r]
-        if not any(t.startswith("At $3,850.37 a year in today's money, the fund pays for 25 years") for t in plan):
+        if not any(t.startswith("At $3,850.37 a year in today's money, the fund pays it in full for 25 years") for t in plan):
             failures.append("retirement: the sentence is not on the Plan sheet")
 
     for f in failures:
