@@ -696,6 +696,14 @@ Ext fixedValue(Ext value)
     return c.negative ? -magnitude : magnitude;
 }
 
+Ext centsDown(Ext value)
+{
+    const Ext shown = fixedValue(value);
+    if (!(shown > value))
+        return shown;
+    return fixedValue(sub(shown, 0.01L));
+}
+
 std::string currencyText(Ext value, const LocaleSettings& locale)
 {
     const TwoDecimals shown = twoDecimals(value, locale, toUtf8(locale.thousandSeparator));

@@ -40,6 +40,10 @@ std::string decimalsText(Ext value, const LocaleSettings& locale);
 // a non-finite value is returned as it is.
 Ext fixedValue(Ext value);
 
+// The value rounded down to the cent as fixedText shows it: fixedValue, or
+// a cent less when that is above the value.
+Ext centsDown(Ext value);
+
 // The digits of fixedText, grouped by threes and placed in the currency
 // pattern; exponent form is used unchanged.
 std::string currencyText(Ext value, const LocaleSettings& locale);

@@ -34,13 +34,7 @@ bool blank(const std::string& text) { return text.find_first_not_of(' ') == std:
 
 // An income rounded down to the cent: drawn as typed, the income that
 // empties the fund in year N then lasts the N years in full.
-std::string centsDown(Ext income, const LocaleSettings& locale)
-{
-    const std::string text = fixedText(income, locale);
-    if (!(fixedValue(income) > income))
-        return text;
-    return fixedText(sub(fixedValue(income), 0.01L), locale);
-}
+std::string incomeText(Ext income, const LocaleSettings& locale) { return fixedText(centsDown(income), locale); }
 
 // The most retirement years the plan shows: the smaller of
 // ShownRetirementYears and the years up to age ShownUntilAge (at least one).
@@ -107,7 +101,7 @@ void followPlan(RetirementInputs& inputs, const TForm1& window)
         inputs.raise = fixedText(Ext(window.form().value(window.se_IRate)), locale);
     if (!inputs.incomeOwn) {
         if (const auto income = lastingIncome(inputs, window, StartRetirementYears))
-            inputs.income = centsDown(income->today, locale);
+            inputs.income = incomeText(income->today, locale);
     }
 }
 
@@ -248,7 +242,7 @@ std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, con
     if (!income)
         return problem("That income cannot be worked out from the fund, rate and raise");
     try {
-        inputs.income = centsDown(income->today, window.form().locale());
+        inputs.income = incomeText(income->today, window.form().locale());
     } catch (const Failure& f) {
         return problem(f.message());
     }

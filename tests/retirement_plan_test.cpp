@@ -216,8 +216,9 @@ TEST(RetirementPlan, FillsTheIncomeThatLastsUntilAYearOrAnAge)
         }
         ASSERT_FALSE(problem) << problem->message;
         EXPECT_TRUE(in.incomeOwn);
-        if (*c.income)
+        if (*c.income) {
             EXPECT_EQ(in.income, c.income);
+        }
     }
 }
 

@@ -174,7 +174,7 @@ void RetirementPart::build()
 
     const QString captions[] = {QStringLiteral("Yearly &income in today's money:"),
                                 QStringLiteral("Fund ra&te in retirement, %:"),
-                                QStringLiteral("Yearly rai&se of the income, %:"), QStringLiteral("A&ge now:"),
+                                QStringLiteral("Yearly rai&se of the income, %:"), QStringLiteral("&Age now:"),
                                 QStringLiteral("Income that lasts &until:")};
     const QString names[] = {QStringLiteral("retirementIncome"), QStringLiteral("retirementRate"),
                              QStringLiteral("retirementRaise"), QStringLiteral("ageNow"),

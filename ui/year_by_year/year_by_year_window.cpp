@@ -112,6 +112,10 @@ void YearByYearWindow::build()
     clearButton->setDefaultAction(clearComparison_);
     goal_ = new QAction(QStringLiteral("Reach a &Goal..."), this);
     goal_->setToolTip(QStringLiteral("What it takes to reach a fund value or an income"));
+    // The calculator's key for it works here too.
+    goal_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    goal_->setShortcutContext(Qt::WindowShortcut);
+    addAction(goal_);
     connect(goal_, &QAction::triggered, this, &YearByYearWindow::goalRequested);
     auto* goalButton = new QToolButton(this);
     goalButton->setObjectName(QStringLiteral("goalButton"));
