@@ -331,8 +331,11 @@ private slots:
             QVERIFY2(clashes.isEmpty(), qPrintable(window->objectName() + QStringLiteral(": ") +
                                                    clashes.join(QStringLiteral("; "))));
         }
-        for (const QString& text : {yby->pinAction()->text(), yby->goalAction()->text(), goal()->applyButton()->text()})
+        for (const char* name : {"pinButton", "clearComparisonButton", "goalButton"}) {
+            const QString text = yby->findChild<QToolButton*>(QString::fromLatin1(name))->text();
             QVERIFY2(!QKeySequence::mnemonic(text).isEmpty(), qPrintable(text));
+        }
+        QVERIFY(!QKeySequence::mnemonic(goal()->applyButton()->text()).isEmpty());
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 

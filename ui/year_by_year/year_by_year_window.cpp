@@ -121,6 +121,9 @@ void YearByYearWindow::build()
     goalButton->setObjectName(QStringLiteral("goalButton"));
     goalButton->setDefaultAction(goal_);
     for (QToolButton* b : {pinButton, clearButton, goalButton}) {
+        // A tool button shows its action's icon text, which drops the
+        // letter: the text with its letter stands instead.
+        b->defaultAction()->setIconText(b->defaultAction()->text());
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setFocusPolicy(Qt::StrongFocus);
     }
