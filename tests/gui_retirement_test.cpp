@@ -24,7 +24,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -356,6 +359,93 @@ private slots:
         QTest::mouseClick(part()->showBox(), Qt::LeftButton);
         QCOMPARE(tamsel::scheduleCsv(tamsel::scheduleView(gui->form)), saving);
         QVERIFY(tamsel::ui::currentReport(gui->form).retirementSentence.isEmpty());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // Each part has the room under the chart: at the window's own size and
+    // at the smallest it allows, at this scale, the chart, the five boxes,
+    // the sentence and five rows of each table are all there unclipped.
+    void everyPartIsReadableAtTheSmallestSize_data()
+    {
+        QTest::addColumn<bool>("smallest");
+        QTest::newRow("as opened") << false;
+        QTest::newRow("smallest") << true;
+    }
+    void everyPartIsReadableAtTheSmallestSize()
+    {
+        QFETCH(bool, smallest);
+        QVERIFY(openWithRetirement());
+        type(RetirementField::AgeNow, QStringLiteral("25"));
+        if (smallest)
+            yby()->resize(yby()->minimumSizeHint());
+        QCoreApplication::processEvents();
+        QStringList problems;
+        const QSize size = yby()->size();
+        if (size.width() < yby()->minimumSizeHint().width() || size.height() < yby()->minimumSizeHint().height())
+            problems << QStringLiteral("the window is smaller than its layout needs");
+        if (yby()->chart()->height() < yby()->chart()->minimumSizeHint().height())
+            problems << QStringLiteral("the chart is %1 high").arg(yby()->chart()->height());
+        auto rowsShown = [](const QTableView* table) {
+            return table->viewport()->height() / std::max(1, table->verticalHeader()->defaultSectionSize());
+        };
+        auto* assumptions = yby()->findChild<QScrollArea*>(QStringLiteral("assumptionsArea"));
+        for (QWidget* page : {static_cast<QWidget*>(part()), static_cast<QWidget*>(yby()->table())}) {
+            yby()->parts()->setCurrentWidget(page);
+            QCoreApplication::processEvents();
+            const QTableView* table = page == part() ? part()->table() : static_cast<QTableView*>(yby()->table());
+            if (rowsShown(table) < 5)
+                problems << QStringLiteral("%1 shows %2 rows").arg(table->objectName()).arg(rowsShown(table));
+            problems << tamsel::test::layoutProblems({yby(), assumptions->viewport(), page});
+        }
+        yby()->parts()->setCurrentWidget(part());
+        QCoreApplication::processEvents();
+        for (const RetirementField f : {RetirementField::Income, RetirementField::Rate, RetirementField::Raise,
+                                        RetirementField::AgeNow, RetirementField::LastsUntil}) {
+            const QLineEdit* edit = part()->edit(f);
+            if (!part()->rect().contains(QRect(edit->mapTo(part(), QPoint()), edit->size())))
+                problems << edit->objectName() + QStringLiteral(" is cut off");
+        }
+        const QLabel* sentence = part()->sentenceLabel();
+        if (sentence->height() < sentence->heightForWidth(sentence->width()))
+            problems << QStringLiteral("the sentence is cut off");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // The line between the chart and the parts, and the part in front, are
+    // kept in the form: what the user sets stays, and a layout the form
+    // holds (from a plan) is shown.
+    void theLayoutIsKeptInTheForm()
+    {
+        QVERIFY(openWithRetirement());
+        QCOMPARE(gui->form.yearByYearLayout().part, tamsel::YearByYearPart::RetirementYears);
+        yby()->parts()->setCurrentWidget(yby()->table());
+        QCOMPARE(gui->form.yearByYearLayout().part, tamsel::YearByYearPart::SavingYears);
+
+        // The user drags the line down.
+        // Room to move it, and the chart at the form's share.
+        yby()->resize(yby()->width(), yby()->minimumSizeHint().height() + 300);
+        QCoreApplication::processEvents();
+        QList<int> sizes = yby()->splitter()->sizes();
+        QVERIFY(std::abs(tamsel::chartShareOf(sizes[0], sizes[0] + sizes[1], 0) - 450) <= 2);
+        QSplitterHandle* handle = yby()->splitter()->handle(1);
+        const QPoint from = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, 60)), handle->mapToGlobal(QPointF(from + QPoint(0, 60))),
+                         Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, 60));
+        sizes = yby()->splitter()->sizes();
+        QCOMPARE(gui->form.yearByYearLayout().chartShare,
+                 tamsel::chartShareOf(sizes[0], sizes[0] + sizes[1], 0));
+        QVERIFY(gui->form.yearByYearLayout().chartShare > 450);
+
+        // A layout the form holds shows at the next refresh.
+        gui->form.yearByYearLayout() = {300, tamsel::YearByYearPart::RetirementYears};
+        yby()->refresh();
+        const QList<int> now = yby()->splitter()->sizes();
+        QVERIFY2(std::abs(now[0] * 1000 / (now[0] + now[1]) - 300) <= 5, qPrintable(QString::number(now[0])));
+        QCOMPARE(yby()->parts()->currentWidget(), static_cast<QWidget*>(part()));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -158,19 +159,13 @@ void RetirementPart::build()
     connect(show_, &QCheckBox::toggled, this, [this](bool on) {
         guarded([&] {
             form_.retirementInputs().shown = on;
-            setVisible(on);
+            emit shownChanged(on);
             if (on)
                 refresh();
             else
                 emit outcomeChanged();
         });
     });
-
-    auto* title = new QLabel(qs(retirementTitle()));
-    title->setObjectName(QStringLiteral("retirementTitle"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
 
     const QString captions[] = {QStringLiteral("Yearly &income in today's money:"),
                                 QStringLiteral("Fund ra&te in retirement, %:"),
@@ -264,17 +259,15 @@ void RetirementPart::build()
     table_->verticalHeader()->setVisible(false);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setMinimumHeight(fontMetrics().height() * 6);
+    // A header and five rows at the least, at any scale.
+    table_->setMinimumHeight(fontMetrics().height() * 12);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     // The sentence first: what a reader looks for, and where it points to a
-    // box marked below.
-    layout->addWidget(title);
+    // box marked below. Its tab names the part.
     layout->addWidget(sentence_);
     layout->addLayout(grid);
     layout->addWidget(table_, 1);
-    hide(); // until the user shows the retirement years
 }
 
 QLineEdit* RetirementPart::edit(RetirementField field) const { return edits_[indexOf(field)]; }
@@ -287,8 +280,11 @@ void RetirementPart::refresh()
 {
     guarded([this] {
         RetirementInputs& inputs = form_.retirementInputs();
-        show_->setChecked(inputs.shown);
-        setVisible(inputs.shown);
+        {
+            const QSignalBlocker quiet(show_);
+            show_->setChecked(inputs.shown);
+        }
+        emit shownChanged(inputs.shown);
         if (!inputs.shown)
             return;
         followPlan(inputs, form_);
