@@ -453,8 +453,10 @@ private:
         for (const auto& [at, line] : sentences) {
             check(worksheet_merge_range(sheet, at, 0, at, 1, line.c_str(), f_.wrapped));
             // A merged cell keeps its height: as many lines as the text needs
-            // at the two columns' width, a character about one width unit.
-            const double lines = std::max(1.0, std::ceil(static_cast<double>(shownLength(line)) / (labels + values)));
+            // at the two columns' width (a width unit is a digit's width; a
+            // letter of prose is a little narrower on average).
+            const double perLine = (labels + values) * 1.15;
+            const double lines = std::max(1.0, std::ceil(static_cast<double>(shownLength(line)) / perLine));
             check(worksheet_set_row(sheet, at, 15 * lines, nullptr));
         }
         worksheet_set_portrait(sheet);
