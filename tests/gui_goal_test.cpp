@@ -294,6 +294,12 @@ private slots:
                                                             "300'000,02 CHF")),
                  qPrintable(goal()->answer()));
         QCOMPARE(gui->text("lbl_Anuity"), QStringLiteral("300.000,02 \u20AC"));
+        // Other number settings are not another plan: the answer stands.
+        gui->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
+        goal()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(goal()));
+        QVERIFY(goal()->answerIsCurrent());
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
