@@ -54,6 +54,14 @@ std::optional<Ext> figureOf(const TForm1& trial, const GoalTarget& target)
             return div(*fund, s.InflationFactor);
         }
         case GoalKind::Income: {
+            if (target.asThePartShows) {
+                RetirementInputs shown = trial.retirementInputs();
+                followPlan(shown, trial);
+                const auto income = lastingIncome(shown, trial, target.years);
+                if (!income)
+                    return std::nullopt;
+                return centsDown(income->today);
+            }
             const auto fund = fundAtRetirement(periods, target.costs);
             if (!fund)
                 return std::nullopt;
@@ -161,6 +169,16 @@ std::optional<Ext> goalFigure(const TForm1& window, GoalInput input, std::string
 bool goalReaches(const std::optional<Ext>& figure, Ext amount)
 {
     return figure && fixedValue(*figure) >= amount;
+}
+
+PlanBasis planBasis(const TForm1& window)
+{
+    PlanBasis basis;
+    for (const auto& control : window.form().controls())
+        basis.boxes.emplace_back(control->text(), control->checked());
+    basis.periods = window.record().periods();
+    basis.retirement = window.retirementInputs();
+    return basis;
 }
 
 GoalResult reachGoal(const TForm1& window, GoalInput input, const GoalTarget& target)

@@ -4,12 +4,14 @@
 // typed in and calculated by the form's own handlers, so an answer is what the
 // window itself would show; the window is never touched.
 #include "ext80.h"
-#include "retirement.h"
+#include "retirement_plan.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tamsel {
 
@@ -55,6 +57,12 @@ struct GoalTarget {
     RetirementRates rates;
     // With a cost above zero every figure is the one after costs.
     Costs costs;
+    // Income only, the Reach a Goal window's rule: each trial takes the rate
+    // and raise the retirement part would show after it (an input the user
+    // has not typed follows the trial's plan), and the income as the part
+    // fills it in, rounded down to the cent. Without it (the script
+    // driver's goal), `rates` holds for every trial.
+    bool asThePartShows = false;
 };
 
 // One value tried: its step, its text, and its figure, empty when the trial
@@ -87,6 +95,18 @@ struct GoalInputs {
 
     bool operator==(const GoalInputs&) const = default;
 };
+
+// What an answer rests on: every box's text and tick, the record of
+// periods and the retirement part's inputs. A goal solved on one plan is
+// out of date once the window's differs.
+struct PlanBasis {
+    std::vector<std::pair<std::string, bool>> boxes;
+    std::vector<Period> periods;
+    RetirementInputs retirement;
+
+    bool operator==(const PlanBasis&) const = default;
+};
+PlanBasis planBasis(const TForm1& window);
 
 // The search: the smallest value of `input` whose figure reaches the target.
 GoalResult reachGoal(const TForm1& window, GoalInput input, const GoalTarget& target);

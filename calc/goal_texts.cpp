@@ -58,15 +58,20 @@ std::string capitalized(std::string s)
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
+// A retirement rate as the retirement part reads it, refused as it refuses it.
 std::optional<GoalProblem> readInto(Ext& value, const std::string& text, GoalField field, const char* what,
                                     const LocaleSettings& locale)
 {
     try {
         value = readNumber(text, locale);
-        return std::nullopt;
     } catch (const Failure& f) {
         return GoalProblem{field, std::string(what) + ": " + f.message() + "."};
     }
+    const RetirementField part = field == GoalField::RetirementRaise ? RetirementField::Raise : RetirementField::Rate;
+    if (field != GoalField::Amount)
+        if (retirementRefusal(part, value))
+            return GoalProblem{field, std::string(what) + " must be above -100%."};
+    return std::nullopt;
 }
 
 } // namespace
@@ -104,6 +109,8 @@ GoalReading readGoal(const GoalInputs& inputs, const TForm1& window)
             return out;
         }
         target.years = *years;
+        // Each trial follows the plan as the retirement part would after it.
+        target.asThePartShows = true;
         // The retirement part's texts, filled from the plan where the user
         // typed none; the window's own inputs stay as they are.
         RetirementInputs retirement = window.retirementInputs();
@@ -141,6 +148,17 @@ std::string goalValueWords(GoalInput input, std::int64_t step, const LocaleSetti
         return yearsText(step);
     }
     return std::to_string(step);
+}
+
+std::string goalAppliedText(GoalInput input, std::int64_t step, const LocaleSettings& locale)
+{
+    return "Entered " + goalValueWords(input, step, locale) + " as the " + wordsOf(input).inText +
+           " and pressed Calculate.";
+}
+
+std::string goalOutOfDateText()
+{
+    return "The plan has changed since this goal was solved: press Solve to work it out for the plan as it is now.";
 }
 
 std::string goalAnswerText(const GoalResult& result, GoalInput input, const GoalTarget& target,

@@ -43,8 +43,10 @@ struct GoalReading {
 
 // Reads the window's inputs under the window's locale. An income target
 // draws on the retirement part's fund rate and raise as the plan on show
-// fills them (followPlan); before the first Calculate, with no period to
-// take a rate from, the fund rate box's text stands in.
+// fills them (followPlan), refused as the part refuses them; before the
+// first Calculate, with no period to take a rate from, the fund rate box's
+// text stands in. Its trials follow the plan as the part would after each
+// (GoalTarget::asThePartShows).
 GoalReading readGoal(const GoalInputs& inputs, const TForm1& window);
 
 // The value of step `step` as the answer shows it: "$43,926.95", "4%",
@@ -58,5 +60,12 @@ std::string goalValueWords(GoalInput input, std::int64_t step, const LocaleSetti
 //    most, 10%, gives $627,345.91"
 std::string goalAnswerText(const GoalResult& result, GoalInput input, const GoalTarget& target,
                            const LocaleSettings& locale);
+
+// Said before the answer once Apply entered it: "Entered 4% as the employee
+// rate and pressed Calculate."
+std::string goalAppliedText(GoalInput input, std::int64_t step, const LocaleSettings& locale);
+
+// Said instead of an answer worked out from a plan that has changed since.
+std::string goalOutOfDateText();
 
 } // namespace tamsel

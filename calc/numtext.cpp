@@ -663,6 +663,25 @@ std::string fixedText(Ext value, const LocaleSettings& locale)
     return "-" + shown.text;
 }
 
+std::string decimalsText(Ext value, const LocaleSettings& locale)
+{
+    const DecimalDigits d = roundTo18Digits(value);
+    // Digits before the point: 18 + exponent; beyond 14 of them, or with a
+    // fraction longer than 18 digits' worth, fixedText's form is clearer.
+    if (d.digits == 0 || d.exponent > 14 - 18 || d.exponent < -36)
+        return fixedText(value, locale);
+    std::string digits = std::to_string(d.digits);
+    const int point = static_cast<int>(digits.size()) + d.exponent; // digits before the point
+    if (point <= 0)
+        digits.insert(0, static_cast<std::size_t>(1 - point), '0');
+    const std::size_t whole = static_cast<std::size_t>(std::max(point, 1));
+    std::string fraction = digits.substr(whole);
+    while (fraction.size() > 2 && fraction.back() == '0')
+        fraction.pop_back();
+    fraction.resize(std::max<std::size_t>(fraction.size(), 2), '0');
+    return (d.negative ? "-" : "") + digits.substr(0, whole) + toUtf8(locale.decimalSeparator) + fraction;
+}
+
 Ext fixedValue(Ext value)
 {
     if (!std::isfinite(value))
@@ -689,6 +708,14 @@ std::optional<std::int64_t> fixedCents(Ext value)
     splitCents(c, whole, cents);
     const auto total = static_cast<std::int64_t>(whole * 100 + cents);
     return c.negative ? -total : total;
+}
+
+Ext centsDown(Ext value)
+{
+    const Ext shown = fixedValue(value);
+    if (!(shown > value))
+        return shown;
+    return fixedValue(sub(shown, 0.01L));
 }
 
 std::string currencyText(Ext value, const LocaleSettings& locale)

@@ -28,6 +28,12 @@ DecimalDigits roundTo18Digits(Ext value);
 // Two decimals, no grouping, no symbol; exponent form past 14 integer digits.
 std::string fixedText(Ext value, const LocaleSettings& locale);
 
+// As many decimals as the value has at 18 significant digits (trailing
+// zeros dropped), at least two, no grouping, no symbol: 4.125 is "4.125",
+// 4 is "4.00". Past 14 integer digits, or for a value it cannot show so,
+// the text is fixedText's.
+std::string decimalsText(Ext value, const LocaleSettings& locale);
+
 // The number fixedText shows for a value, as a value: the shown decimal (to
 // the cent, or the significant digits of the exponent form) rounded once to
 // the nearest long double, which is what readNumber makes of the text under
@@ -38,6 +44,10 @@ Ext fixedValue(Ext value);
 // The whole cents fixedText shows for a value; empty when it shows the
 // exponent form or the value is not finite.
 std::optional<std::int64_t> fixedCents(Ext value);
+
+// The value rounded down to the cent as fixedText shows it: fixedValue, or
+// a cent less when that is above the value.
+Ext centsDown(Ext value);
 
 // The digits of fixedText, grouped by threes and placed in the currency
 // pattern; exponent form is used unchanged.

@@ -32,7 +32,60 @@ std::optional<std::int32_t> readAge(const std::string& text)
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
+// An income rounded down to the cent: drawn as typed, the income that
+// empties the fund in year N then lasts the N years in full.
+std::string incomeText(Ext income, const LocaleSettings& locale) { return fixedText(centsDown(income), locale); }
+
+// The most retirement years the plan shows: the smaller of
+// ShownRetirementYears and the years up to age ShownUntilAge (at least one).
+std::int32_t shownYears(const RetirementOutcome& out)
+{
+    std::int64_t most = ShownRetirementYears;
+    if (out.ageNow && out.fund)
+        most = std::min<std::int64_t>(most, ShownUntilAge - *out.ageNow - out.fund->years);
+    return static_cast<std::int32_t>(std::max<std::int64_t>(most, 1));
+}
+
+// Leaves the years the plan shows; a drawdown that goes on past them lasts
+// beyond them.
+void cutToShown(RetirementOutcome& out)
+{
+    Drawdown& d = out.drawdown;
+    const std::int32_t most = shownYears(out);
+    const bool endsInTime = d.end == DrawdownEnd::RunsOut ? d.years.size() <= static_cast<std::size_t>(most)
+                            : d.end == DrawdownEnd::CannotCompute ? d.failedYear <= most
+                                                                  : false;
+    if (endsInTime)
+        return;
+    d.years.resize(std::min(d.years.size(), static_cast<std::size_t>(most)));
+    d.end = DrawdownEnd::LastsBeyond;
+    d.failedYear = 0;
+    out.cut = true;
+}
+
 } // namespace
+
+std::optional<std::string> retirementRefusal(RetirementField field, Ext value)
+{
+    switch (field) {
+    case RetirementField::Income:
+        if (value < 0)
+            return "The income cannot be negative";
+        break;
+    case RetirementField::Rate:
+        if (!(value > -100))
+            return "The fund rate must be above -100%";
+        break;
+    case RetirementField::Raise:
+        if (!(value > -100))
+            return "The raise must be above -100%";
+        break;
+    case RetirementField::AgeNow:
+    case RetirementField::LastsUntil:
+        break;
+    }
+    return std::nullopt;
+}
 
 void followPlan(RetirementInputs& inputs, const TForm1& window)
 {
@@ -44,7 +97,7 @@ void followPlan(RetirementInputs& inputs, const TForm1& window)
     if (!inputs.rateOwn) {
         inputs.rate.clear();
         if (!periods.empty())
-            if (const auto text = figureOrEmpty([&] { return fixedText(mul(periods.back().rate, 100), locale); }))
+            if (const auto text = figureOrEmpty([&] { return decimalsText(mul(periods.back().rate, 100), locale); }))
                 inputs.rate = *text;
     }
     if (!inputs.raiseOwn)
@@ -52,7 +105,7 @@ void followPlan(RetirementInputs& inputs, const TForm1& window)
     if (!inputs.incomeOwn) {
         inputs.income.clear();
         if (const auto income = lastingIncome(inputs, window, StartRetirementYears))
-            if (const auto text = figureOrEmpty([&] { return fixedText(income->today, locale); }))
+            if (const auto text = figureOrEmpty([&] { return incomeText(income->today, locale); }))
                 inputs.income = *text;
     }
 }
@@ -63,7 +116,8 @@ std::optional<IncomeTo> lastingIncome(const RetirementInputs& inputs, const TFor
     if (!fund)
         return std::nullopt;
     const auto rates = readRetirementRates("0", inputs.rate, inputs.raise, window.form().locale());
-    if (!rates)
+    if (!rates || retirementRefusal(RetirementField::Rate, rates->ratePercent) ||
+        retirementRefusal(RetirementField::Raise, rates->raisePercent))
         return std::nullopt;
     return incomeTo(*fund, window.inflationBase(), years, *rates);
 }
@@ -84,6 +138,8 @@ RetirementOutcome workOut(const RetirementInputs& inputs, const TForm1& window)
     for (const auto& [field, box] : numbers) {
         try {
             *box.second = readNumber(*box.first, locale);
+            if (auto refused = retirementRefusal(field, *box.second))
+                out.problems.push_back({field, std::move(*refused)});
         } catch (const Failure& f) {
             out.problems.push_back({field, f.message()});
         }
@@ -96,8 +152,10 @@ RetirementOutcome workOut(const RetirementInputs& inputs, const TForm1& window)
     }
     if (out.problems.empty())
         out.rates = rates;
-    if (out.hasDrawdown())
+    if (out.hasDrawdown()) {
         out.drawdown = drawdown(*out.fund, window.inflationBase(), *out.rates);
+        cutToShown(out);
+    }
     return out;
 }
 
@@ -107,6 +165,20 @@ std::int64_t ageIn(const RetirementOutcome& outcome, std::int32_t k)
         return -1;
     return *outcome.ageNow + outcome.fund->years + k;
 }
+
+namespace {
+
+// "year 66, at age 91": retirement year k counted from now, as the saving
+// years are, with the age when there is one.
+std::string yearAndAge(const RetirementOutcome& outcome, std::int32_t k)
+{
+    std::string text = "year " + std::to_string(outcome.fund ? outcome.fund->years + k : k);
+    if (outcome.ageNow)
+        text += ", at age " + std::to_string(ageIn(outcome, k));
+    return text;
+}
+
+} // namespace
 
 std::string retirementSentence(const RetirementOutcome& outcome, const LocaleSettings& locale)
 {
@@ -119,15 +191,17 @@ std::string retirementSentence(const RetirementOutcome& outcome, const LocaleSet
         return "Correct the retirement input marked below to see how long the fund lasts.";
     const Drawdown& d = outcome.drawdown;
     const std::string at = "At " + moneyText(outcome.rates->income, locale) + " a year in today's money, ";
-    auto age = [&](std::int32_t k) {
-        return outcome.ageNow ? " (age " + std::to_string(ageIn(outcome, k)) + ")" : std::string();
-    };
     switch (d.end) {
-    case DrawdownEnd::LastsBeyond:
-        return at + "the fund lasts beyond " + std::to_string(MaxRetirementYears) + " years.";
+    case DrawdownEnd::LastsBeyond: {
+        if (!outcome.cut || d.years.empty())
+            return at + "the fund lasts beyond " + std::to_string(MaxRetirementYears) + " years.";
+        const auto shown = static_cast<std::int32_t>(d.years.size());
+        return at + "the money lasts beyond " + yearAndAge(outcome, shown) +
+               (shown == 1 ? ", the only year of retirement shown."
+                           : ", the last of the " + yearsText(shown) + " of retirement shown.");
+    }
     case DrawdownEnd::CannotCompute:
-        return at + "retirement year " + std::to_string(d.failedYear) +
-               " cannot be worked out: its figures are too large." +
+        return at + yearAndAge(outcome, d.failedYear) + " cannot be worked out: its figures are too large." +
                (d.failedYear > 1 ? " The years before it are shown." : "");
     case DrawdownEnd::RunsOut:
         break;
@@ -135,10 +209,10 @@ std::string retirementSentence(const RetirementOutcome& outcome, const LocaleSet
     const RetirementYear& last = d.years.back();
     const std::string lastPaid = moneyText(last.paidToday, locale);
     if (last.k == 1)
-        return at + "the fund pays only " + lastPaid + " in year 1" + age(1) + ", then it is empty.";
-    const std::int32_t full = last.k - 1;
-    return at + "the fund pays for " + std::to_string(full) + (full == 1 ? " year" : " years") + " and " + lastPaid +
-           " in year " + std::to_string(last.k) + age(last.k) + ", then it is empty.";
+        return at + "the money runs out in " + yearAndAge(outcome, 1) + ", the first year of retirement, with a " +
+               "payment of only " + lastPaid + ".";
+    return at + "the fund pays it in full for " + yearsText(last.k - 1) + "; the money runs out in " +
+           yearAndAge(outcome, last.k) + ", with a last payment of " + lastPaid + ".";
 }
 
 std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, const TForm1& window)
@@ -177,7 +251,7 @@ std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, con
     if (!income)
         return problem("That income cannot be worked out from the fund, rate and raise");
     try {
-        inputs.income = fixedText(income->today, window.form().locale());
+        inputs.income = incomeText(income->today, window.form().locale());
     } catch (const Failure& f) {
         return problem(f.message());
     }
@@ -225,7 +299,7 @@ std::string retirementHeader(RetirementColumn column)
 
 std::string retirementCsvHeader(RetirementColumn column)
 {
-    return column == RetirementColumn::Year ? "Retirement year" : retirementHeader(column);
+    return retirementHeader(column);
 }
 
 std::optional<Ext> retirementFigure(const RetirementOutcome& outcome, std::size_t row, RetirementColumn column)
@@ -271,11 +345,7 @@ std::string runsOutMark(const RetirementOutcome& outcome)
     const Drawdown& d = outcome.drawdown;
     if (d.end != DrawdownEnd::RunsOut || d.years.empty())
         return {};
-    const RetirementYear& last = d.years.back();
-    std::string mark = "Empty in year " + std::to_string(last.year);
-    if (outcome.ageNow)
-        mark += " (age " + std::to_string(ageIn(outcome, last.k)) + ")";
-    return mark;
+    return "Empty in " + yearAndAge(outcome, d.years.back().k);
 }
 
 std::string retirementYearText(const RetirementOutcome& outcome, std::int64_t year, const LocaleSettings& locale)
@@ -287,10 +357,9 @@ std::string retirementYearText(const RetirementOutcome& outcome, std::int64_t ye
         return {};
     const auto row = static_cast<std::size_t>(year - first);
     const RetirementYear& y = outcome.drawdown.years[row];
-    std::string text = "Year " + std::to_string(year) + " (retirement year " + std::to_string(y.k);
+    std::string text = "Year " + std::to_string(year) + " in retirement";
     if (outcome.ageNow)
-        text += ", age " + std::to_string(ageIn(outcome, y.k));
-    text += ")";
+        text += ", at age " + std::to_string(ageIn(outcome, y.k));
     for (const RetirementColumn c : {RetirementColumn::Balance, RetirementColumn::Paid, RetirementColumn::BalanceToday,
                                      RetirementColumn::PaidToday})
         text += "\n" + retirementHeader(c) + ": " + retirementCellText(outcome, row, c, locale);
@@ -303,8 +372,9 @@ std::vector<std::string> retirementInputLines(const RetirementInputs& inputs, co
     std::vector<std::string> lines;
     if (outcome.rates) {
         lines.push_back("Yearly income in today's money: " + moneyText(outcome.rates->income, locale));
-        lines.push_back("Fund rate in retirement: " + rateText(div(outcome.rates->ratePercent, 100), locale));
-        lines.push_back("Yearly raise of the income: " + rateText(div(outcome.rates->raisePercent, 100), locale));
+        // The rates with every decimal they have, as their boxes show them.
+        lines.push_back("Fund rate in retirement: " + decimalsText(outcome.rates->ratePercent, locale) + "%");
+        lines.push_back("Yearly raise of the income: " + decimalsText(outcome.rates->raisePercent, locale) + "%");
     } else {
         lines.push_back("Yearly income in today's money: " + inputs.income);
         lines.push_back("Fund rate in retirement: " + inputs.rate + "%");

@@ -52,6 +52,16 @@ struct RetirementProblem {
 // Ages up to this are accepted for "Age now".
 inline constexpr std::int32_t MaxAgeNow = 150;
 
+// The plan shows at most this many retirement years, and none past this age
+// (with an age now); a fund that lasts longer lasts beyond them.
+inline constexpr std::int32_t ShownRetirementYears = 100;
+inline constexpr std::int32_t ShownUntilAge = 120;
+
+// Why a number the retirement part reads is refused (a negative income, a
+// fund rate or raise of -100% or less, which would pay negative amounts);
+// empty when it is taken.
+std::optional<std::string> retirementRefusal(RetirementField field, Ext value);
+
 struct RetirementOutcome {
     bool calculated = false;                // the record has a period at all
     std::optional<FundAtRetirement> fund;   // empty: nothing to draw on
@@ -59,6 +69,9 @@ struct RetirementOutcome {
     std::optional<std::int32_t> ageNow;
     std::vector<RetirementProblem> problems;
     Drawdown drawdown;                      // with fund and rates
+    // The drawdown went on past the years shown and was cut there; its end
+    // is then LastsBeyond.
+    bool cut = false;
     bool hasDrawdown() const { return fund && rates; }
 };
 
@@ -70,7 +83,7 @@ void followPlan(RetirementInputs& inputs, const TForm1& window);
 // `years`, at the inputs' rate and raise; empty when it cannot be worked out.
 std::optional<IncomeTo> lastingIncome(const RetirementInputs& inputs, const TForm1& window, std::int32_t years);
 
-// Reads the inputs and draws the fund down.
+// Reads the inputs and draws the fund down, over the years the plan shows.
 RetirementOutcome workOut(const RetirementInputs& inputs, const TForm1& window);
 
 // The outcome in one plain sentence, amounts in the locale's currency format.
@@ -103,7 +116,7 @@ std::string retirementCellText(const RetirementOutcome& outcome, std::size_t row
 // The section's title and the name of its curve on the chart.
 std::string retirementTitle();
 std::string retirementBalanceName();
-// "Empty in year 66": the mark where the fund runs out on the chart.
+// "Empty in year 66, at age 91": the mark where the fund runs out on the chart.
 std::string runsOutMark(const RetirementOutcome& outcome);
 // The figures of the retirement year counted `year` from now, one
 // "name: figure" line each after "Year N" (with the age); empty when the

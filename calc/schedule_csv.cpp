@@ -44,8 +44,9 @@ std::string retirementCsv(const RetirementInputs&, const RetirementOutcome& outc
     std::string csv = "\r\nRetirement income today,Fund rate in retirement %,Yearly raise %,Age now\r\n";
     if (outcome.rates) {
         csv += fixedText(outcome.rates->income, plainNumbers());
-        appendField(csv, outcome.rates->ratePercent);
-        appendField(csv, outcome.rates->raisePercent);
+        // The rates with every decimal they have, as the boxes show them.
+        csv += ',' + decimalsText(outcome.rates->ratePercent, plainNumbers());
+        csv += ',' + decimalsText(outcome.rates->raisePercent, plainNumbers());
     } else {
         csv += ",,";
     }

@@ -31,7 +31,7 @@ std::string scheduleCsv(const Schedule& schedule, const Schedule* pinned = nullp
 //   Retirement income today,Fund rate in retirement %,Yearly raise %,Age now
 //   3850.37,4.00,3.00,40                    (the age empty when none is given)
 //   (empty line)
-//   Retirement year,Age,Income paid,Balance,Income in today's money,Balance in today's money
+//   Year,Age,Income paid,Balance,Income in today's money,Balance in today's money
 //   41,66,...                               (one row a retirement year; the
 //                                            Age column only with an age now)
 //   (empty line)

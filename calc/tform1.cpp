@@ -100,7 +100,7 @@ TForm1::TForm1(ModalBoxes& boxes, const LocaleSettings& locale) : DesignedForm(b
 
 TForm1::TForm1(const TForm1& from, ModalBoxes& boxes)
     : DesignedForm(boxes, from.form_.locale()), calc_(from.calc_), record_(from.record_),
-      figures_(from.figures_), figureDesign_(from.figureDesign_)
+      retirement_(from.retirement_), goal_(from.goal_), figures_(from.figures_), figureDesign_(from.figureDesign_)
 {
     // The copy is built as designed and wired to itself; only then are the
     // contents taken over, which fires no event.

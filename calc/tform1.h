@@ -6,6 +6,7 @@
 #include "form_model.h"
 #include "goal.h"
 #include "retirement_plan.h"
+#include "year_by_year_layout.h"
 #include "listeners.h"
 #include "schedule.h"
 
@@ -73,6 +74,9 @@ public:
     const RetirementInputs& retirementInputs() const { return retirement_; }
     GoalInputs& goalInputs() { return goal_; }
     const GoalInputs& goalInputs() const { return goal_; }
+    // How the Year by Year window shares its room (not yet in the plan file).
+    YearByYearLayout& yearByYearLayout() { return yearByYearLayout_; }
+    const YearByYearLayout& yearByYearLayout() const { return yearByYearLayout_; }
     const Calculator& state() const { return calc_; }
 
     // The periods behind the figures on show, and their year-by-year
@@ -144,6 +148,7 @@ private:
     PeriodRecord record_;
     RetirementInputs retirement_;
     GoalInputs goal_;
+    YearByYearLayout yearByYearLayout_;
     Comparison comparison_;
     Listeners scheduleChanges_;
     std::vector<Figure> figures_; // in the order of figureNames()

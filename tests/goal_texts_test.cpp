@@ -68,9 +68,13 @@ TEST(GoalTexts, AnswersOfTheThreeOutcomes)
          "Term 22 years gives a fund of $100,053.05; 21 years gives $93,395.78"},
         {"a fund rate in hundredths", true, {GoalInput::FundRate, GoalKind::Fund, "300000", ""},
          "Fund rate 4,33% gives a fund of 300.215,46 \u20AC; 4,32% gives 299.500,08 \u20AC"},
+        // The income as the retirement part fills it in, rounded down to the cent.
         {"an income", false, {GoalInput::Salary, GoalKind::Income, "10000", "25"},
-         "Salary $117,766.07 gives an income of $10,000.00 a year in today's money for 25 years; $117,766.06 gives "
+         "Salary $117,766.14 gives an income of $10,000.00 a year in today's money for 25 years; $117,766.13 gives "
          "$9,999.99"},
+        // The retirement rate follows the plan's fund rate in every trial.
+        {"an income by the fund rate", false, {GoalInput::FundRate, GoalKind::Income, "5000", "25"},
+         "Fund rate 4.74% gives an income of $5,014.28 a year in today's money for 25 years; 4.73% gives $4,996.37"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,6 +123,10 @@ TEST(GoalTexts, SaysWhichTextDoesNotRead)
          "The fund rate in retirement: 'x' is not a valid floating point value."},
         {{GoalInput::Salary, GoalKind::Income, "20000", "25"}, "3", "two", GoalField::RetirementRaise,
          "The yearly raise of the income: 'two' is not a valid floating point value."},
+        {{GoalInput::Salary, GoalKind::Income, "20000", "25"}, "-100", "", GoalField::RetirementRate,
+         "The fund rate in retirement must be above -100%."},
+        {{GoalInput::Salary, GoalKind::Income, "20000", "25"}, "3", "-101", GoalField::RetirementRaise,
+         "The yearly raise of the income must be above -100%."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

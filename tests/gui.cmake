@@ -33,7 +33,7 @@ target_link_libraries(gui_retirement_test PRIVATE gui_fixture)
 add_test(NAME gui_retirement_test COMMAND gui_retirement_test)
 set_tests_properties(gui_retirement_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 foreach(scale 1.5 2)
-  add_test(NAME gui_retirement_test_scale_${scale} COMMAND gui_retirement_test textsFitAtThisScale)
+  add_test(NAME gui_retirement_test_scale_${scale} COMMAND gui_retirement_test textsFitAtThisScale everyPartIsReadableAtTheSmallestSize)
   set_tests_properties(gui_retirement_test_scale_${scale} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
 endforeach()

@@ -6,15 +6,20 @@
 #include "gui_fixture.h"
 
 #include "ui/goal/goal_window.h"
+#include "ui/year_by_year/retirement_part.h"
 #include "ui/year_by_year/schedule_table.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -63,11 +68,14 @@ private slots:
         QTest::newRow("Ctrl+G") << QStringLiteral("keys");
         QTest::newRow("context menu") << QStringLiteral("menu");
         QTest::newRow("Year by Year button") << QStringLiteral("yby");
+        QTest::newRow("Ctrl+G in Year by Year") << QStringLiteral("yby keys");
     }
     void opensEachWayAsOneWindow()
     {
         QFETCH(QString, way);
         QVERIFY(!goal()); // nothing of it exists before it is first opened
+        if (way == QStringLiteral("yby keys"))
+            gui->window->openYearByYear(); // before the calculator's state is noted: it takes no focus there
         const QString salary = gui->text("le_Salary");
         const QString focused = calculatorFocus();
         if (way == QStringLiteral("keys")) {
@@ -82,6 +90,9 @@ private slots:
             QVERIFY(entry);
             QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
             entry->trigger();
+        } else if (way == QStringLiteral("yby keys")) {
+            QVERIFY(QTest::qWaitForWindowActive(gui->window->yearByYear()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
         } else {
             gui->window->openYearByYear();
             auto* button = gui->window->yearByYear()->findChild<QToolButton*>(QStringLiteral("goalButton"));
@@ -122,6 +133,88 @@ private slots:
         auto* table = gui->window->yearByYear()->tableModel();
         QCOMPARE(table->cellText(39, tamsel::ScheduleColumn::Value), QStringLiteral("$315,620.60"));
         QCOMPARE(gui->boxes.beeps, 0);
+        // The window says what it entered; there is nothing more to apply.
+        QCOMPARE(goal()->answerLabel()->text(),
+                 QStringLiteral("Entered 4% as the employee rate and pressed Calculate. Employee rate 4% gives a "
+                                "fund of $315,620.60; 3% gives $277,610.39"));
+        QVERIFY(!goal()->applyButton()->isEnabled());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // An answer worked out from another plan is not left standing: a new
+    // Calculate, or retirement inputs typed since, mark it out of date.
+    void aChangedPlanMakesTheAnswerOutOfDate_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a new salary calculated") << QStringLiteral("salary");
+        QTest::newRow("a retirement rate typed") << QStringLiteral("retirement");
+        QTest::newRow("nothing") << QString();
+    }
+    void aChangedPlanMakesTheAnswerOutOfDate()
+    {
+        QFETCH(QString, change);
+        calculate();
+        gui->window->openYearByYear();
+        auto* yby = gui->window->yearByYear();
+        QVERIFY(openWithKeys());
+        ask(QStringLiteral("Salary"), QStringLiteral("Income in today's money"), QStringLiteral("10000"),
+            QStringLiteral("25"));
+        const QString answer = goal()->answer();
+        QVERIFY(answer.startsWith(QStringLiteral("Salary $117,766.14")));
+        if (change == QStringLiteral("salary")) {
+            gui->window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
+            QTest::mouseClick(gui->edit("le_Salary"), Qt::LeftButton);
+            gui->edit("le_Salary")->selectAll();
+            QTest::keyClicks(gui->edit("le_Salary"), QStringLiteral("50000"));
+            calculate();
+        } else if (change == QStringLiteral("retirement")) {
+            yby->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(yby));
+            QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
+            QLineEdit* rate = yby->retirement()->edit(tamsel::RetirementField::Rate);
+            rate->setFocus();
+            rate->selectAll();
+            QTest::keyClicks(rate, QStringLiteral("6"));
+        }
+        goal()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(goal()));
+        QCoreApplication::processEvents();
+        if (change.isEmpty()) {
+            QCOMPARE(goal()->answer(), answer);
+            QVERIFY(goal()->applyButton()->isEnabled());
+        } else {
+            QVERIFY(goal()->answer().isEmpty());
+            QCOMPARE(goal()->answerLabel()->text(),
+                     QStringLiteral("The plan has changed since this goal was solved: press Solve to work it out "
+                                    "for the plan as it is now."));
+            QVERIFY(!goal()->applyButton()->isEnabled());
+        }
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // Solved for the fund rate, an income goal follows the plan in every
+    // trial as the retirement part does: after Apply the part shows the
+    // answer's income.
+    void anIncomeByTheFundRateIsWhatThePartShowsAfterApply()
+    {
+        calculate();
+        gui->window->openYearByYear();
+        auto* yby = gui->window->yearByYear();
+        QVERIFY(QTest::qWaitForWindowActive(yby));
+        QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
+        QVERIFY(openWithKeys());
+        ask(QStringLiteral("Fund rate"), QStringLiteral("Income in today's money"), QStringLiteral("5000"),
+            QStringLiteral("25"));
+        const QString answer = goal()->answer();
+        QCOMPARE(answer, QStringLiteral("Fund rate 4.74% gives an income of $5,014.28 a year in today's money for "
+                                        "25 years; 4.73% gives $4,996.37"));
+        QTest::mouseClick(goal()->applyButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(gui->text("se_Rate"), QStringLiteral("4.74"));
+        QCOMPARE(yby->retirement()->edit(tamsel::RetirementField::Rate)->text(), QStringLiteral("4.74"));
+        QCOMPARE(yby->retirement()->edit(tamsel::RetirementField::Income)->text(), QStringLiteral("5014.28"));
+        QVERIFY(goal()->answerLabel()->text().endsWith(answer));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -133,8 +226,8 @@ private slots:
         QTest::addColumn<QString>("years");
         QTest::addColumn<QString>("answer");
         QTest::newRow("income") << "Salary" << "Income in today's money" << "10000" << "25"
-                                << "Salary $117,766.07 gives an income of $10,000.00 a year in today's money for 25 "
-                                   "years; $117,766.06 gives $9,999.99";
+                                << "Salary $117,766.14 gives an income of $10,000.00 a year in today's money for 25 "
+                                   "years; $117,766.13 gives $9,999.99";
         QTest::newRow("already reached") << "Employee rate" << "Fund value" << "150000" << ""
                                          << "Employee rate 1%, the lowest, already gives a fund of $171,045.93";
     }
@@ -196,9 +289,59 @@ private slots:
         swiss.currencySymbol = "CHF";
         swiss.thousandSeparator = U'\'';
         gui->form.form().setLocale(swiss);
-        QVERIFY2(goal()->answer().startsWith(QStringLiteral("Salary 43'926,95 CHF gives a fund of 300'000,02 CHF")),
+        QVERIFY2(goal()->answer().startsWith(QStringLiteral("Entered 43'926,95 CHF as the salary and pressed "
+                                                            "Calculate. Salary 43'926,95 CHF gives a fund of "
+                                                            "300'000,02 CHF")),
                  qPrintable(goal()->answer()));
         QCOMPARE(gui->text("lbl_Anuity"), QStringLiteral("300.000,02 \u20AC"));
+        // Other number settings are not another plan: the answer stands.
+        gui->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
+        goal()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(goal()));
+        QVERIFY(goal()->answerIsCurrent());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // Alt and a letter reaches one thing in each window: Apply, Pin for
+    // Comparison and Reach a Goal each have a letter no other control there
+    // has (the Year by Year window with its retirement part shown).
+    void eachWindowsLettersAreItsOwn()
+    {
+        calculate();
+        gui->window->openYearByYear();
+        auto* yby = gui->window->yearByYear();
+        QVERIFY(QTest::qWaitForWindowActive(yby));
+        QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
+        QVERIFY(openWithKeys());
+        for (QWidget* window : {static_cast<QWidget*>(yby), static_cast<QWidget*>(goal())}) {
+            QMap<QKeySequence, QStringList> owners;
+            auto note = [&](const QString& text) {
+                const QKeySequence key = QKeySequence::mnemonic(text);
+                if (!key.isEmpty())
+                    owners[key] << text;
+            };
+            for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+                if (b->isVisibleTo(window))
+                    note(b->text());
+            for (QLabel* l : window->findChildren<QLabel*>())
+                if (l->buddy() && l->isVisibleTo(window))
+                    note(l->text());
+            if (auto* bar = window->findChild<QMenuBar*>())
+                for (QAction* a : bar->actions())
+                    note(a->text());
+            QStringList clashes;
+            for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+                if (it.value().size() > 1)
+                    clashes << it.value().join(QStringLiteral(" / "));
+            QVERIFY2(clashes.isEmpty(), qPrintable(window->objectName() + QStringLiteral(": ") +
+                                                   clashes.join(QStringLiteral("; "))));
+        }
+        for (const char* name : {"pinButton", "clearComparisonButton", "goalButton"}) {
+            const QString text = yby->findChild<QToolButton*>(QString::fromLatin1(name))->text();
+            QVERIFY2(!QKeySequence::mnemonic(text).isEmpty(), qPrintable(text));
+        }
+        QVERIFY(!QKeySequence::mnemonic(goal()->applyButton()->text()).isEmpty());
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 

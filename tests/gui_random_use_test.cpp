@@ -169,7 +169,9 @@ QStringList retirementProblems(GuiFixture& gui, const Action& a)
             if (const auto income = tamsel::incomeTo(*fund, base, *years, *rates)) {
                 std::string want;
                 try {
-                    want = tamsel::fixedText(income->today, locale);
+                    // Rounded down to the cent, so that it lasts the years in full.
+                    const tamsel::Ext shown = tamsel::fixedValue(income->today);
+                    want = tamsel::fixedText(shown > income->today ? shown - 0.01L : income->today, locale);
                 } catch (const tamsel::Failure&) {
                     want = text(RetirementField::Income); // too large to show: the box keeps its text
                 }
@@ -182,14 +184,24 @@ QStringList retirementProblems(GuiFixture& gui, const Action& a)
     const auto rates = tamsel::readRetirementRates(text(RetirementField::Income), text(RetirementField::Rate),
                                                    text(RetirementField::Raise), locale);
     const int rows = part->model()->rowCount();
-    if (!fund || !rates || !part->problem(RetirementField::AgeNow).isEmpty()) {
+    // A negative income and rates of -100% or less are refused.
+    const bool refused = rates && (rates->income < 0 || rates->ratePercent <= -100 || rates->raisePercent <= -100);
+    if (!fund || !rates || refused || !part->problem(RetirementField::AgeNow).isEmpty()) {
         if (rows != 0)
             problems << QStringLiteral("%1 retirement years shown with nothing to draw them from").arg(rows);
         return problems;
     }
     const tamsel::Drawdown want = tamsel::drawdown(*fund, base, *rates);
-    if (rows != static_cast<int>(want.years.size()))
-        return problems << QStringLiteral("%1 retirement years shown, the core has %2").arg(rows).arg(want.years.size());
+    // At most 100 years are shown, and none past age 120.
+    long long most = 100;
+    if (const std::string age = text(RetirementField::AgeNow); age.find_first_not_of(' ') != std::string::npos)
+        most = std::max(1LL, std::min(most, 120 - std::stoll(age) - fund->years));
+    const auto wanted = std::min<long long>(most, static_cast<long long>(want.years.size()));
+    if (rows != wanted)
+        return problems << QStringLiteral("%1 retirement years shown, the core has %2 of which %3 are shown")
+                               .arg(rows)
+                               .arg(want.years.size())
+                               .arg(wanted);
     for (int r = 0; r < rows && problems.size() < 10; ++r) {
         const tamsel::RetirementYear& y = want.years[static_cast<std::size_t>(r)];
         const std::pair<tamsel::RetirementColumn, tamsel::Ext> cells[] = {
@@ -409,7 +421,7 @@ private slots:
             {"drawdown", "20000", "5", "0.00"}, {"income-to", "25", "4", "3"},   {"drawdown", "0", "4", "3"},
             {"drawdown", "1000", "-100", "3"},  {"drawdown", "1000", "4", "-100"}, {"drawdown", "1000", "-.", "3"},
             {"income-to", "1001", "4", "3"},    {"income-to", "1", "0", "0"},     {"drawdown", "1e6", "4", "3"}};
-        int shown = 0;
+        int shown = 0, refused = 0;
         for (const auto& words : actions) {
             Action a;
             a.kind = Action::Kind::Drawdown;
@@ -422,8 +434,12 @@ private slots:
                                                     problems.join(QLatin1Char('\n'))));
             if (gui.window->yearByYear()->retirement()->model()->rowCount() > 0)
                 ++shown;
+            else if (words[2] == "-100" || words[3] == "-100")
+                ++refused; // a rate of -100% is refused beside its box
         }
-        QCOMPARE(shown, static_cast<int>(actions.size())); // each has a fund to draw on and texts that read
+        // Each has a fund to draw on and texts that read.
+        QCOMPARE(refused, 2);
+        QCOMPARE(shown, static_cast<int>(actions.size()) - refused);
     }
 };
 

@@ -25,7 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -102,13 +105,14 @@ private slots:
         QCOMPARE(part()->model()->rowCount(), 26);
         QCOMPARE(part()->model()->cellText(0, RetirementColumn::Year), QStringLiteral("41"));
         QCOMPARE(part()->model()->cellText(25, RetirementColumn::Balance), QStringLiteral("$0.00"));
-        QCOMPARE(part()->sentence(), QStringLiteral("At $3,850.37 a year in today's money, the fund pays for 25 "
-                                                    "years and $0.04 in year 26, then it is empty."));
+        QCOMPARE(part()->sentence(), QStringLiteral("At $3,850.37 a year in today's money, the fund pays it in full "
+                                                    "for 25 years; the money runs out in year 66, with a last "
+                                                    "payment of $0.04."));
         // Set apart: the rows have a band of their own colour.
         QVERIFY(part()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
         QCOMPARE(yby()->chartData().runsOutYear, 66);
         const QString tip = tamsel::ui::chartYearText(yby()->chartData(), 66);
-        QVERIFY2(tip.startsWith(QStringLiteral("Year 66 (retirement year 26)\nBalance: $0.00\nIncome paid: $")) &&
+        QVERIFY2(tip.startsWith(QStringLiteral("Year 66 in retirement\nBalance: $0.00\nIncome paid: $")) &&
                      tip.endsWith(QStringLiteral("\nIncome in today's money: $0.04")),
                  qPrintable(tip));
         QVERIFY(tamsel::ui::chartYearText(yby()->chartData(), 40).startsWith(QStringLiteral("Year 40\nFund value")));
@@ -133,7 +137,7 @@ private slots:
         QCOMPARE(part()->model()->columnCount(), 6);
         QCOMPARE(part()->model()->cellText(0, RetirementColumn::Age), QStringLiteral("66"));
         compareWithCore();
-        QVERIFY(part()->sentence().contains(QStringLiteral("(age ")));
+        QVERIFY(part()->sentence().contains(QStringLiteral(", at age ")));
 
         // The income that lasts until an age, then until a count of years.
         struct Case {
@@ -153,8 +157,8 @@ private slots:
                 QCOMPARE(part()->edit(RetirementField::Income)->text(), c.income);
             compareWithCore();
         }
-        const int rows = part()->model()->rowCount();
-        QVERIFY2(rows == 10 || rows == 11, qPrintable(QString::number(rows)));
+        // Rounded down to the cent, it pays the 10 years in full.
+        QCOMPARE(part()->model()->rowCount(), 11);
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -166,6 +170,9 @@ private slots:
         QTest::newRow("income") << static_cast<int>(RetirementField::Income) << QStringLiteral("12a");
         QTest::newRow("age") << static_cast<int>(RetirementField::AgeNow) << QStringLiteral("151");
         QTest::newRow("years") << static_cast<int>(RetirementField::LastsUntil) << QStringLiteral("1001");
+        QTest::newRow("negative income") << static_cast<int>(RetirementField::Income) << QStringLiteral("-5");
+        QTest::newRow("rate -100%") << static_cast<int>(RetirementField::Rate) << QStringLiteral("-100");
+        QTest::newRow("raise below -100%") << static_cast<int>(RetirementField::Raise) << QStringLiteral("-100.5");
     }
     void textsThatDoNotReadSayWhyBesideTheirBox()
     {
@@ -192,6 +199,45 @@ private slots:
             QTest::keyClick(part()->edit(f), Qt::Key_Return);
         QCOMPARE(part()->problem(f), QString());
         compareWithCore();
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // A fund that lasts past the years shown: at most 100 of them, none past
+    // age 120, and the sentence says that the money lasts beyond them.
+    void showsAtMostItsYears_data()
+    {
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QString>("age");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("lasts beyond 1,000 years") << "0" << "" << 100
+                                                  << "At $0.00 a year in today's money, the money lasts beyond year "
+                                                     "140, the last of the 100 years of retirement shown.";
+        QTest::newRow("runs out in year 121") << "1200" << "" << 100
+                                              << "At $1,200.00 a year in today's money, the money lasts beyond year "
+                                                 "140, the last of the 100 years of retirement shown.";
+        QTest::newRow("to age 120") << "0" << "60" << 20
+                                    << "At $0.00 a year in today's money, the money lasts beyond year 60, at age 120, "
+                                       "the last of the 20 years of retirement shown.";
+    }
+    void showsAtMostItsYears()
+    {
+        QFETCH(QString, income);
+        QFETCH(QString, age);
+        QFETCH(int, rows);
+        QFETCH(QString, sentence);
+        QVERIFY(openWithRetirement());
+        type(RetirementField::Income, income);
+        type(RetirementField::AgeNow, age);
+        QCOMPARE(part()->model()->rowCount(), rows);
+        QCOMPARE(part()->sentence(), sentence);
+        compareWithCore();
+        // The chart ends there too, with no mark of an empty fund.
+        QCOMPARE(yby()->chartData().retirement.size(), static_cast<std::size_t>(rows + 1));
+        QCOMPARE(yby()->chartData().runsOutYear, 0);
+        const int columns = part()->model()->columnCount();
+        for (int c = 0; c < columns; ++c)
+            QVERIFY(!part()->model()->cellText(rows - 1, tamsel::retirementColumn(c, !age.isEmpty())).contains('E'));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -297,7 +343,7 @@ private slots:
                                                 QStringLiteral("Retirement income today,Fund rate in retirement %,"
                                                                "Yearly raise %,Age now"),
                                                 QStringLiteral("3850.37,4.00,3.00,25"), QString()}));
-        QCOMPARE(lines[4], QStringLiteral("Retirement year,Age,Income paid,Balance,Income in today's money,"
+        QCOMPARE(lines[4], QStringLiteral("Year,Age,Income paid,Balance,Income in today's money,"
                                           "Balance in today's money"));
         QVERIFY(lines[5].startsWith(QStringLiteral("41,66,")));
         QCOMPARE(lines.size(), 4 + 1 + 26 + 1 + 1 + 1);
@@ -324,12 +370,99 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
+    // Each part has the room under the chart: at the window's own size and
+    // at the smallest it allows, at this scale, the chart, the five boxes,
+    // the sentence and five rows of each table are all there unclipped.
+    void everyPartIsReadableAtTheSmallestSize_data()
+    {
+        QTest::addColumn<bool>("smallest");
+        QTest::newRow("as opened") << false;
+        QTest::newRow("smallest") << true;
+    }
+    void everyPartIsReadableAtTheSmallestSize()
+    {
+        QFETCH(bool, smallest);
+        QVERIFY(openWithRetirement());
+        type(RetirementField::AgeNow, QStringLiteral("25"));
+        if (smallest)
+            yby()->resize(yby()->minimumSizeHint());
+        QCoreApplication::processEvents();
+        QStringList problems;
+        const QSize size = yby()->size();
+        if (size.width() < yby()->minimumSizeHint().width() || size.height() < yby()->minimumSizeHint().height())
+            problems << QStringLiteral("the window is smaller than its layout needs");
+        if (yby()->chart()->height() < yby()->chart()->minimumSizeHint().height())
+            problems << QStringLiteral("the chart is %1 high").arg(yby()->chart()->height());
+        auto rowsShown = [](const QTableView* table) {
+            return table->viewport()->height() / std::max(1, table->verticalHeader()->defaultSectionSize());
+        };
+        auto* assumptions = yby()->findChild<QScrollArea*>(QStringLiteral("assumptionsArea"));
+        for (QWidget* page : {static_cast<QWidget*>(part()), static_cast<QWidget*>(yby()->table())}) {
+            yby()->parts()->setCurrentWidget(page);
+            QCoreApplication::processEvents();
+            const QTableView* table = page == part() ? part()->table() : static_cast<QTableView*>(yby()->table());
+            if (rowsShown(table) < 5)
+                problems << QStringLiteral("%1 shows %2 rows").arg(table->objectName()).arg(rowsShown(table));
+            problems << tamsel::test::layoutProblems({yby(), assumptions->viewport(), page});
+        }
+        yby()->parts()->setCurrentWidget(part());
+        QCoreApplication::processEvents();
+        for (const RetirementField f : {RetirementField::Income, RetirementField::Rate, RetirementField::Raise,
+                                        RetirementField::AgeNow, RetirementField::LastsUntil}) {
+            const QLineEdit* edit = part()->edit(f);
+            if (!part()->rect().contains(QRect(edit->mapTo(part(), QPoint()), edit->size())))
+                problems << edit->objectName() + QStringLiteral(" is cut off");
+        }
+        const QLabel* sentence = part()->sentenceLabel();
+        if (sentence->height() < sentence->heightForWidth(sentence->width()))
+            problems << QStringLiteral("the sentence is cut off");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // The line between the chart and the parts, and the part in front, are
+    // kept in the form: what the user sets stays, and a layout the form
+    // holds (from a plan) is shown.
+    void theLayoutIsKeptInTheForm()
+    {
+        QVERIFY(openWithRetirement());
+        QCOMPARE(gui->form.yearByYearLayout().part, tamsel::YearByYearPart::RetirementYears);
+        yby()->parts()->setCurrentWidget(yby()->table());
+        QCOMPARE(gui->form.yearByYearLayout().part, tamsel::YearByYearPart::SavingYears);
+
+        // The user drags the line down.
+        // Room to move it, and the chart at the form's share.
+        yby()->resize(yby()->width(), yby()->minimumSizeHint().height() + 300);
+        QCoreApplication::processEvents();
+        QList<int> sizes = yby()->splitter()->sizes();
+        QVERIFY(std::abs(tamsel::chartShareOf(sizes[0], sizes[0] + sizes[1], 0) - 450) <= 2);
+        QSplitterHandle* handle = yby()->splitter()->handle(1);
+        const QPoint from = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, 60)), handle->mapToGlobal(QPointF(from + QPoint(0, 60))),
+                         Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, 60));
+        sizes = yby()->splitter()->sizes();
+        QCOMPARE(gui->form.yearByYearLayout().chartShare,
+                 tamsel::chartShareOf(sizes[0], sizes[0] + sizes[1], 0));
+        QVERIFY(gui->form.yearByYearLayout().chartShare > 450);
+
+        // A layout the form holds shows at the next refresh.
+        gui->form.yearByYearLayout() = {300, tamsel::YearByYearPart::RetirementYears};
+        yby()->refresh();
+        const QList<int> now = yby()->splitter()->sizes();
+        QVERIFY2(std::abs(now[0] * 1000 / (now[0] + now[1]) - 300) <= 5, qPrintable(QString::number(now[0])));
+        QCOMPARE(yby()->parts()->currentWidget(), static_cast<QWidget*>(part()));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
     void textsFitAtThisScale_data()
     {
         QTest::addColumn<QString>("state");
         QTest::newRow("25 years") << QStringLiteral("start");
         QTest::newRow("ages and a message") << QStringLiteral("problem");
-        QTest::newRow("1,000 years") << QStringLiteral("long");
+        QTest::newRow("100 years shown") << QStringLiteral("long");
     }
     void textsFitAtThisScale()
     {

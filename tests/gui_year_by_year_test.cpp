@@ -400,8 +400,8 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
-    // Tab walks the buttons as they stand, left to right, then the chart and
-    // the table.
+    // Tab walks the buttons as they stand, left to right, then the chart, the
+    // tabs of the parts and the table.
     void tabWalksTheButtonsInTheirOrder()
     {
         gui->calculate();
@@ -409,14 +409,14 @@ private slots:
         yby()->pinAction()->trigger(); // Clear Comparison takes the focus only when it can be used
         yby()->findChild<QWidget*>(QStringLiteral("pinButton"))->setFocus();
         QStringList walked;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 6; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* w = QApplication::focusWidget();
             walked << (w == yby()->chart() ? QStringLiteral("chart") : w->objectName());
         }
         QCOMPARE(walked, (QStringList{QStringLiteral("clearComparisonButton"), QStringLiteral("goalButton"),
                                       QStringLiteral("showRetirement"), QStringLiteral("chart"),
-                                      QStringLiteral("table")}));
+                                      QStringLiteral("partTabs"), QStringLiteral("table")}));
     }
 
     void pinnedPlanIsComparedUntilCleared()

@@ -39,8 +39,8 @@ TEST(RetirementPlan, StartsFromTheIncomeThatLasts25YearsAndSaysSoInWords)
     const RetirementOutcome out = workOut(in, s.window());
     ASSERT_TRUE(out.hasDrawdown());
     EXPECT_EQ(retirementSentence(out, s.window().form().locale()),
-              "At $3,850.37 a year in today's money, the fund pays for 25 years and $0.04 in year 26 (age 91), "
-              "then it is empty.");
+              "At $3,850.37 a year in today's money, the fund pays it in full for 25 years; the money runs out in "
+              "year 66, at age 91, with a last payment of $0.04.");
     EXPECT_EQ(ageIn(out, 26), 91);
 }
 
@@ -59,7 +59,30 @@ TEST(RetirementPlan, TypedInputsStayWhileTheOthersFollowThePlan)
     EXPECT_EQ(in.raise, "2") << "the user's own raise stays";
     const auto lasting = lastingIncome(in, s.window(), StartRetirementYears);
     ASSERT_TRUE(lasting);
-    EXPECT_EQ(in.income, fixedText(lasting->today, s.window().form().locale()));
+    EXPECT_EQ(readNumber(in.income, s.window().form().locale()), fixedValue(lasting->today) - 0.01L)
+        << "rounded down to the cent: " << in.income;
+}
+
+TEST(RetirementPlan, FollowsThePlansRateWithEveryDecimalItHas)
+{
+    struct Case {
+        const char* locale;
+        const char* rate; // typed into the fund rate box
+        const char* followed;
+    };
+    const Case cases[] = {
+        {"locale . , $ 0 1", "4", "4.00"},       {"locale . , $ 0 1", "4.5", "4.50"},
+        {"locale . , $ 0 1", "4.125", "4.125"}, {"locale . , $ 0 1", "7.0625", "7.0625"},
+        {"locale , . € 3 8", "4,125", "4,125"},
+    };
+    for (const Case& c : cases) {
+        Session s({c.locale, "start", std::string("set se_Rate ") + c.rate, "key Alt+C"});
+        RetirementInputs in;
+        followPlan(in, s.window());
+        EXPECT_EQ(in.rate, c.followed) << c.rate;
+        // Read back, it is the very rate of the last period.
+        EXPECT_EQ(mul(readNumber(in.rate, s.window().form().locale()), 0.01L), s.window().record().periods().back().rate);
+    }
 }
 
 TEST(RetirementPlan, FollowsTheCommaLocale)
@@ -71,8 +94,8 @@ TEST(RetirementPlan, FollowsTheCommaLocale)
     EXPECT_EQ(in.rate, "4,00");
     const RetirementOutcome out = workOut(in, s.window());
     EXPECT_EQ(retirementSentence(out, s.window().form().locale()),
-              "At 3.850,37 € a year in today's money, the fund pays for 25 years and 0,04 € in year 26, then it is "
-              "empty.");
+              "At 3.850,37 € a year in today's money, the fund pays it in full for 25 years; the money runs out in "
+              "year 66, with a last payment of 0,04 €.");
 }
 
 TEST(RetirementPlan, InputsThatDoNotReadAreNamedWithTheirReason)
@@ -88,6 +111,12 @@ TEST(RetirementPlan, InputsThatDoNotReadAreNamedWithTheirReason)
         {{"100", "4", "3,5", ""}, {{RetirementField::Raise, "'3,5' is not a valid floating point value"}}},
         {{"100", "4", "3", "-1"}, {{RetirementField::AgeNow, "Age now must be a whole number of years from 0 to 150"}}},
         {{"100", "4", "3", "151"}, {{RetirementField::AgeNow, "Age now must be a whole number of years from 0 to 150"}}},
+        {{"-0.01", "4", "3", ""}, {{RetirementField::Income, "The income cannot be negative"}}},
+        {{"100", "-100", "3", ""}, {{RetirementField::Rate, "The fund rate must be above -100%"}}},
+        {{"100", "-250", "-100.5", ""},
+         {{RetirementField::Rate, "The fund rate must be above -100%"},
+          {RetirementField::Raise, "The raise must be above -100%"}}},
+        {{"0", "-99.99", "-99.99", ""}, {}},
         {{"100", "4", "3", " 60 "}, {}},
         {{"100", "4", "3", "  "}, {}},
     };
@@ -112,16 +141,30 @@ TEST(RetirementPlan, TheSentenceCoversEveryEnd)
         {{"start", "set se_time 0", "key Alt+C"}, {"100", "4", "3", ""},
          "The fund value at the end of the saving years is not above zero, so there is nothing to draw on in "
          "retirement."},
+        // The years shown: at most 100, and none past age 120.
         {{"start", "key Alt+C"}, {"0", "4", "3", ""},
-         "At $0.00 a year in today's money, the fund lasts beyond 1000 years."},
+         "At $0.00 a year in today's money, the money lasts beyond year 140, the last of the 100 years of "
+         "retirement shown."},
+        {{"start", "key Alt+C"}, {"0", "4", "3", "60"},
+         "At $0.00 a year in today's money, the money lasts beyond year 60, at age 120, the last of the 20 years "
+         "of retirement shown."},
+        {{"start", "key Alt+C"}, {"0", "4", "3", "90"},
+         "At $0.00 a year in today's money, the money lasts beyond year 41, at age 131, the only year of retirement "
+         "shown."},
+        {{"start", "key Alt+C"}, {"1200", "4", "3", ""}, // runs out in retirement year 121
+         "At $1,200.00 a year in today's money, the money lasts beyond year 140, the last of the 100 years of "
+         "retirement shown."},
+        {{"start", "key Alt+C"}, {"2100", "4", "3", "28"}, // runs out in retirement year 52, at age 120
+         "At $2,100.00 a year in today's money, the fund pays it in full for 51 years; the money runs out in year "
+         "92, at age 120, with a last payment of $1,569.36."},
         {{"start", "key Alt+C"}, {"1000000", "4", "3", "60"},
-         "At $1,000,000.00 a year in today's money, the fund pays only $85,929.61 in year 1 (age 101), then it is "
-         "empty."},
+         "At $1,000,000.00 a year in today's money, the money runs out in year 41, at age 101, the first year of "
+         "retirement, with a payment of only $85,929.61."},
         {{"start", "key Alt+C"}, {"100", "x", "3", ""},
          "Correct the retirement input marked below to see how long the fund lasts."},
         {{"start", "key Alt+C"}, {"100", "4", "1e4932", ""},
-         "At $100.00 a year in today's money, retirement year 2 cannot be worked out: its figures are too large. "
-         "The years before it are shown."},
+         "At $100.00 a year in today's money, year 42 cannot be worked out: its figures are too large. The years "
+         "before it are shown."},
     };
     for (const Case& c : cases) {
         Session s(c.script);
@@ -144,7 +187,7 @@ TEST(RetirementPlan, FillsTheIncomeThatLastsUntilAYearOrAnAge)
     const Case cases[] = {
         {"25", false, "", "3850.37", ""},
         {"90", true, "25", "3850.37", ""},
-        {"1000", false, "", "", ""}, // the cap reads; its income, rounded to cents, may run out sooner
+        {"1000", false, "", "", ""}, // the cap reads; more years than shown
         {"0", false, "", "", "The years must be a whole number from 1 to 1000"},
         {"1001", false, "", "", "The years must be"},
         {"2 5", false, "", "", "The years must be"},
@@ -173,18 +216,41 @@ TEST(RetirementPlan, FillsTheIncomeThatLastsUntilAYearOrAnAge)
         }
         ASSERT_FALSE(problem) << problem->message;
         EXPECT_TRUE(in.incomeOwn);
-        if (!*c.income)
-            continue;
-        EXPECT_EQ(in.income, c.income);
-        // The filled-in income, rounded to cents, ends the phase in that year or the next.
-        const RetirementOutcome out = workOut(in, s.window());
-        ASSERT_TRUE(out.hasDrawdown());
-        const auto years = c.age ? std::atoi(c.until) - 65 : std::atoi(c.until);
-        const auto last = static_cast<int>(out.drawdown.years.size());
-        if (out.drawdown.end == DrawdownEnd::RunsOut)
-            EXPECT_TRUE(last == years || last == years + 1) << last;
-        else
-            EXPECT_EQ(years, MaxRetirementYears);
+        if (*c.income) {
+            EXPECT_EQ(in.income, c.income);
+        }
+    }
+}
+
+TEST(RetirementPlan, TheFilledInIncomeLastsItsYearsInFull)
+{
+    // Rounded down to the cent, the income pays every one of the N years in
+    // full; what is left (a few cents, or nothing) goes in year N + 1.
+    struct Case {
+        std::vector<std::string> script;
+        const char* rate;
+        const char* raise;
+    };
+    const Case cases[] = {
+        {{"start", "key Alt+C"}, "4", "3"},
+        {{"start", "set se_Rate 7", "set se_IRate 2", "key Alt+C"}, "5.5", "0"},
+        {{"locale , . € 3 8", "start", "set le_Salary 61234,56", "key Alt+C"}, "3,25", "2,5"},
+    };
+    for (const Case& c : cases) {
+        Session s(c.script);
+        for (int years = 1; years <= 60; ++years) {
+            SCOPED_TRACE(c.rate + std::string(" / ") + std::to_string(years) + " years");
+            RetirementInputs in;
+            in.rate = c.rate;
+            in.raise = c.raise;
+            in.rateOwn = in.raiseOwn = true;
+            in.lastsUntil = std::to_string(years);
+            ASSERT_FALSE(fillLastingIncome(in, s.window()));
+            const RetirementOutcome out = workOut(in, s.window());
+            ASSERT_TRUE(out.hasDrawdown());
+            ASSERT_EQ(out.drawdown.end, DrawdownEnd::RunsOut);
+            EXPECT_EQ(out.drawdown.years.size(), static_cast<std::size_t>(years + 1)) << in.income;
+        }
     }
 }
 
@@ -206,10 +272,10 @@ TEST(RetirementPlan, TableTextsTheMarkAndTheYearsTip)
     EXPECT_EQ(retirementCellText(out, 0, RetirementColumn::Age, locale), "66");
     EXPECT_EQ(retirementCellText(out, 25, RetirementColumn::Balance, locale), "$0.00");
     EXPECT_EQ(retirementCellText(out, 25, RetirementColumn::PaidToday, locale), "$0.04");
-    EXPECT_EQ(runsOutMark(out), "Empty in year 66 (age 91)");
+    EXPECT_EQ(runsOutMark(out), "Empty in year 66, at age 91");
     EXPECT_EQ(retirementYearText(out, 40, locale), "") << "a saving year";
     EXPECT_EQ(retirementYearText(out, 67, locale), "") << "after the fund is empty";
-    EXPECT_EQ(retirementYearText(out, 66, locale).rfind("Year 66 (retirement year 26, age 91)\nBalance: $0.00\n", 0),
+    EXPECT_EQ(retirementYearText(out, 66, locale).rfind("Year 66 in retirement, at age 91\nBalance: $0.00\n", 0),
               0u);
     EXPECT_EQ(retirementInputLines(followed, out, locale),
               (std::vector<std::string>{"Yearly income in today's money: $3,850.37", "Fund rate in retirement: 4.00%",
@@ -225,7 +291,7 @@ TEST(RetirementPlan, TheCsvSectionHoldsTheInputsRowsAndSentence)
     const std::string csv = retirementCsv(in, out, "At \"x\", y");
     EXPECT_EQ(csv.rfind("\r\nRetirement income today,Fund rate in retirement %,Yearly raise %,Age now\r\n"
                         "3850.37,4.00,3.00,\r\n\r\n"
-                        "Retirement year,Income paid,Balance,Income in today's money,Balance in today's money\r\n"
+                        "Year,Income paid,Balance,Income in today's money,Balance in today's money\r\n"
                         "41,",
                         0),
               0u)
@@ -238,7 +304,7 @@ TEST(RetirementPlan, TheCsvSectionHoldsTheInputsRowsAndSentence)
     const RetirementOutcome bad = workOut(in, s.window());
     EXPECT_EQ(retirementCsv(in, bad, "S"),
               "\r\nRetirement income today,Fund rate in retirement %,Yearly raise %,Age now\r\n,,,\r\n\r\n"
-              "Retirement year,Income paid,Balance,Income in today's money,Balance in today's money\r\n\r\n"
+              "Year,Income paid,Balance,Income in today's money,Balance in today's money\r\n\r\n"
               "\"S\"\r\n");
 }
 

@@ -45,6 +45,7 @@ cases=(
   "de_DE-goal-calc LC_ALL=de_DE.UTF-8"
   "scale2-goal-calc LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=2"
   "yby-retire-calc LC_ALL=en_US.UTF-8"
+  "scale2-yby-retire-calc LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=2"
 )
 for c in "${cases[@]}"; do
   read -r name vars <<<"$c"
@@ -74,7 +75,7 @@ for c in "${cases[@]}"; do
           xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
           xdotool key --window "$wid" alt+r
           sleep 0.5
-          xdotool key --window "$wid" alt+g
+          xdotool key --window "$wid" alt+a
           xdotool type --window "$wid" 25
           ;;
       esac

@@ -10,6 +10,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include <locale.h>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace tamsel {
 
@@ -116,6 +119,7 @@ struct Formats {
     lxw_format* title = nullptr;
     lxw_format* money = nullptr;
     lxw_format* rate = nullptr;
+    lxw_format* exactRate = nullptr; // a percentage with up to 12 decimals
     lxw_format* year = nullptr;
     lxw_format* decimal = nullptr;
     lxw_format* date = nullptr;
@@ -136,6 +140,8 @@ Formats makeFormats(lxw_workbook* workbook, const LocaleSettings& locale)
     format_set_num_format(f.money, currencyNumberFormat(locale).c_str());
     f.rate = add();
     format_set_num_format(f.rate, "0.00%");
+    f.exactRate = add();
+    format_set_num_format(f.exactRate, "0.00##########%");
     f.year = add();
     format_set_num_format(f.year, "0");
     f.decimal = add();
@@ -230,22 +236,29 @@ private:
         if (v_.current.cut)
             text(sheet, next++, 0, scheduleCutNote());
         // The retirement years follow the saving years, under a title and
-        // headers of their own; the chart stays on the saving years' rows.
+        // headers of their own; the chart goes on into them.
+        std::optional<RetirementRows> retirement;
         if (v_.retirement && v_.retirement->hasDrawdown())
-            retirementYears(sheet, next + 1, widths);
+            retirement = retirementYears(sheet, next + 1, widths);
         for (lxw_col_t col = 0; col < columns; ++col)
             check(worksheet_set_column(sheet, col, col, widths.width(col), nullptr));
         worksheet_freeze_panes(sheet, 1, 0);
         worksheet_set_landscape(sheet);
         worksheet_fit_to_pages(sheet, 1, 0);
         if (last > 0)
-            chart(sheet, last, columns);
+            chart(sheet, last, columns, retirement);
     }
+
+    // Where the retirement table's years and balances are.
+    struct RetirementRows {
+        lxw_row_t first = 0, last = 0; // empty when last < first
+        lxw_col_t balance = 0;
+    };
 
     // The retirement table from the core's texts and figures, as the window,
     // the CSV file and the report show it: years and ages as whole numbers,
     // the amounts in the currency format.
-    void retirementYears(lxw_worksheet* sheet, lxw_row_t row, Widths& widths)
+    RetirementRows retirementYears(lxw_worksheet* sheet, lxw_row_t row, Widths& widths)
     {
         const RetirementOutcome& outcome = *v_.retirement;
         const bool ages = outcome.ageNow.has_value();
@@ -257,6 +270,12 @@ private:
             widths.fit(static_cast<lxw_col_t>(c), name);
         }
         ++row;
+        RetirementRows rows;
+        rows.first = row;
+        rows.last = static_cast<lxw_row_t>(row + outcome.drawdown.years.size()) - 1;
+        for (int c = 0; c < columns; ++c)
+            if (retirementColumn(c, ages) == RetirementColumn::Balance)
+                rows.balance = static_cast<lxw_col_t>(c);
         for (std::size_t i = 0; i < outcome.drawdown.years.size(); ++i, ++row) {
             for (int c = 0; c < columns; ++c) {
                 const RetirementColumn column = retirementColumn(c, ages);
@@ -271,6 +290,7 @@ private:
             }
         }
         text(sheet, row + 1, 0, v_.retirementSentence);
+        return rows;
     }
 
     // One row a year of the schedule, from the sheet's second row; returns
@@ -294,13 +314,18 @@ private:
         return static_cast<lxw_row_t>(rows.size());
     }
 
-    void chart(lxw_worksheet* sheet, lxw_row_t last, lxw_col_t columns)
+    // Straight lines between the points of each year: the retirement
+    // balance has years of its own, after the saving years, on one axis.
+    void chart(lxw_worksheet* sheet, lxw_row_t last, lxw_col_t columns, const std::optional<RetirementRows>& retirement)
     {
-        lxw_chart* chart = made(workbook_add_chart(workbook_, LXW_CHART_LINE), "chart");
-        auto series = [&](lxw_col_t col, const std::string& name, lxw_color_t colour, bool dashed) {
+        lxw_chart* chart = made(workbook_add_chart(workbook_, LXW_CHART_SCATTER_STRAIGHT), "chart");
+        auto series = [&](lxw_col_t col, const std::string& name, lxw_color_t colour, bool dashed,
+                          lxw_row_t first = 1, lxw_row_t to = 0) {
+            if (to == 0)
+                to = last;
             lxw_chart_series* s = made(chart_add_series(chart, nullptr, nullptr), "chart series");
-            chart_series_set_categories(s, ScheduleSheet, 1, Year, last, Year);
-            chart_series_set_values(s, ScheduleSheet, 1, col, last, col);
+            chart_series_set_categories(s, ScheduleSheet, first, Year, to, Year);
+            chart_series_set_values(s, ScheduleSheet, first, col, to, col);
             // A name starting with "=" would be read as a cell reference.
             chart_series_set_name(s, name.empty() || name[0] == '=' ? (" " + name).c_str() : name.c_str());
             lxw_chart_line line{};
@@ -315,8 +340,12 @@ private:
         series(Today, columnHeader(Today), 0x2E8B3A, false);
         if (v_.pinned)
             series(PinnedValue, columnHeader(PinnedValue), 0xC05A1C, true);
+        if (retirement && retirement->last >= retirement->first)
+            series(retirement->balance, retirementBalanceName(), 0xB03050, false, retirement->first, retirement->last);
         const std::string years = columnHeader(Year);
         chart_axis_set_name(chart->x_axis, years.c_str());
+        chart_axis_set_num_format(chart->x_axis, "0");
+        chart_axis_set_min(chart->x_axis, 0);
         chart_axis_set_num_format(chart->y_axis, wholeCurrencyNumberFormat(v_.locale).c_str());
         chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
         lxw_chart_options options{};
@@ -401,20 +430,68 @@ private:
             }
             ++row;
         }
+        // The sentences wrap across both columns, printed on one page's width.
+        std::vector<std::pair<lxw_row_t, std::string>> sentences;
         if (!v_.assumptions.empty()) {
             text(sheet, row++, 0, assumptionsHeading(), f_.header);
             for (const std::string& line : v_.assumptions)
-                text(sheet, row++, 0, line);
+                sentences.emplace_back(row++, line);
         }
         if (v_.retirement) {
             ++row;
             text(sheet, row++, 0, retirementTitle(), f_.header);
-            for (const std::string& line : retirementInputLines(*v_.retirementInputs, *v_.retirement, v_.locale))
-                text(sheet, row++, 0, line);
-            text(sheet, row++, 0, v_.retirementSentence);
+            if (v_.retirement->rates)
+                retirementInputs(sheet, row, widths);
+            else
+                for (const std::string& line : retirementInputLines(*v_.retirementInputs, *v_.retirement, v_.locale))
+                    sentences.emplace_back(row++, line);
+            sentences.emplace_back(row++, v_.retirementSentence);
         }
-        check(worksheet_set_column(sheet, 0, 0, widths.width(0, 20), nullptr));
-        check(worksheet_set_column(sheet, 1, 1, widths.width(1, 14), nullptr));
+        const double labels = widths.width(0, 20), values = widths.width(1, 14);
+        check(worksheet_set_column(sheet, 0, 0, labels, nullptr));
+        check(worksheet_set_column(sheet, 1, 1, values, nullptr));
+        for (const auto& [at, line] : sentences) {
+            check(worksheet_merge_range(sheet, at, 0, at, 1, line.c_str(), f_.wrapped));
+            // A merged cell keeps its height: as many lines as the text needs
+            // at the two columns' width (a width unit is a digit's width; a
+            // letter of prose is a little narrower on average).
+            const double perLine = (labels + values) * 1.15;
+            const double lines = std::max(1.0, std::ceil(static_cast<double>(shownLength(line)) / perLine));
+            check(worksheet_set_row(sheet, at, 15 * lines, nullptr));
+        }
+        worksheet_set_portrait(sheet);
+        worksheet_fit_to_pages(sheet, 1, 0);
+    }
+
+    // The retirement part's inputs as numbers under their names: the income
+    // as money, the rates as percentages with every decimal they have, the
+    // age as a whole number.
+    void retirementInputs(lxw_worksheet* sheet, lxw_row_t& row, Widths& widths)
+    {
+        const RetirementRates& rates = *v_.retirement->rates;
+        const std::vector<std::string> lines = retirementInputLines(*v_.retirementInputs, *v_.retirement, v_.locale);
+        auto label = [&](std::size_t i) {
+            const std::string name = lines[i].substr(0, lines[i].find(": "));
+            text(sheet, row, 0, name);
+            widths.fit(0, name);
+            widths.fit(1, lines[i].substr(name.size() + 2));
+        };
+        label(0);
+        money(sheet, row++, 1, rates.income, widths);
+        const std::pair<std::size_t, Ext> percents[] = {{1, rates.ratePercent}, {2, rates.raisePercent}};
+        for (const auto& [i, percent] : percents) {
+            label(i);
+            const std::string plain = decimalsText(percent, plainNumbers());
+            if (const std::optional<double> number = spreadsheetNumber(plain, 2))
+                check(worksheet_write_number(sheet, row, 1, *number, f_.exactRate));
+            else
+                text(sheet, row, 1, plain + "%");
+            ++row;
+        }
+        if (v_.retirement->ageNow) {
+            label(3);
+            check(worksheet_write_number(sheet, row++, 1, *v_.retirement->ageNow, f_.year));
+        }
     }
 
     lxw_workbook* workbook_;

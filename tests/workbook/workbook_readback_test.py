@@ -105,7 +105,7 @@ def check(case, pinned, table, book, point, symbol):
     chart = charts[0]
     if [s["dashed"] for s in chart["series"]] != [False, False, False] + ([True] if pinned else []):
         fail("not only the pinned plan dashed")
-    if chart["kinds"] != ["lineChart"] or symbol not in chart["axisFormats"][0]:
+    if chart["kinds"] != ["scatterChart"] or symbol not in chart["axisFormats"][-1]:
         fail(f"chart {chart['kinds']} {chart['axisFormats']}")
 
     plan = {row[0].get("text"): row[1] for row in book["cells"]["Plan"]["rows"] if len(row) > 1}
@@ -118,6 +118,14 @@ def check(case, pinned, table, book, point, symbol):
         fail("no program and version on the Plan sheet")
     if plan.get("Date", {}).get("type") != "date":
         fail("no date on the Plan sheet")
+    # Printed one page wide, the sentences wrapped across both columns.
+    sheet = book["cells"]["Plan"]
+    if not sheet["fitToPage"] or [int(n) for n in sheet["fitTo"]] != [1, 0]:
+        fail(f"the Plan sheet is not fit to one page wide: {sheet['fitToPage']} {sheet['fitTo']}")
+    merged = [int(r.split(":")[0][1:]) for r in sheet["merged"]]
+    sentences = [sheet["rows"][n - 1][0] for n in merged]
+    if not any(len(c.get("text", "")) > 80 for c in sentences) or not all(c.get("wrap") for c in sentences):
+        fail(f"the Plan sheet's sentences are not wrapped across its columns: {sentences}")
 
 
 def main():
@@ -159,8 +167,22 @@ def main():
             if head[:4] != ["Year", "Age", "Income paid", "Balance"] or got != want:
                 failures.append(f"retirement: headers {head}, rows {got}, expected {want}")
         plan = [r[0].get("text", "") for r in book["cells"]["Plan"]["rows"] if r]
-        if not any(t.startswith("At $3,850.37 a year in today's money, the fund pays for 25 years") for t in plan):
+        if not any(t.startswith("At $3,850.37 a year in today's money, the fund pays it in full for 25 years") for t in plan):
             failures.append("retirement: the sentence is not on the Plan sheet")
+        # Its inputs are numbers: money, percentages and a whole number.
+        inputs = {r[0].get("text"): r[1] for r in book["cells"]["Plan"]["rows"] if len(r) > 1}
+        got = {name: (inputs.get(name, {}).get("raw"), "%" in inputs.get(name, {}).get("format", ""))
+               for name in ("Yearly income in today's money", "Fund rate in retirement",
+                            "Yearly raise of the income", "Age now")}
+        want = {"Yearly income in today's money": ("3850.37", False), "Fund rate in retirement": ("0.04", True),
+                "Yearly raise of the income": ("0.03", True), "Age now": ("25", False)}
+        if got != want:
+            failures.append(f"retirement: the Plan sheet's inputs {got}, expected {want}")
+        # The chart goes on into the retirement years, on the retirement table's rows.
+        series = book["charts"][0]["series"] if book["charts"] else []
+        balance = [s for s in series if s["name"] == "Balance in retirement"]
+        if titles and (not balance or balance[0]["values"] != f"'Year by Year'!$D${titles[0] + 3}:$D${titles[0] + 28}"):
+            failures.append(f"retirement: the chart's retirement balance {balance}")
 
     for f in failures:
         print("FAILED", f)

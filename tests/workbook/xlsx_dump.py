@@ -4,7 +4,7 @@
 openpyxl gives each cell's type, value and number format; the numbers' own
 texts come from the sheet's XML, so a test can compare them digit for digit
 with the figures on screen. The chart parts give their series' names and
-which are dashed.
+which are dashed; each sheet its print fitting and merged cells.
 
     xlsx_dump.py FILE.xlsx
 """
@@ -41,7 +41,10 @@ def charts(archive):
         for ser in root.iterfind(".//c:ser", NS):
             title = "".join(t.text or "" for t in ser.iterfind("c:tx//c:v", NS))
             dash = ser.find("c:spPr/a:ln/a:prstDash", NS)
+            # A line chart's values, or a scatter chart's y values.
             values = ser.find("c:val//c:f", NS)
+            if values is None:
+                values = ser.find("c:yVal//c:f", NS)
             series.append({
                 "name": title,
                 "dashed": dash is not None and dash.get("val") != "solid",
@@ -74,12 +77,21 @@ def main():
                         entry["raw"] = raw.get(cell.coordinate, "")
                     elif kind == "text":
                         entry["text"] = cell.value
+                        entry["wrap"] = bool(cell.alignment.wrap_text)
                     elif kind == "date":
                         entry["text"] = cell.value.date().isoformat()
                     cells.append(entry)
                 rows.append(cells)
             widths = {key: dim.width for key, dim in sheet.column_dimensions.items() if dim.width}
-            out["cells"][sheet.title] = {"rows": rows, "frozen": sheet.freeze_panes, "widths": widths}
+            fit = sheet.sheet_properties.pageSetUpPr
+            out["cells"][sheet.title] = {
+                "rows": rows, "frozen": sheet.freeze_panes, "widths": widths,
+                "fitToPage": bool(fit and fit.fitToPage),
+                # An attribute left out is 1, the file format's default.
+                "fitTo": [1 if n is None else int(n) for n in (sheet.page_setup.fitToWidth,
+                                                              sheet.page_setup.fitToHeight)],
+                "merged": sorted(str(r) for r in sheet.merged_cells.ranges),
+            }
     json.dump(out, sys.stdout, ensure_ascii=False)
 
 

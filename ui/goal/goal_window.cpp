@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,8 @@ GoalWindow::GoalWindow(TForm1& form, QWidget* mainWindow)
     scheduleChanges_ = form_.scheduleChanges().subscribe([this] {
         if (form_.goalInputs() != inputsShown())
             showInputs();
+        else
+            dropIfOutOfDate();
     });
 }
 
@@ -222,7 +225,7 @@ bool GoalWindow::solveNow()
     }
     const GoalInput input = form_.goalInputs().input;
     // A few milliseconds of trials on copies; the calculator is not touched.
-    solved_ = Solved{input, *reading.target, reachGoal(form_, input, *reading.target)};
+    solved_ = Solved{input, *reading.target, reachGoal(form_, input, *reading.target), planBasis(form_)};
     apply_->setEnabled(solved_->result.outcome != GoalOutcome::CannotReach);
     showAnswer();
     return true;
@@ -249,8 +252,24 @@ void GoalWindow::apply()
         }
         FormModel& model = form_.form();
         const std::string text = goalValueText(form_, solved_->input, solved_->result.value.step);
-        if (typeOver(model, model.at(goalInputName(solved_->input)), text))
-            model.click(form_.BtnCalc);
+        {
+            // The plan changes here on purpose: the answer is what it rests on now.
+            applying_ = true;
+            struct Done {
+                bool& flag;
+                ~Done() { flag = false; }
+            } done{applying_};
+            if (typeOver(model, model.at(goalInputName(solved_->input)), text)) {
+                model.click(form_.BtnCalc);
+                if (solved_) {
+                    solved_->applied = true;
+                    solved_->basis = planBasis(form_);
+                }
+            }
+        }
+        // Applied once; another Apply would enter the same value again.
+        apply_->setEnabled(false);
+        showAnswer();
         announce(answer_);
     });
 }
@@ -261,9 +280,38 @@ void GoalWindow::showAnswer()
         return;
     guarded([this] {
         problem_->hide();
-        answer_->setText(qs(goalAnswerText(solved_->result, solved_->input, solved_->target, form_.form().locale())));
+        const LocaleSettings& locale = form_.form().locale();
+        std::string text = goalAnswerText(solved_->result, solved_->input, solved_->target, locale);
+        if (solved_->applied)
+            text = goalAppliedText(solved_->input, solved_->result.value.step, locale) + " " + text;
+        answer_->setText(qs(text));
         answer_->show();
     });
+}
+
+void GoalWindow::dropIfOutOfDate()
+{
+    if (!solved_ || applying_)
+        return;
+    guarded([this] {
+        if (planBasis(form_) == solved_->basis)
+            return;
+        solved_.reset();
+        apply_->setEnabled(false);
+        problem_->hide();
+        answer_->setText(qs(goalOutOfDateText()));
+        answer_->show();
+        announce(answer_);
+    });
+}
+
+bool GoalWindow::event(QEvent* event)
+{
+    // The retirement part's inputs change without a new schedule: coming
+    // back to this window, the answer is checked against the plan again.
+    if (event->type() == QEvent::WindowActivate)
+        dropIfOutOfDate();
+    return QWidget::event(event);
 }
 
 void GoalWindow::showProblem(const QString& text, QWidget* box)

@@ -42,9 +42,12 @@ public:
     QLineEdit* yearsBox() const { return years_; }
     QPushButton* solveButton() const { return solve_; }
     QPushButton* applyButton() const { return apply_; }
+    QLabel* answerLabel() const { return answer_; }
     // The answer, or why a text does not read; empty before the first Solve.
     QString answer() const;
     QString problem() const;
+    // True while an answer is shown for the plan as it is now.
+    bool answerIsCurrent() const { return solved_.has_value(); }
 
 public slots:
     // Reads the texts and searches; shows the answer or the problem.
@@ -53,11 +56,18 @@ public slots:
     // be reached, enters the answer into its box and presses Calculate.
     void apply();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     struct Solved {
         GoalInput input;
         GoalTarget target;
         GoalResult result;
+        // What it was worked out from: another plan makes it out of date.
+        PlanBasis basis;
+        // Set once Apply entered it in the calculator.
+        bool applied = false;
     };
 
     void build();
@@ -66,6 +76,8 @@ private:
     void keepInputs();
     void showAnswer();
     void showProblem(const QString& text, QWidget* box);
+    // Drops an answer worked out from another plan, and says so.
+    void dropIfOutOfDate();
     void announce(QLabel* label);
     bool solveNow();
     template <class Action> void guarded(Action&& action);
@@ -76,6 +88,7 @@ private:
     Listeners::Subscription scheduleChanges_;
     std::optional<Solved> solved_;
     bool placed_ = false;
+    bool applying_ = false;
 
     QComboBox* input_ = nullptr;
     QComboBox* kind_ = nullptr;

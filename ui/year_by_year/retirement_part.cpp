@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -158,7 +159,7 @@ void RetirementPart::build()
     connect(show_, &QCheckBox::toggled, this, [this](bool on) {
         guarded([&] {
             form_.retirementInputs().shown = on;
-            setVisible(on);
+            emit shownChanged(on);
             if (on)
                 refresh();
             else
@@ -166,15 +167,9 @@ void RetirementPart::build()
         });
     });
 
-    auto* title = new QLabel(qs(retirementTitle()));
-    title->setObjectName(QStringLiteral("retirementTitle"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-
     const QString captions[] = {QStringLiteral("Yearly &income in today's money:"),
                                 QStringLiteral("Fund ra&te in retirement, %:"),
-                                QStringLiteral("Yearly rai&se of the income, %:"), QStringLiteral("A&ge now:"),
+                                QStringLiteral("Yearly rai&se of the income, %:"), QStringLiteral("&Age now:"),
                                 QStringLiteral("Income that lasts &until:")};
     const QString names[] = {QStringLiteral("retirementIncome"), QStringLiteral("retirementRate"),
                              QStringLiteral("retirementRaise"), QStringLiteral("ageNow"),
@@ -264,17 +259,15 @@ void RetirementPart::build()
     table_->verticalHeader()->setVisible(false);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setMinimumHeight(fontMetrics().height() * 6);
+    // A header and five rows at the least, at any scale.
+    table_->setMinimumHeight(fontMetrics().height() * 12);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     // The sentence first: what a reader looks for, and where it points to a
-    // box marked below.
-    layout->addWidget(title);
+    // box marked below. Its tab names the part.
     layout->addWidget(sentence_);
     layout->addLayout(grid);
     layout->addWidget(table_, 1);
-    hide(); // until the user shows the retirement years
 }
 
 QLineEdit* RetirementPart::edit(RetirementField field) const { return edits_[indexOf(field)]; }
@@ -289,8 +282,11 @@ void RetirementPart::refresh()
         // What follows the plan is shown, never kept: the plan holds only
         // what the user typed.
         RetirementInputs inputs = form_.retirementInputs();
-        show_->setChecked(inputs.shown);
-        setVisible(inputs.shown);
+        {
+            const QSignalBlocker quiet(show_);
+            show_->setChecked(inputs.shown);
+        }
+        emit shownChanged(inputs.shown);
         if (!inputs.shown)
             return;
         followPlan(inputs, form_);

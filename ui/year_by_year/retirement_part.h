@@ -7,7 +7,8 @@
 // table of their own, shaded apart from the saving years.
 //
 // The inputs live in the form (TForm1::retirementInputs()); this part only
-// shows them and forwards what the user types. A text that does not read is
+// shows them and forwards what the user types. The window gives it a tab of
+// its own while the retirement years are shown. A text that does not read is
 // told under its box, never in a box that takes the focus.
 #include "calc/locale_settings.h"
 #include "calc/retirement_plan.h"
@@ -79,6 +80,9 @@ public:
 signals:
     // The drawdown changed: the chart follows.
     void outcomeChanged();
+    // The user showed or hid the retirement years (or a plan did): the
+    // window shows or hides this part's tab.
+    void shownChanged(bool shown);
 
 private:
     void build();

@@ -25,6 +25,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <algorithm>
@@ -112,32 +114,53 @@ void YearByYearWindow::build()
     clearButton->setDefaultAction(clearComparison_);
     goal_ = new QAction(QStringLiteral("Reach a &Goal..."), this);
     goal_->setToolTip(QStringLiteral("What it takes to reach a fund value or an income"));
+    // The calculator's key for it works here too.
+    goal_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    goal_->setShortcutContext(Qt::WindowShortcut);
+    addAction(goal_);
     connect(goal_, &QAction::triggered, this, &YearByYearWindow::goalRequested);
     auto* goalButton = new QToolButton(this);
     goalButton->setObjectName(QStringLiteral("goalButton"));
     goalButton->setDefaultAction(goal_);
     for (QToolButton* b : {pinButton, clearButton, goalButton}) {
+        // A tool button shows its action's icon text, which drops the
+        // letter: the text with its letter stands instead.
+        b->defaultAction()->setIconText(b->defaultAction()->text());
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setFocusPolicy(Qt::StrongFocus);
     }
 
+    // The chart above, the parts below it one tab each: every part has the
+    // whole room under the chart, whatever the scale, and a part to come
+    // takes a tab of its own. The user moves the line between them.
     splitter_ = new QSplitter(Qt::Vertical, this);
     splitter_->setObjectName(QStringLiteral("splitter"));
     splitter_->setChildrenCollapsible(false);
+    splitter_->installEventFilter(this);
     chart_ = new ScheduleChart(splitter_);
+    parts_ = new QTabWidget(splitter_);
+    parts_->setObjectName(QStringLiteral("parts"));
+    parts_->setDocumentMode(true);
+    parts_->tabBar()->setObjectName(QStringLiteral("partTabs"));
     model_ = new ScheduleTableModel(this);
-    table_ = new ScheduleTableView(splitter_);
+    table_ = new ScheduleTableView(parts_);
     table_->setObjectName(QStringLiteral("table"));
     table_->setAccessibleName(QStringLiteral("Figures year by year"));
     table_->setModel(model_);
-    retirement_ = new RetirementPart(form_, splitter_);
+    // A header and five years at the least.
+    table_->setMinimumHeight(fontMetrics().height() * 12);
+    parts_->addTab(table_, QStringLiteral("Sa&ving years"));
+    retirement_ = new RetirementPart(form_, parts_);
+    retirement_->hide(); // a tab only while the retirement years are shown
     splitter_->addWidget(chart_);
-    splitter_->addWidget(table_);
-    splitter_->addWidget(retirement_);
-    splitter_->setStretchFactor(0, 3);
-    splitter_->setStretchFactor(1, 2);
-    splitter_->setStretchFactor(2, 2);
+    splitter_->addWidget(parts_);
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 1);
     connect(retirement_, &RetirementPart::outcomeChanged, this, [this] { showRetirementOnChart(); });
+    connect(retirement_, &RetirementPart::shownChanged, this, [this](bool on) { showRetirementTab(on, true); });
+    // What the user arranges is kept in the form, with the plan.
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] { keepLayout(true); });
+    connect(parts_, &QTabWidget::currentChanged, this, [this] { keepLayout(false); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(pinButton);
@@ -155,7 +178,8 @@ void YearByYearWindow::build()
     setTabOrder(clearButton, goalButton);
     setTabOrder(goalButton, retirement_->showBox());
     setTabOrder(retirement_->showBox(), chart_);
-    setTabOrder(chart_, table_);
+    setTabOrder(chart_, parts_);
+    setTabOrder(parts_, table_);
 
     const int h = fontMetrics().height();
     QSize size(h * 56, h * 46);
@@ -271,9 +295,58 @@ void YearByYearWindow::refresh()
         clearComparison_->setEnabled(form_.comparison().active());
         fitAssumptions();
         // The boxes show the inputs as followed now; the chart has them already.
-        const QSignalBlocker quiet(retirement_);
-        retirement_->refresh();
+        {
+            const QSignalBlocker quiet(retirement_);
+            retirement_->refresh();
+        }
+        showRetirementTab(form_.retirementInputs().shown, false);
+        applyLayout();
     });
+}
+
+void YearByYearWindow::showRetirementTab(bool shown, bool toFront)
+{
+    const int at = parts_->indexOf(retirement_);
+    if (shown && at < 0) {
+        parts_->addTab(retirement_, QStringLiteral("R&etirement years"));
+        if (toFront)
+            parts_->setCurrentWidget(retirement_);
+    } else if (!shown && at >= 0) {
+        parts_->removeTab(at);
+    }
+}
+
+void YearByYearWindow::keepLayout(bool moved)
+{
+    if (applyingLayout_)
+        return;
+    guarded([&] {
+        YearByYearLayout& layout = form_.yearByYearLayout();
+        const QList<int> sizes = splitter_->sizes();
+        if (moved && sizes.size() == 2)
+            layout.chartShare = chartShareOf(sizes[0], sizes[0] + sizes[1], layout.chartShare);
+        layout.part = parts_->currentWidget() == retirement_ ? YearByYearPart::RetirementYears
+                                                             : YearByYearPart::SavingYears;
+        applied_ = layout;
+    });
+}
+
+void YearByYearWindow::applyLayout()
+{
+    const YearByYearLayout& layout = form_.yearByYearLayout();
+    const QList<int> sizes = splitter_->sizes();
+    const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
+    if (applied_ == layout || total <= 0)
+        return;
+    applyingLayout_ = true;
+    const int chart = static_cast<int>(static_cast<std::int64_t>(total) * layout.chartShare / 1000);
+    splitter_->setSizes({chart, total - chart});
+    if (layout.part == YearByYearPart::RetirementYears && parts_->indexOf(retirement_) >= 0)
+        parts_->setCurrentWidget(retirement_);
+    else if (layout.part == YearByYearPart::SavingYears)
+        parts_->setCurrentWidget(table_);
+    applyingLayout_ = false;
+    applied_ = layout;
 }
 
 void YearByYearWindow::showRetirementOnChart()
@@ -306,6 +379,12 @@ bool YearByYearWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == assumptionsArea_ && event->type() == QEvent::Resize)
         fitAssumptions();
+    if (watched == splitter_ && event->type() == QEvent::Resize) {
+        // The chart keeps its share of a new height, once the splitter has
+        // laid its children out at that height.
+        applied_.reset();
+        QTimer::singleShot(0, this, [this] { guarded([this] { applyLayout(); }); });
+    }
     return QWidget::eventFilter(watched, event);
 }
 

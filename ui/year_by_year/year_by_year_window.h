@@ -10,6 +10,7 @@
 // kept, hidden when closed, for the life of the main window.
 #include "calc/listeners.h"
 #include "calc/schedule.h"
+#include "calc/year_by_year_layout.h"
 #include "ui/year_by_year/schedule_chart.h"
 
 #include <QStringList>
@@ -25,6 +26,7 @@ class QMenu;
 class QMenuBar;
 class QScrollArea;
 class QSplitter;
+class QTabWidget;
 class QToolButton;
 
 namespace tamsel {
@@ -80,6 +82,9 @@ public:
     ScheduleChart* chart() const { return chart_; }
     // The retirement years under the saving years (hidden until asked for).
     RetirementPart* retirement() const { return retirement_; }
+    // The parts under the chart, one tab each, and the line between them.
+    QTabWidget* parts() const { return parts_; }
+    QSplitter* splitter() const { return splitter_; }
 
 signals:
     void goalRequested();
@@ -103,6 +108,13 @@ private:
     void fitAssumptions();
     // The chart's retirement years follow the retirement part.
     void showRetirementOnChart();
+    // The retirement part's tab, there while its years are shown; in front
+    // when the user has just asked for them.
+    void showRetirementTab(bool shown, bool toFront);
+    // The splitter's share and the part in front: kept in the form when the
+    // user changes them, and shown as the form has them.
+    void keepLayout(bool moved);
+    void applyLayout();
     void placeBesideMainWindow();
     // Shows a failure (the one of an unexpected case) instead of letting it
     // reach the event loop.
@@ -128,6 +140,9 @@ private:
     QScrollArea* assumptionsArea_ = nullptr;
     QLabel* assumptionsLabel_ = nullptr;
     QSplitter* splitter_ = nullptr;
+    QTabWidget* parts_ = nullptr;
+    std::optional<YearByYearLayout> applied_;
+    bool applyingLayout_ = false;
     ScheduleChart* chart_ = nullptr;
     ScheduleTableModel* model_ = nullptr;
     ScheduleTableView* table_ = nullptr;
