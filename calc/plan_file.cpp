@@ -57,6 +57,13 @@ std::string neutralText(std::string_view text, char32_t decimalSeparator)
 
 namespace {
 
+// The Year by Year window's parts as the file names them, in their order.
+const std::vector<std::string>& yearByYearPartNames()
+{
+    static const std::vector<std::string> names{"saving years", "retirement years"};
+    return names;
+}
+
 // The retirement and goal inputs' texts with "." and the decimal separator
 // swapped: locale-neutral to the file, and back from it.
 void swapSeparators(RetirementInputs& retirement, GoalInputs& goal, char32_t decimalSeparator)
@@ -304,6 +311,7 @@ Plan planOf(const TForm1& window)
     withoutFollowedTexts(p.retirement);
     p.goal = window.goalInputs();
     swapSeparators(p.retirement, p.goal, sep);
+    p.layout = window.yearByYearLayout();
     return p;
 }
 
@@ -359,6 +367,7 @@ std::string writePlan(const Plan& p)
                  {"kind", goalKindName(p.goal.kind)},
                  {"target", p.goal.target},
                  {"years", p.goal.years}};
+    j["yearByYear"] = {{"chartShare", p.layout.chartShare}, {"part", yearByYearPartNames()[static_cast<std::size_t>(p.layout.part)]}};
     // A text that is not UTF-8 (a pasted byte) is written with U+FFFD rather
     // than failing the save.
     return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -644,7 +653,7 @@ public:
 private:
     // Where a value stands in a plan, which says the members it may have.
     enum class Kind { Top, Boxes, Box, Checks, Figures, Figure, Window, State, Record, Periods, Period, Retirement,
-                      Goal, Value };
+                      Goal, YearByYear, Value };
 
     struct Level {
         json* node;
@@ -656,8 +665,9 @@ private:
     static const std::vector<std::string>& membersOf(Kind kind)
     {
         static const std::vector<std::string> none;
-        static const std::vector<std::string> top{"format", "version", "boxes", "checks", "figures", "window",
-                                                  "state",  "record",  "pinned", "retirement", "goal"};
+        static const std::vector<std::string> top{"format", "version", "boxes",      "checks", "figures",   "window",
+                                                  "state",  "record",  "pinned",     "retirement", "goal", "yearByYear"};
+        static const std::vector<std::string> yearByYear{"chartShare", "part"};
         static const std::vector<std::string> box{"text", "textBytes", "color"};
         static const std::vector<std::string> figure{"kind", "value", "count"};
         static const std::vector<std::string> window{"width", "left", "top", "memoAlign", "helpButton", "focus"};
@@ -687,6 +697,7 @@ private:
         case Kind::Period: return period;
         case Kind::Retirement: return retirement;
         case Kind::Goal: return goal;
+        case Kind::YearByYear: return yearByYear;
         case Kind::Periods:
         case Kind::Value: break;
         }
@@ -713,6 +724,7 @@ private:
             if (k == "pinned") return Kind::Periods;
             if (k == "retirement") return Kind::Retirement;
             if (k == "goal") return Kind::Goal;
+            if (k == "yearByYear") return Kind::YearByYear;
             return Kind::Value;
         case Kind::Boxes: return Kind::Box;
         case Kind::Figures: return Kind::Figure;
@@ -813,6 +825,7 @@ Plan readPlan(std::string_view bytes)
     switch (v) {
     case 1:
     case 2:
+    case 3:
         break;
     default: // below 1: never written
         Reader::fail("its version is missing or not valid");
@@ -820,8 +833,11 @@ Plan readPlan(std::string_view bytes)
     if (doc.stop == PlanDocument::Stop::Refused)
         Reader::fail(doc.refusal);
 
-    Reader::exactly(j, "", {"format", "version", "boxes", "checks", "figures", "window", "state", "record",
-                            "pinned", "retirement", "goal"});
+    std::vector<std::string> top{"format", "version", "boxes", "checks", "figures", "window", "state", "record",
+                                 "pinned", "retirement", "goal"};
+    if (v >= 3)
+        top.push_back("yearByYear");
+    Reader::exactly(j, "", top);
     Plan p;
     {
         const json& boxes = Reader::object(j, "boxes", "", planBoxNames());
@@ -951,6 +967,13 @@ Plan readPlan(std::string_view bytes)
         p.goal.target = Reader::text(g, "target", "goal");
         p.goal.years = Reader::text(g, "years", "goal");
     }
+    // Versions 1 and 2 kept no layout of the Year by Year window: today's.
+    if (v >= 3) {
+        const json& y = Reader::object(j, "yearByYear", "", {"chartShare", "part"});
+        p.layout.chartShare = static_cast<std::int32_t>(Reader::whole(
+            y, "chartShare", "yearByYear", YearByYearLayout::LeastShare, YearByYearLayout::MostShare));
+        p.layout.part = static_cast<YearByYearPart>(Reader::choice(y, "part", "yearByYear", yearByYearPartNames()));
+    }
     withoutFollowedTexts(p.retirement);
     checkAgainstTheWindow(p);
     return p;
@@ -1001,6 +1024,7 @@ void applyPlan(TForm1& window, const Plan& p)
     form.setMemoAlign(p.memoAlign);
     window.retirementInputs() = retirement;
     window.goalInputs() = goal;
+    window.yearByYearLayout() = p.layout;
     window.restorePlan(p.state, p.periods, p.newChain, p.pinned, p.figures);
     // Where it was: a box still being typed into runs its exit (and a spin
     // box its clamp) when it is left, as it would have.
@@ -1013,6 +1037,7 @@ std::string planFingerprint(const TForm1& window)
     p.left = 0;
     p.top = 0;
     p.focus = "le_Salary";
+    p.layout = {}; // how a window shares its room is no change to the plan
     return writePlan(p);
 }
 

@@ -8,6 +8,7 @@
 #include "retirement_plan.h"
 #include "schedule.h"
 #include "tform1.h"
+#include "year_by_year_layout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +23,7 @@ namespace tamsel {
 inline constexpr const char* PlanFormat = "tamsel-plan";
 // Raised with every change that adds members; every earlier version still
 // opens, with the defaults of the members it lacks.
-inline constexpr std::int64_t PlanVersion = 2;
+inline constexpr std::int64_t PlanVersion = 3;
 // Larger files are refused unread: a plan is a few kilobytes.
 inline constexpr std::size_t MaxPlanBytes = 1024 * 1024;
 inline constexpr const char* PlanSuffix = "tamsel-plan";
@@ -62,6 +63,7 @@ struct Plan {
     std::optional<std::vector<Period>> pinned;
     RetirementInputs retirement; // texts locale-neutral; those that follow the plan empty
     GoalInputs goal;             // texts locale-neutral
+    YearByYearLayout layout;     // how the Year by Year window shares its room
 };
 
 // The controls whose contents a plan keeps.

@@ -263,21 +263,28 @@ TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
         {"another format", replaced(valid, "tamsel-plan", "tamsel-sheet"), "it is not a plan file"},
         {"nested too deeply", deep, "it is not a plan file (nested too deeply)"},
         {"too large", valid + std::string(MaxPlanBytes, ' '), "it is larger than a plan can be (1 MiB)"},
-        {"newer version", replaced(valid, "\"version\": 2", "\"version\": 3"),
-         "it was written by a newer version of the program (plan version 3; this program reads version 2)"},
-        {"huge version", replaced(valid, "\"version\": 2", "\"version\": 18446744073709551615"),
+        {"newer version", replaced(valid, "\"version\": 3", "\"version\": 4"),
+         "it was written by a newer version of the program (plan version 4; this program reads version 3)"},
+        {"huge version", replaced(valid, "\"version\": 3", "\"version\": 18446744073709551615"),
          "it was written by a newer version of the program (plan version 18446744073709551615; this program "
-         "reads version 2)"},
-        {"version zero", replaced(valid, "\"version\": 2", "\"version\": 0"), "its version is missing or not valid"},
-        {"version as text", replaced(valid, "\"version\": 2", "\"version\": \"2\""),
+         "reads version 3)"},
+        {"version zero", replaced(valid, "\"version\": 3", "\"version\": 0"), "its version is missing or not valid"},
+        {"version as text", replaced(valid, "\"version\": 3", "\"version\": \"2\""),
          "its version is missing or not valid"},
         {"a member given twice", replaced(valid, "\"pinned\":", "\"goal\": {}, \"pinned\":"),
          "\"goal\" appears twice"},
         {"a member inside a value", replaced(valid, "\"width\": \\d+", "\"width\": {\"a\": 1}"),
          "\"window.width.a\" is not part of a plan"},
         {"version 1 with a member of version 2",
-         replaced(replaced(valid, "\"version\": 2", "\"version\": 1"), ",\\s*\"lastsUntil\": \"[^\"]*\"", ""),
+         replaced(replaced(replaced(valid, "\"version\": 3", "\"version\": 1"), ",\\s*\"lastsUntil\": \"[^\"]*\"", ""),
+                  ",\\s*\"yearByYear\": \\{[^}]*\\}", ""),
          "\"window.focus\" is not part of a plan"},
+        {"version 2 with a member of version 3", replaced(valid, "\"version\": 3", "\"version\": 2"),
+         "\"yearByYear\" is not part of a plan"},
+        {"chart's share out of range", replaced(valid, "\"chartShare\": \\d+", "\"chartShare\": 950"),
+         "\"yearByYear.chartShare\" is out of range"},
+        {"unknown part in front", replaced(valid, "\"part\": \"saving years\"", "\"part\": \"costs\""),
+         "\"yearByYear.part\" does not read: \"costs\" is not a known value"},
         {"fund value edited", replaced(valid, "\"FundValue\": \"[0-9A-F]{20}\"", "\"FundValue\": \"3FFF8000000000000000\""),
          "it is damaged: \"state.FundValue\" is not the fund value of the record"},
         {"fund value figure edited",
@@ -420,9 +427,10 @@ TEST_F(PlanFiles, SavingReplacesTheFileOnlyWhenWhole)
     EXPECT_EQ(leftovers(), 0);
 }
 
-// A plan of version 1 opens with today's defaults for what it lacks: the
-// retirement years hidden, the income lasting 25 years, the focus on the
-// salary box.
+// A plan of an earlier version opens with today's defaults for what it
+// lacks: version 1 kept no focus (the salary box has it), no retirement years
+// shown and no income that lasts until (25 years); neither 1 nor 2 kept the
+// Year by Year window's layout. The current version keeps them all.
 TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
 {
     Session source;
@@ -433,24 +441,42 @@ TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
     r.shown = true;
     r.lastsUntil = "30";
     r.untilAge = true;
+    const YearByYearLayout layout{700, YearByYearPart::RetirementYears};
+    source.window().yearByYearLayout() = layout;
     const std::string file = path("current.tamsel-plan");
     ASSERT_EQ(source.play("plan save " + file), "plan: saved\n");
-    std::string v1 = replaced(readAll(file), "\"version\": 2", "\"version\": 1");
-    for (const char* member : {",\\s*\"focus\": \"[A-Za-z_]+\"", ",\\s*\"shown\": true", ",\\s*\"lastsUntil\": \"30\"",
-                               ",\\s*\"untilAge\": true"})
-        v1 = replaced(v1, member, "");
-    writeAll(file, v1);
+    const std::string current = readAll(file);
 
-    Session opened;
-    opened.play("start");
-    opened.play("focus le_PVal");
-    opened.window().retirementInputs().shown = true;
-    ASSERT_EQ(opened.play("plan open " + file), "plan: opened\n");
-    EXPECT_EQ(opened.play("focused"), "focus: le_Salary\n");
-    EXPECT_FALSE(opened.window().retirementInputs().shown);
-    EXPECT_EQ(opened.window().retirementInputs().lastsUntil, "25");
-    EXPECT_FALSE(opened.window().retirementInputs().untilAge);
-    EXPECT_EQ(opened.play("print lbl_Anuity"), source.play("print lbl_Anuity"));
+    const struct {
+        int version;
+        std::vector<const char*> lacks; // members of later versions, as patterns
+    } versions[] = {
+        {3, {}},
+        {2, {",\\s*\"yearByYear\": \\{[^}]*\\}"}},
+        {1,
+         {",\\s*\"yearByYear\": \\{[^}]*\\}", ",\\s*\"focus\": \"[A-Za-z_]+\"", ",\\s*\"shown\": true",
+          ",\\s*\"lastsUntil\": \"30\"", ",\\s*\"untilAge\": true"}},
+    };
+    for (const auto& v : versions) {
+        SCOPED_TRACE("version " + std::to_string(v.version));
+        std::string older = replaced(current, "\"version\": 3", "\"version\": " + std::to_string(v.version));
+        for (const char* member : v.lacks)
+            older = replaced(older, member, "");
+        writeAll(file, older);
+
+        Session opened;
+        opened.play("start");
+        opened.play("focus le_PVal");
+        opened.window().retirementInputs().shown = true;
+        ASSERT_EQ(opened.play("plan open " + file), "plan: opened\n");
+        const RetirementInputs& got = opened.window().retirementInputs();
+        EXPECT_EQ(opened.play("focused"), v.version >= 2 ? "focus: se_Rate\n" : "focus: le_Salary\n");
+        EXPECT_EQ(got.shown, v.version >= 2);
+        EXPECT_EQ(got.lastsUntil, v.version >= 2 ? "30" : "25");
+        EXPECT_EQ(got.untilAge, v.version >= 2);
+        EXPECT_EQ(opened.window().yearByYearLayout(), v.version >= 3 ? layout : YearByYearLayout{});
+        EXPECT_EQ(opened.play("print lbl_Anuity"), source.play("print lbl_Anuity"));
+    }
 }
 
 // A box being typed into keeps the focus, so that leaving it does what it
