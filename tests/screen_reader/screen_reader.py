@@ -54,6 +54,9 @@ class Program:
                        HOME=self._home.name, XDG_CONFIG_HOME=self._home.name + "/config",
                        XDG_RUNTIME_DIR=self._home.name)
             env.pop("QT_SCALE_FACTOR", None)
+            if env.get("ASAN_OPTIONS"):
+                supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "asan.supp")
+                env["ASAN_OPTIONS"] += ":suppressions=" + supp
             self.process = subprocess.Popen([path], env=env)
             self.pid = self.process.pid
         else:
