@@ -1,11 +1,16 @@
-# Precompiled headers: Qt's and GoogleTest's headers are most of what each of
-# the program's and the tests' files compile. tamsel_precompile_all(), called
-# once every target is defined, gives each target that uses Qt or GoogleTest
-# a precompiled header, built once and shared by every target of its kind
-# (a header is only shared by files compiled with the same flags: the tests,
-# built without optimisation, have their own). Targets added later get theirs
-# without a word in their own CMakeLists.
-# -DTAMSEL_PRECOMPILED_HEADERS=OFF builds without them.
+# What makes the builds quicker, applied by tamsel_speed_up_builds() once
+# every target is defined, so that targets added later get it without a word
+# in their own CMakeLists:
+# - The GoogleTest and QtTest programs of tests/ compile their own code
+#   without optimisation: it builds in half the time, and what they check
+#   (the core, the view) keeps its flags. (80-bit long double arithmetic
+#   rounds the same at every level.) The driver and the fuzz corpora's
+#   replays keep theirs: they do the work of many tests.
+# - Precompiled headers: Qt's and GoogleTest's headers are most of what each
+#   file compiles. Each target that uses Qt or GoogleTest gets one, built once
+#   and shared by every target of its kind (a header is only shared by files
+#   compiled with the same flags). -DTAMSEL_PRECOMPILED_HEADERS=OFF builds
+#   without them.
 option(TAMSEL_PRECOMPILED_HEADERS "Share precompiled Qt and GoogleTest headers between targets" ON)
 
 set(tamsel_pch_std <algorithm> <functional> <memory> <optional> <string> <vector>)
@@ -51,7 +56,8 @@ function(tamsel_links target wanted out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-function(tamsel_precompile_dir dir)
+function(tamsel_sort_targets dir)
+  # Sorts the targets by kind; sets the test programs' optimisation.
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
@@ -78,10 +84,10 @@ function(tamsel_precompile_dir dir)
     if(kind STREQUAL "")
       continue()
     endif()
-    # The tests' folder compiles with flags of its own.
     string(FIND "${dir}/" "${PROJECT_SOURCE_DIR}/tests/" at)
-    if(at EQUAL 0)
-      string(PREPEND kind tests)
+    if(at EQUAL 0 AND (gtest OR qt_test))
+      target_compile_options(${target} PRIVATE -O0)
+      string(PREPEND kind unoptimised)
     endif()
     set_property(GLOBAL APPEND PROPERTY tamsel_pch_kinds ${kind})
     set_property(GLOBAL APPEND PROPERTY tamsel_pch_targets${kind} ${target})
@@ -92,16 +98,16 @@ function(tamsel_precompile_dir dir)
     # Only the project's own folders: not GoogleTest built from its sources.
     string(FIND "${sub}" "${PROJECT_SOURCE_DIR}/" at)
     if(at EQUAL 0)
-      tamsel_precompile_dir(${sub})
+      tamsel_sort_targets(${sub})
     endif()
   endforeach()
 endfunction()
 
-function(tamsel_precompile_all)
+function(tamsel_speed_up_builds)
+  tamsel_sort_targets(${PROJECT_SOURCE_DIR})
   if(NOT TAMSEL_PRECOMPILED_HEADERS)
     return()
   endif()
-  tamsel_precompile_dir(${PROJECT_SOURCE_DIR})
   get_property(kinds GLOBAL PROPERTY tamsel_pch_kinds)
   list(REMOVE_DUPLICATES kinds)
   foreach(kind IN LISTS kinds)
