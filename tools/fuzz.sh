@@ -5,6 +5,7 @@
 # tests/fuzz/corpus.
 # A finding (a crash, a sanitizer report, a failed check) fails the script;
 # its input is kept as build-fuzz/findings/TARGET-*.
+#   bash tools/fuzz.sh [--packages | --build]   (only install, or only build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/need-packages.sh clang-14 libclang-rt-14-dev cmake ninja-build
@@ -15,6 +16,7 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fn
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$flags" -DTAMSEL_GUI=OFF -DTAMSEL_TESTS=OFF -DTAMSEL_BENCHMARKS=OFF -DTAMSEL_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "${TAMSEL_JOBS:-$(nproc)}"
+[ "${1:-}" = --build ] && exit 0
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 mkdir -p build-fuzz/findings

@@ -4,9 +4,11 @@
 #   bash tools/test.sh --quick   the build and the main suite only
 # The stages are independent and run side by side: the build, the main suite
 # and the package test (one after the other, in build/); the Windows cross
-# build under Wine; the whole suite again under the sanitizers; the fuzz
-# targets. Each one's output goes to build-logs/STAGE.log and is shown whole
-# if it fails; the minutes each took are printed at the end.
+# build and its tests under Wine; the whole suite again under the
+# sanitizers; the fuzz targets' build. The fuzz targets run once all of these
+# are done, each for a minute on a core of its own. Each stage's output goes
+# to build-logs/STAGE.log and is shown whole if it fails; the minutes each
+# took are printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,6 +40,12 @@ timed() {
   /usr/bin/time -o "$logs/$stage.time" -f '%e %U %S' "$@" >>"$logs/$stage.log" 2>&1
 }
 
+# A stage passed when its time was written without a failed status; one
+# with no log never ran (the one before it failed).
+passed() {
+  [ -s "$logs/$1.time" ] && ! grep -q 'exited with non-zero status\|terminated by signal' "$logs/$1.time"
+}
+
 main_stage() {
   timed build bash tools/setup.sh
   # --no-tests=error: a build with no tests at all fails instead of passing.
@@ -50,9 +58,10 @@ if $quick; then
   main_stage &
   pids=($!)
 else
-  stages=(build suite package windows sanitizers fuzz)
-  # Two builds compile at once for most of the time: each gets half the
-  # cores, which keeps the machine busy without doubling the memory.
+  stages=(build suite package windows sanitizers fuzz-build fuzz)
+  # The builds compile at once, each with half the cores: enough to keep the
+  # machine busy as they start and end at different times, without the
+  # memory of a full set of compilers each.
   jobs=$(( ($(nproc) + 1) / 2 ))
   export TAMSEL_JOBS=$jobs
   main_stage &
@@ -61,7 +70,7 @@ else
   pids+=($!)
   timed sanitizers bash tools/sanitize.sh & # the whole suite again under ASan, LSan and UBSan
   pids+=($!)
-  timed fuzz bash tools/fuzz.sh & # each fuzz target for a minute
+  timed fuzz-build bash tools/fuzz.sh --build &
   pids+=($!)
 fi
 
@@ -69,12 +78,12 @@ failed=0
 for pid in "${pids[@]}"; do
   wait "$pid" || failed=1
 done
+# The fuzz targets run once the builds are done, side by side, each for a
+# minute on a core of its own.
+if ! $quick && passed fuzz-build; then
+  timed fuzz bash tools/fuzz.sh || failed=1
+fi
 
-# A stage passed when its time was written without a failed status; one
-# with no log never ran (the one before it failed).
-passed() {
-  [ -s "$logs/$1.time" ] && ! grep -q 'exited with non-zero status\|terminated by signal' "$logs/$1.time"
-}
 printf '\n%-11s %8s %8s  %s\n' stage "wall min" "CPU min" result
 for stage in "${stages[@]}"; do
   if passed "$stage"; then
