@@ -31,6 +31,8 @@ foreach(target read_number number_text form_actions plan_reader)
   target_link_libraries(replay_${target} PRIVATE tamsel_checks)
   set_target_properties(replay_${target} PROPERTIES AUTOMOC OFF) # no Qt here
   add_test(NAME fuzz_corpus.${target} COMMAND replay_${target} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${target})
+  # Started first: under the sanitizers a replay takes up to a minute.
+  set_tests_properties(fuzz_corpus.${target} PROPERTIES COST 60)
 endforeach()
 
 # Reaching a goal: the core's search, and its answers entered by hand

@@ -8,9 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/need-packages.sh desktop-file-utils appstream xvfb xdotool x11-utils dpkg-dev file binutils \
   shared-mime-info libxml2-utils
+[ "${1:-}" = --packages ] && exit 0
 . tools/xvfb-lib.sh
 [ -f build/CMakeCache.txt ] || bash tools/setup.sh
-cmake --build build -j "$(nproc)" >/dev/null
+cmake --build build -j "${TAMSEL_JOBS:-$(nproc)}" >/dev/null
 
 app_id=org.tamsel.SaverCalculator
 version=$(sed -n 's/^project(tamsel_saver VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

@@ -6,7 +6,8 @@
 # fonts-droid-fallback draws the yen sign of ja_JP.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/need-packages.sh xvfb xdotool x11-utils imagemagick locales-all fonts-droid-fallback
+bash tools/need-packages.sh xvfb xdotool x11-utils imagemagick locales-all fonts-droid-fallback \
+  dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 . tools/xvfb-lib.sh
 
 out=${1:-build/screenshots}
@@ -14,14 +15,16 @@ program=${TAMSEL_PROGRAM:-build/app/tamsel-saver}
 [ -n "${TAMSEL_PROGRAM:-}" ] || [ -x "$program" ] || bash tools/setup.sh
 mkdir -p "$out"
 xvfb_start 2560x1600
-trap xvfb_stop EXIT
+trap 'a11y_bus_stop; xvfb_stop' EXIT
 
 # name, then the environment; "calc" in the name presses Alt+C first, "help"
 # Alt+H and "about" Alt+A, to show the results, the help panel or the About
 # box (which is then what is taken). "yby" opens the Year by Year window
 # with Ctrl+Y and takes it; "compare" also pins that plan, calculates again
 # with a salary of 50000 and takes the comparison. "goal" opens the Reach a
-# Goal window with Ctrl+G, asks for a fund of 300000 and takes it; "retire"
+# Goal window with Ctrl+G, asks for a fund of 300000 (typed and solved
+# through the accessibility bus: the new window gets no keyboard on a bare X
+# server) and takes it; "retire"
 # shows the retirement years with an age now of 25.
 cases=(
   "en_US-calc LC_ALL=en_US.UTF-8"
@@ -49,6 +52,9 @@ cases=(
 )
 for c in "${cases[@]}"; do
   read -r name vars <<<"$c"
+  # The goal's amount is typed through an accessibility bus of its own; the
+  # other cases run without one, as most users do.
+  case $name in *goal*) a11y_bus_start ;; esac
   # shellcheck disable=SC2086
   env $vars "$program" &
   pid=$!
@@ -83,11 +89,7 @@ for c in "${cases[@]}"; do
     *goal*)
       xdotool key --window "$wid" ctrl+g
       wid=$(window_wait 'Reach a Goal')
-      # Let Ctrl+G's key release land before typing into the new window.
-      sleep 1
-      xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
-      xdotool type --delay 50 300000
-      xdotool key Return
+      /usr/bin/python3 tests/screen_reader/solve_goal.py "$pid" 300000
       ;;
   esac
   sleep 1
@@ -95,4 +97,5 @@ for c in "${cases[@]}"; do
   echo "$out/$name.png $(window_size "$wid")"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+  case $name in *goal*) a11y_bus_stop; unset DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON ;; esac
 done

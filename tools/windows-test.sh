@@ -10,6 +10,7 @@ cd "$(dirname "$0")/.."
 bash tools/need-packages.sh \
   cmake ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest nlohmann-json3-dev \
   wine wine64 locales-all
+[ "${1:-}" = --packages ] && exit 0
 
 cmake -S . -B build-mingw -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -19,7 +20,7 @@ if grep -q tamsel_workbook build-mingw/build.ninja; then
   echo "the core's Windows build must leave the workbook out" >&2
   exit 1
 fi
-cmake --build build-mingw -j "$(nproc)"
+cmake --build build-mingw -j "${TAMSEL_JOBS:-$(nproc)}"
 
 prefix=$(mktemp -d)
 export WINEPREFIX="$prefix" WINEDEBUG=-all
@@ -33,4 +34,4 @@ cleanup() {
 trap cleanup EXIT
 
 wineboot -i >/dev/null 2>&1
-(cd build-mingw && ctest --no-tests=error --output-on-failure -j "$(nproc)")
+(cd build-mingw && ctest --no-tests=error --output-on-failure -j "${TAMSEL_JOBS:-$(nproc)}")
