@@ -94,13 +94,13 @@ def retirement_sentence(p):
     # The sentence is read as the label's description: announced when the
     # part is shown, and again at each new outcome, without moving to it.
     p.press(p.must_find(yby, "check box", "Show the retirement years"))
-    heard_sentence(p, "At $3,850.37 a year in today's money, the fund pays for 25 years and $0.04 in year 26, "
-                      "then it is empty.")
+    heard_sentence(p, "At $3,850.37 a year in today's money, the fund pays it in full for 25 years; the money "
+                      "runs out in year 66, with a last payment of $0.04.")
     p.events.clear()
     p.focus(p.must_find(yby, "text", "Yearly income in today's money"))
     p.keys("ctrl+a", window="Year by Year", text="20000")
-    heard_sentence(p, "At $20,000.00 a year in today's money, the fund pays for 4 years and $7,354.91 in year 5, "
-                      "then it is empty.")
+    heard_sentence(p, "At $20,000.00 a year in today's money, the fund pays it in full for 4 years; the money "
+                      "runs out in year 45, with a last payment of $7,354.91.")
 
 
 def heard_sentence(p, sentence):
