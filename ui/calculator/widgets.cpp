@@ -8,8 +8,11 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace tamsel::ui {
 
@@ -217,20 +220,71 @@ QString withoutMnemonic(const QString& caption)
 
 namespace {
 
+bool isBlank(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
 // A label that paints nothing while its text is blank: blank text draws no
 // pixel, but Qt would load the font to lay it out (the bold figures are empty
 // or a space until the first Calculate).
+//
+// A one-line text of a label of automatic size is laid out once: the layout
+// that gives the label its size is the one painted, where QLabel would shape
+// the text again for each paint. It is laid out as QPainter::drawText lays
+// out the plain text QLabel paints: one line, from the left, no wrapping.
 class Caption : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // The text and the size of its one line, or nothing when this text
+    // needs Qt's own layout (more lines, tabs, length variants).
+    std::optional<QSize> setOneLine(const QString& text)
+    {
+        layout_.reset();
+        setText(text);
+        if (text.isEmpty() || alignment() != (Qt::AlignLeft | Qt::AlignTop) || std::any_of(text.begin(), text.end(), [](QChar c) {
+                return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c) || c == QChar::LineSeparator;
+            }))
+            return std::nullopt;
+        layout_ = std::make_unique<QTextLayout>(text, font(), this);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        layout_->setTextOption(option);
+        layout_->setCacheEnabled(true);
+        layout_->beginLayout();
+        QTextLine line = layout_->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout_->endLayout();
+        return QRectF(0, 0, line.naturalTextWidth(), line.height()).toAlignedRect().size();
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        const QString caption = text();
-        if (std::any_of(caption.begin(), caption.end(), [](QChar c) { return !c.isSpace(); }))
+        if (isBlank(text()))
+            return;
+        const bool laidOut = layout_ && layout_->text() == text() && layout_->font() == QFont(font(), this) &&
+                             isEnabled() && textFormat() == Qt::PlainText && alignment() == (Qt::AlignLeft | Qt::AlignTop) &&
+                             margin() == 0 && indent() == 0 && frameShape() == QFrame::NoFrame &&
+                             layoutDirection() == Qt::LeftToRight;
+        if (!laidOut) {
             QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        p.setPen(QPen(palette().brush(foregroundRole()), p.pen().widthF()));
+        const QRect r = contentsRect();
+        const QTextLine line = layout_->lineAt(0);
+        if (!QRectF(r).contains(QRectF(r.x(), r.y(), line.naturalTextWidth(), line.height())))
+            p.setClipRect(r, Qt::IntersectClip);
+        line.draw(&p, QPointF(r.topLeft()));
     }
+
+private:
+    std::unique_ptr<QTextLayout> layout_;
 };
 
 } // namespace
@@ -247,6 +301,17 @@ QLabel* makeLabel(QWidget* parent, Qt::Alignment horizontal)
     return label;
 }
 
+namespace {
+
+// What a label made by makeLabel adds around its text.
+QSize marginsOf(const QLabel* label)
+{
+    const QMargins m = label->contentsMargins();
+    return {2 * label->margin() + m.left() + m.right(), 2 * label->margin() + m.top() + m.bottom()};
+}
+
+} // namespace
+
 QSize oneLineSize(const QLabel* label, const QString& text)
 {
     // As QLabel works out its size hint for plain text with no buddy, frame,
@@ -258,8 +323,7 @@ QSize oneLineSize(const QLabel* label, const QString& text)
         return label->sizeHint();
     const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const int flags = QStyle::visualAlignment(direction, label->alignment()) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
-    const QMargins m = label->contentsMargins();
-    const QSize extra(2 * label->margin() + m.left() + m.right(), 2 * label->margin() + m.top() + m.bottom());
+    const QSize extra = marginsOf(label);
     const QRect box = label->fontMetrics().boundingRect(0, 0, 2000 - extra.width(), 2000, flags, text);
     return (box.size() + extra).expandedTo(label->minimumSize());
 }
@@ -267,6 +331,13 @@ QSize oneLineSize(const QLabel* label, const QString& text)
 void setLabelText(QLabel* label, const QString& text, bool autoSize)
 {
     if (autoSize) {
+        auto* caption = dynamic_cast<Caption*>(label);
+        const std::optional<QSize> line =
+            caption && !text.isRightToLeft() ? caption->setOneLine(text) : std::nullopt;
+        if (line) {
+            label->resize((*line + marginsOf(label)).expandedTo(label->minimumSize()));
+            return;
+        }
         label->setText(text);
         label->resize(oneLineSize(label, text));
         return;
@@ -275,9 +346,11 @@ void setLabelText(QLabel* label, const QString& text, bool autoSize)
     // its first digits and read as another number; cut at its end with an
     // ellipsis, it reads as cut, and the tooltip and the name a screen
     // reader reads give it whole.
+    // A blank text draws nothing, so there is nothing to cut (and measuring
+    // it would load the label's font for no glyph).
     const int room = label->contentsRect().width();
     const QFontMetrics metrics = label->fontMetrics();
-    const bool fits = metrics.horizontalAdvance(text) <= room;
+    const bool fits = isBlank(text) || metrics.horizontalAdvance(text) <= room;
     label->setText(fits ? text : metrics.elidedText(text, Qt::ElideRight, room));
     label->setToolTip(fits ? QString() : text);
     label->setAccessibleName(text);
