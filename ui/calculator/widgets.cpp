@@ -229,21 +229,22 @@ bool isBlank(const QString& text)
 // pixel, but Qt would load the font to lay it out (the bold figures are empty
 // or a space until the first Calculate).
 //
-// A one-line text of a label of automatic size is laid out once: the layout
-// that gives the label its size is the one painted, where QLabel would shape
-// the text again for each paint. It is laid out as QPainter::drawText lays
-// out the plain text QLabel paints: one line, from the left, no wrapping.
+// A one-line text is laid out once: the layout that measures it (for the
+// size of a label of automatic size, for whether a figure fits its box) is
+// the one painted, where QLabel would shape the text again for each paint.
+// It is laid out, placed and clipped as QPainter::drawText does with the
+// plain text QLabel paints: one line, no wrapping, aligned at the top.
 class Caption : public QLabel {
 public:
     using QLabel::QLabel;
 
-    // The text and the size of its one line, or nothing when this text
-    // needs Qt's own layout (more lines, tabs, length variants).
-    std::optional<QSize> setOneLine(const QString& text)
+    // The size of the text's one line, laid out for painting it once it is
+    // the label's text; nothing when the text needs Qt's own layout (more
+    // lines, tabs, length variants).
+    std::optional<QSizeF> layOut(const QString& text)
     {
         layout_.reset();
-        setText(text);
-        if (text.isEmpty() || alignment() != (Qt::AlignLeft | Qt::AlignTop) || std::any_of(text.begin(), text.end(), [](QChar c) {
+        if (text.isEmpty() || text.isRightToLeft() || std::any_of(text.begin(), text.end(), [](QChar c) {
                 return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c) || c == QChar::LineSeparator;
             }))
             return std::nullopt;
@@ -258,7 +259,7 @@ public:
         line.setLineWidth(0x01000000);
         line.setPosition(QPointF(0, 0));
         layout_->endLayout();
-        return QRectF(0, 0, line.naturalTextWidth(), line.height()).toAlignedRect().size();
+        return QSizeF(line.naturalTextWidth(), line.height());
     }
 
 protected:
@@ -266,8 +267,12 @@ protected:
     {
         if (isBlank(text()))
             return;
+        const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
         const bool laidOut = layout_ && layout_->text() == text() && layout_->font() == QFont(font(), this) &&
-                             isEnabled() && textFormat() == Qt::PlainText && alignment() == (Qt::AlignLeft | Qt::AlignTop) &&
+                             isEnabled() && textFormat() == Qt::PlainText && !wordWrap() &&
+                             (alignment() & Qt::AlignVertical_Mask) == Qt::AlignTop &&
+                             (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight ||
+                              horizontal == Qt::AlignHCenter) &&
                              margin() == 0 && indent() == 0 && frameShape() == QFrame::NoFrame &&
                              layoutDirection() == Qt::LeftToRight;
         if (!laidOut) {
@@ -278,9 +283,19 @@ protected:
         p.setPen(QPen(palette().brush(foregroundRole()), p.pen().widthF()));
         const QRect r = contentsRect();
         const QTextLine line = layout_->lineAt(0);
-        if (!QRectF(r).contains(QRectF(r.x(), r.y(), line.naturalTextWidth(), line.height())))
+        const qreal width = line.naturalTextWidth();
+        qreal left = 0;     // of the text's bounds
+        qreal drawnAt = 0;  // of the line as drawn
+        if (horizontal == Qt::AlignRight) {
+            left = r.width() - width;
+            drawnAt = r.width() - line.horizontalAdvance();
+        } else if (horizontal == Qt::AlignHCenter) {
+            left = (r.width() - width) / 2;
+            drawnAt = (r.width() - line.horizontalAdvance()) / 2;
+        }
+        if (!QRectF(r).contains(QRectF(r.x() + left, r.y(), width, line.height())))
             p.setClipRect(r, Qt::IntersectClip);
-        line.draw(&p, QPointF(r.topLeft()));
+        line.draw(&p, QPointF(r.x() + drawnAt, r.y()));
     }
 
 private:
@@ -330,27 +345,28 @@ QSize oneLineSize(const QLabel* label, const QString& text)
 
 void setLabelText(QLabel* label, const QString& text, bool autoSize)
 {
+    auto* caption = dynamic_cast<Caption*>(label);
     if (autoSize) {
-        auto* caption = dynamic_cast<Caption*>(label);
-        const std::optional<QSize> line =
-            caption && !text.isRightToLeft() ? caption->setOneLine(text) : std::nullopt;
-        if (line) {
-            label->resize((*line + marginsOf(label)).expandedTo(label->minimumSize()));
-            return;
-        }
+        const std::optional<QSizeF> line = caption ? caption->layOut(text) : std::nullopt;
         label->setText(text);
-        label->resize(oneLineSize(label, text));
+        if (line)
+            label->resize((QRectF(QPointF(0, 0), *line).toAlignedRect().size() + marginsOf(label))
+                              .expandedTo(label->minimumSize()));
+        else
+            label->resize(oneLineSize(label, text));
         return;
     }
     // Clipped at its aligned side, a figure too wide for its box would lose
     // its first digits and read as another number; cut at its end with an
     // ellipsis, it reads as cut, and the tooltip and the name a screen
-    // reader reads give it whole.
-    // A blank text draws nothing, so there is nothing to cut (and measuring
-    // it would load the label's font for no glyph).
+    // reader reads give it whole. A blank text draws nothing, so there is
+    // nothing to cut (and measuring it would load the label's font for no
+    // glyph). Spaces at its ends count in Qt's advance, not in a line's width.
     const int room = label->contentsRect().width();
+    const bool spacedEnds = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+    const std::optional<QSizeF> line = caption && !spacedEnds ? caption->layOut(text) : std::nullopt;
     const QFontMetrics metrics = label->fontMetrics();
-    const bool fits = isBlank(text) || metrics.horizontalAdvance(text) <= room;
+    const bool fits = isBlank(text) || (line ? qRound(line->width()) : metrics.horizontalAdvance(text)) <= room;
     label->setText(fits ? text : metrics.elidedText(text, Qt::ElideRight, room));
     label->setToolTip(fits ? QString() : text);
     label->setAccessibleName(text);
