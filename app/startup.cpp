@@ -55,8 +55,11 @@ int runProgram(int& argc, char** argv, const StartOptions& options)
 
     QtModalBoxes boxes;
     TForm1 form(boxes, systemLocaleSettings());
-    ui::MainWindow window(form);
+    // The form's create handler runs before its window is made, so the
+    // window lays out the texts it shows, not the design's first ones that
+    // the handler replaces at once.
     form.create();
+    ui::MainWindow window(form);
 
     boxes.makeAboutBoxOnDemand(&window);
 

@@ -263,6 +263,36 @@ private slots:
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
+    // The labels paint the layout that sized them; each must paint as a plain
+    // QLabel of the same font, palette, size and text does, at start and
+    // after a Calculate (the About box, the window's child, included).
+    void labelsPaintAsQtLabelsDo()
+    {
+        const auto samePixels = [](QLabel* label) {
+            QLabel plain(label->parentWidget()); // not shown, inheriting what the label inherits
+            plain.setFont(label->font());
+            plain.setPalette(label->palette());
+            plain.setTextFormat(label->textFormat());
+            plain.setAlignment(label->alignment());
+            plain.setMargin(label->margin());
+            plain.setIndent(label->indent());
+            plain.setWordWrap(label->wordWrap());
+            plain.setText(label->text());
+            plain.resize(label->size());
+            return label->grab().toImage() == plain.grab().toImage();
+        };
+        for (int round = 0; round < 2; ++round) {
+            const QList<QLabel*> labels = gui->window->findChildren<QLabel*>();
+            QVERIFY(labels.size() > 20);
+            QVERIFY(gui->about->isAncestorOf(labels.last()));
+            for (QLabel* label : labels)
+                if (label->pixmap().isNull()) // the About box's program icon is a picture
+                    QVERIFY2(samePixels(label), qPrintable(label->objectName() + u' ' + label->text()));
+            QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
+        }
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
     void helpPanelMovesTheWindowOffTheScreenEdge()
     {
         const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();

@@ -13,11 +13,9 @@ constexpr int ArrowWidth = 16;
 }
 
 SpinBox::SpinBox(QWidget* parent)
-    : QWidget(parent), edit_(new QLineEdit(this)), up_(new SpinArrow(+1, this)), down_(new SpinArrow(-1, this))
+    : QWidget(parent), edit_(new QLineEdit(this)), up_(new SpinArrow(+1, this, edit_)),
+      down_(new SpinArrow(-1, this, edit_))
 {
-    // The arrows sit inside the edit box's frame, so they belong to it.
-    up_->setParent(edit_);
-    down_->setParent(edit_);
     up_->setAccessibleName(QStringLiteral("Up"));
     down_->setAccessibleName(QStringLiteral("Down"));
     edit_->setTextMargins(0, 0, ArrowWidth, 0);
@@ -63,7 +61,8 @@ bool SpinBox::eventFilter(QObject* watched, QEvent* event)
 
 // ---- SpinArrow ----
 
-SpinArrow::SpinArrow(int delta, SpinBox* owner) : QWidget(owner), delta_(delta), owner_(owner), timer_(new QTimer(this))
+SpinArrow::SpinArrow(int delta, SpinBox* owner, QWidget* parent)
+    : QWidget(parent), delta_(delta), owner_(owner), timer_(new QTimer(this))
 {
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);

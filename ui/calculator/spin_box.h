@@ -48,7 +48,8 @@ private:
 // stays on it.
 class SpinArrow : public QWidget {
 public:
-    SpinArrow(int delta, SpinBox* owner);
+    // Made inside the box's edit field, within whose frame it sits.
+    SpinArrow(int delta, SpinBox* owner, QWidget* parent);
 
     static constexpr int FirstRepeatMs = 400;
     static constexpr int RepeatMs = 100;

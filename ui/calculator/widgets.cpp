@@ -8,8 +8,11 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace tamsel::ui {
 
@@ -217,20 +220,86 @@ QString withoutMnemonic(const QString& caption)
 
 namespace {
 
+bool isBlank(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
 // A label that paints nothing while its text is blank: blank text draws no
 // pixel, but Qt would load the font to lay it out (the bold figures are empty
 // or a space until the first Calculate).
+//
+// A one-line text is laid out once: the layout that measures it (for the
+// size of a label of automatic size, for whether a figure fits its box) is
+// the one painted, where QLabel would shape the text again for each paint.
+// It is laid out, placed and clipped as QPainter::drawText does with the
+// plain text QLabel paints: one line, no wrapping, aligned at the top.
 class Caption : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // The size of the text's one line, laid out for painting it once it is
+    // the label's text; nothing when the text needs Qt's own layout (more
+    // lines, tabs, length variants).
+    std::optional<QSizeF> layOut(const QString& text)
+    {
+        layout_.reset();
+        if (text.isEmpty() || text.isRightToLeft() || std::any_of(text.begin(), text.end(), [](QChar c) {
+                return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c) || c == QChar::LineSeparator;
+            }))
+            return std::nullopt;
+        layout_ = std::make_unique<QTextLayout>(text, font(), this);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        layout_->setTextOption(option);
+        layout_->setCacheEnabled(true);
+        layout_->beginLayout();
+        QTextLine line = layout_->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout_->endLayout();
+        return QSizeF(line.naturalTextWidth(), line.height());
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        const QString caption = text();
-        if (std::any_of(caption.begin(), caption.end(), [](QChar c) { return !c.isSpace(); }))
+        if (isBlank(text()))
+            return;
+        const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+        const bool laidOut = layout_ && layout_->text() == text() && layout_->font() == QFont(font(), this) &&
+                             isEnabled() && textFormat() == Qt::PlainText && !wordWrap() &&
+                             (alignment() & Qt::AlignVertical_Mask) == Qt::AlignTop &&
+                             (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight ||
+                              horizontal == Qt::AlignHCenter) &&
+                             margin() == 0 && indent() == 0 && frameShape() == QFrame::NoFrame &&
+                             layoutDirection() == Qt::LeftToRight;
+        if (!laidOut) {
             QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        p.setPen(QPen(palette().brush(foregroundRole()), p.pen().widthF()));
+        const QRect r = contentsRect();
+        const QTextLine line = layout_->lineAt(0);
+        const qreal width = line.naturalTextWidth();
+        qreal left = 0;     // of the text's bounds
+        qreal drawnAt = 0;  // of the line as drawn
+        if (horizontal == Qt::AlignRight) {
+            left = r.width() - width;
+            drawnAt = r.width() - line.horizontalAdvance();
+        } else if (horizontal == Qt::AlignHCenter) {
+            left = (r.width() - width) / 2;
+            drawnAt = (r.width() - line.horizontalAdvance()) / 2;
+        }
+        if (!QRectF(r).contains(QRectF(r.x() + left, r.y(), width, line.height())))
+            p.setClipRect(r, Qt::IntersectClip);
+        line.draw(&p, QPointF(r.x() + drawnAt, r.y()));
     }
+
+private:
+    std::unique_ptr<QTextLayout> layout_;
 };
 
 } // namespace
@@ -247,6 +316,17 @@ QLabel* makeLabel(QWidget* parent, Qt::Alignment horizontal)
     return label;
 }
 
+namespace {
+
+// What a label made by makeLabel adds around its text.
+QSize marginsOf(const QLabel* label)
+{
+    const QMargins m = label->contentsMargins();
+    return {2 * label->margin() + m.left() + m.right(), 2 * label->margin() + m.top() + m.bottom()};
+}
+
+} // namespace
+
 QSize oneLineSize(const QLabel* label, const QString& text)
 {
     // As QLabel works out its size hint for plain text with no buddy, frame,
@@ -258,26 +338,35 @@ QSize oneLineSize(const QLabel* label, const QString& text)
         return label->sizeHint();
     const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const int flags = QStyle::visualAlignment(direction, label->alignment()) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
-    const QMargins m = label->contentsMargins();
-    const QSize extra(2 * label->margin() + m.left() + m.right(), 2 * label->margin() + m.top() + m.bottom());
+    const QSize extra = marginsOf(label);
     const QRect box = label->fontMetrics().boundingRect(0, 0, 2000 - extra.width(), 2000, flags, text);
     return (box.size() + extra).expandedTo(label->minimumSize());
 }
 
 void setLabelText(QLabel* label, const QString& text, bool autoSize)
 {
+    auto* caption = dynamic_cast<Caption*>(label);
     if (autoSize) {
+        const std::optional<QSizeF> line = caption ? caption->layOut(text) : std::nullopt;
         label->setText(text);
-        label->resize(oneLineSize(label, text));
+        if (line)
+            label->resize((QRectF(QPointF(0, 0), *line).toAlignedRect().size() + marginsOf(label))
+                              .expandedTo(label->minimumSize()));
+        else
+            label->resize(oneLineSize(label, text));
         return;
     }
     // Clipped at its aligned side, a figure too wide for its box would lose
     // its first digits and read as another number; cut at its end with an
     // ellipsis, it reads as cut, and the tooltip and the name a screen
-    // reader reads give it whole.
+    // reader reads give it whole. A blank text draws nothing, so there is
+    // nothing to cut (and measuring it would load the label's font for no
+    // glyph). Spaces at its ends count in Qt's advance, not in a line's width.
     const int room = label->contentsRect().width();
+    const bool spacedEnds = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+    const std::optional<QSizeF> line = caption && !spacedEnds ? caption->layOut(text) : std::nullopt;
     const QFontMetrics metrics = label->fontMetrics();
-    const bool fits = metrics.horizontalAdvance(text) <= room;
+    const bool fits = isBlank(text) || (line ? qRound(line->width()) : metrics.horizontalAdvance(text)) <= room;
     label->setText(fits ? text : metrics.elidedText(text, Qt::ElideRight, room));
     label->setToolTip(fits ? QString() : text);
     label->setAccessibleName(text);
