@@ -3,7 +3,7 @@
 #include "app/locale_watcher.h"
 #include "app/qt_modal_boxes.h"
 #include "app/system_locale.h"
-#include "calc/tform1.h"
+#include "calc/plan/tform1.h"
 #include "ui/calculator/main_window.h"
 #include "ui/calculator/plan_actions.h"
 #include "ui/shared/program_icon.h"

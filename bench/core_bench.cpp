@@ -8,14 +8,14 @@
 // longest retirement phase.
 #include "bench_main.h"
 
-#include "calc/costs.h"
-#include "calc/finance.h"
-#include "calc/goal.h"
-#include "calc/numtext.h"
-#include "calc/plan_file.h"
-#include "calc/retirement.h"
-#include "calc/tform1.h"
-#include "calc/varying.h"
+#include "calc/plan/costs.h"
+#include "calc/form/finance.h"
+#include "calc/plan/goal.h"
+#include "calc/numbers/numtext.h"
+#include "calc/texts/plan_file.h"
+#include "calc/plan/retirement.h"
+#include "calc/plan/tform1.h"
+#include "calc/plan/varying.h"
 
 #include <benchmark/benchmark.h>
 

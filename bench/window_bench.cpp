@@ -5,7 +5,7 @@
 #include "bench_main.h"
 
 #include "app/qt_modal_boxes.h"
-#include "calc/tform1.h"
+#include "calc/plan/tform1.h"
 #include "ui/calculator/main_window.h"
 #include "ui/shared/window_style.h"
 

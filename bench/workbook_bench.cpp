@@ -3,9 +3,9 @@
 // the disk of the system's temporary folder. No Qt.
 #include "bench_main.h"
 
-#include "calc/results_text.h"
-#include "calc/schedule_texts.h"
-#include "calc/tform1.h"
+#include "calc/texts/results_text.h"
+#include "calc/texts/schedule_texts.h"
+#include "calc/plan/tform1.h"
 #include "workbook/schedule_workbook.h"
 
 #include <benchmark/benchmark.h>

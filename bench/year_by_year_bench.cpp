@@ -4,7 +4,7 @@
 // QT_QPA_PLATFORM says otherwise.
 #include "bench_main.h"
 
-#include "calc/tform1.h"
+#include "calc/plan/tform1.h"
 #include "ui/calculator/main_window.h"
 #include "ui/year_by_year/retirement_part.h"
 #include "ui/year_by_year/schedule_table.h"

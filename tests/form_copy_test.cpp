@@ -1,7 +1,7 @@
 // A copy of the window logic: it starts as the original shows, acts on its
 // own, and acts as the original would.
-#include "calc/goal.h"
-#include "calc/tform1.h"
+#include "calc/plan/goal.h"
+#include "calc/plan/tform1.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Reaching a goal: the ranges and texts of the inputs, typing as the user
 // types, when a figure reaches a target, and, over random states and
 // targets, that the answer is right when the user enters it by hand.
-#include "calc/goal.h"
+#include "calc/plan/goal.h"
 
-#include "calc/numtext.h"
-#include "calc/retirement.h"
-#include "calc/tform1.h"
+#include "calc/numbers/numtext.h"
+#include "calc/plan/retirement.h"
+#include "calc/plan/tform1.h"
 #include "script_runner.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The Reach a Goal window's words: reading its texts into a target (and why
 // one does not read), and the answer sentences of the three outcomes under
 // the dollar and the German settings.
-#include "calc/goal_texts.h"
+#include "calc/texts/goal_texts.h"
 
-#include "calc/form_model.h"
-#include "calc/retirement_plan.h"
-#include "calc/tform1.h"
+#include "calc/form/form_model.h"
+#include "calc/plan/retirement_plan.h"
+#include "calc/plan/tform1.h"
 
 #include "checks/german_locale.h"
 

@@ -5,8 +5,8 @@
 #include "saving_helpers.h"
 
 #include "app/startup.h"
-#include "calc/goal.h"
-#include "calc/plan_file.h"
+#include "calc/plan/goal.h"
+#include "calc/texts/plan_file.h"
 #include "ui/calculator/plan_actions.h"
 #include "ui/goal/goal_window.h"
 #include "ui/year_by_year/retirement_part.h"

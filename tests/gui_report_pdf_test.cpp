@@ -4,9 +4,9 @@
 #include "saving_helpers.h"
 #include "script_runner.h"
 
-#include "calc/numtext.h"
-#include "calc/results_text.h"
-#include "calc/tform1.h"
+#include "calc/numbers/numtext.h"
+#include "calc/texts/results_text.h"
+#include "calc/plan/tform1.h"
 #include "ui/report/report_pdf.h"
 #include "ui/shared/chart_painting.h"
 

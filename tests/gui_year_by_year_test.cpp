@@ -5,7 +5,7 @@
 #include "gui_fixture.h"
 
 #include "app/locale_watcher.h"
-#include "calc/numtext.h"
+#include "calc/numbers/numtext.h"
 #include "script_runner.h"
 #include "ui/year_by_year/schedule_chart.h"
 #include "ui/year_by_year/schedule_table.h"

@@ -1,6 +1,6 @@
-#include "calc/failure.h"
-#include "calc/locale_settings.h"
-#include "calc/numtext.h"
+#include "calc/numbers/failure.h"
+#include "calc/numbers/locale_settings.h"
+#include "calc/numbers/numtext.h"
 
 #include <gtest/gtest.h>
 

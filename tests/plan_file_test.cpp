@@ -1,7 +1,7 @@
 // The plan file: a plan saved and opened again shows exactly what it showed,
 // under another locale only in that locale's number format; a bad file is
 // refused with its own message and changes nothing.
-#include "calc/plan_file.h"
+#include "calc/texts/plan_file.h"
 #include "script_runner.h"
 #include "user_actions.h"
 

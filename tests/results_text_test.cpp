@@ -2,8 +2,8 @@
 // driven through the script driver's window logic.
 #include "script_runner.h"
 
-#include "calc/results_text.h"
-#include "calc/tform1.h"
+#include "calc/texts/results_text.h"
+#include "calc/plan/tform1.h"
 
 #include <gtest/gtest.h>
 

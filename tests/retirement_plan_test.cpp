@@ -1,9 +1,9 @@
 // The retirement part's inputs: the figures they start from and follow, the
 // inputs that do not read, and the sentence that sums the phase up.
-#include "calc/numtext.h"
-#include "calc/retirement_plan.h"
-#include "calc/schedule_csv.h"
-#include "calc/tform1.h"
+#include "calc/numbers/numtext.h"
+#include "calc/plan/retirement_plan.h"
+#include "calc/texts/schedule_csv.h"
+#include "calc/plan/tform1.h"
 #include "script_runner.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // change the record, how years run on across periods, the cut, and how a
 // failed figure shows. The figures themselves are checked bit for bit
 // against an MPFR model in finance_mpfr_test.
-#include "calc/schedule.h"
-#include "calc/tform1.h"
+#include "calc/plan/schedule.h"
+#include "calc/plan/tform1.h"
 #include "script_runner.h"
 
 #include <gtest/gtest.h>

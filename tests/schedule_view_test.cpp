@@ -2,11 +2,12 @@
 // made from the calculator's logic alone, with no window: a plan pinned in
 // the core, another calculated, and the rows, the file and the report's
 // texts compared.
-#include "calc/results_text.h"
-#include "calc/schedule_csv.h"
-#include "calc/schedule_texts.h"
-#include "calc/schedule_view.h"
-#include "calc/tform1.h"
+#include "calc/numbers/numtext.h"
+#include "calc/texts/results_text.h"
+#include "calc/texts/schedule_csv.h"
+#include "calc/texts/schedule_texts.h"
+#include "calc/texts/schedule_view.h"
+#include "calc/plan/tform1.h"
 #include "script_runner.h"
 
 #include <gtest/gtest.h>

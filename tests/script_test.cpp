@@ -7,7 +7,7 @@
 
 #include "user_actions.h"
 
-#include "calc/tform1.h"
+#include "calc/plan/tform1.h"
 
 #include <algorithm>
 #include <cmath>

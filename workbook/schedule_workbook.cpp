@@ -2,10 +2,10 @@
 
 #include "spreadsheet_numbers.h"
 
-#include "calc/failure.h"
-#include "calc/numtext.h"
-#include "calc/retirement_plan.h"
-#include "calc/schedule_texts.h"
+#include "calc/numbers/failure.h"
+#include "calc/numbers/numtext.h"
+#include "calc/plan/retirement_plan.h"
+#include "calc/texts/schedule_texts.h"
 
 #include <xlsxwriter.h>
 

@@ -6,8 +6,8 @@
 // the date and the program. Its headers, figures and sentences come from the
 // core's schedule texts, as the table's, the CSV file's and the report's do.
 // Needs no Qt.
-#include "calc/results_text.h"
-#include "calc/schedule_view.h"
+#include "calc/texts/results_text.h"
+#include "calc/texts/schedule_view.h"
 
 #include <string>
 #include <vector>

@@ -3,12 +3,12 @@
 #include "number_checks.h"
 #include "script_runner.h"
 
-#include "calc/ext80.h"
-#include "calc/failure.h"
-#include "calc/finance.h"
-#include "calc/numtext.h"
-#include "calc/retirement.h"
-#include "calc/schedule.h"
+#include "calc/numbers/ext80.h"
+#include "calc/numbers/failure.h"
+#include "calc/form/finance.h"
+#include "calc/numbers/numtext.h"
+#include "calc/plan/retirement.h"
+#include "calc/plan/schedule.h"
 
 #include <algorithm>
 #include <cfloat>

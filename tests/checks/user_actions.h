@@ -3,8 +3,8 @@
 // input or a seeded generator's), and a checker of what the window shows
 // while they are played. The fuzz target, the random-use test of the script
 // driver and the random-use test of the real window share both.
-#include "calc/form_model.h"
-#include "calc/tform1.h"
+#include "calc/form/form_model.h"
+#include "calc/plan/tform1.h"
 
 #include <cstddef>
 #include <cstdint>

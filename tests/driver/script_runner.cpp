@@ -1,14 +1,14 @@
 #include "script_runner.h"
 
-#include "calc/costs.h"
-#include "calc/failure.h"
-#include "calc/form_model.h"
-#include "calc/goal.h"
-#include "calc/numtext.h"
-#include "calc/plan_file.h"
-#include "calc/retirement.h"
-#include "calc/tform1.h"
-#include "calc/varying.h"
+#include "calc/plan/costs.h"
+#include "calc/numbers/failure.h"
+#include "calc/form/form_model.h"
+#include "calc/plan/goal.h"
+#include "calc/numbers/numtext.h"
+#include "calc/texts/plan_file.h"
+#include "calc/plan/retirement.h"
+#include "calc/plan/tform1.h"
+#include "calc/plan/varying.h"
 
 #include <charconv>
 #include <cinttypes>

@@ -1,8 +1,8 @@
 // The plan file's reader given any bytes: never a crash or a hang; a file it
 // refuses changes nothing of the window; a file it takes shows exactly the
 // plan it read, and that plan written and read again is the same plan.
-#include "calc/plan_file.h"
-#include "calc/tform1.h"
+#include "calc/texts/plan_file.h"
+#include "calc/plan/tform1.h"
 
 #include <cstdint>
 #include <cstdio>

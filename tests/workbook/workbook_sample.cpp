@@ -8,8 +8,9 @@
 //   printf 'start\nkey Alt+C\n' | workbook_sample OUT.xlsx
 #include "script_runner.h"
 
-#include "calc/schedule_texts.h"
-#include "calc/tform1.h"
+#include "calc/numbers/numtext.h"
+#include "calc/texts/schedule_texts.h"
+#include "calc/plan/tform1.h"
 #include "ui/report/spreadsheet_saving.h"
 
 #include <QGuiApplication>

@@ -9,7 +9,7 @@
 #include "ui/shared/show_failures.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
-#include "calc/tform1.h"
+#include "calc/plan/tform1.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

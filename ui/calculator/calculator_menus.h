@@ -7,7 +7,7 @@
 // Ctrl+O save and open a plan). None of the designed keys, clicks or focus
 // rules changes: Ctrl+Y, Ctrl+G, Ctrl+S, Ctrl+O and the Menu key did nothing
 // there, nor did a double-click on the fund value.
-#include "calc/form_model.h"
+#include "calc/form/form_model.h"
 
 #include <QObject>
 #include <QPointer>

@@ -10,7 +10,7 @@
 #include "ui/shared/show_failures.h"
 #include "ui/shared/window_style.h"
 
-#include "calc/failure.h"
+#include "calc/numbers/failure.h"
 
 #include <QApplication>
 #include <QCloseEvent>

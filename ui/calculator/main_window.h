@@ -3,7 +3,7 @@
 // designed place, mirroring the model and forwarding the user's actions to it.
 // The model decides everything (focus, texts, check states, the window's
 // width and the help panel); this class only shows and reports.
-#include "calc/tform1.h"
+#include "calc/plan/tform1.h"
 #include "ui/calculator/calculator_menus.h"
 
 #include <QWidget>

@@ -3,9 +3,9 @@
 #include "ui/shared/file_saving.h"
 #include "ui/shared/show_failures.h"
 
-#include "calc/plan_file.h"
-#include "calc/tform1.h"
-#include "calc/whole_file.h"
+#include "calc/texts/plan_file.h"
+#include "calc/plan/tform1.h"
+#include "calc/texts/whole_file.h"
 
 #include <QDir>
 #include <QFileDialog>

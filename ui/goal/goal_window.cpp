@@ -4,9 +4,9 @@
 #include "ui/shared/show_failures.h"
 #include "ui/shared/texts.h"
 
-#include "calc/form_model.h"
-#include "calc/goal_texts.h"
-#include "calc/tform1.h"
+#include "calc/form/form_model.h"
+#include "calc/texts/goal_texts.h"
+#include "calc/plan/tform1.h"
 
 #include <QAccessible>
 #include <QBoxLayout>

@@ -7,8 +7,8 @@
 //
 // It is built when first opened and then kept, hidden when closed, for the
 // life of the main window. Its inputs live in the form (goalInputs).
-#include "calc/goal.h"
-#include "calc/listeners.h"
+#include "calc/plan/goal.h"
+#include "calc/form/listeners.h"
 
 #include <QWidget>
 

@@ -4,9 +4,9 @@
 #include "ui/shared/file_saving.h"
 #include "ui/shared/texts.h"
 
-#include "calc/results_text.h"
-#include "calc/schedule_view.h"
-#include "calc/tform1.h"
+#include "calc/texts/results_text.h"
+#include "calc/texts/schedule_view.h"
+#include "calc/plan/tform1.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

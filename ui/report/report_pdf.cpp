@@ -2,8 +2,8 @@
 
 #include "ui/shared/texts.h"
 
-#include "calc/retirement_plan.h"
-#include "calc/schedule_texts.h"
+#include "calc/plan/retirement_plan.h"
+#include "calc/texts/schedule_texts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -3,9 +3,9 @@
 // window's inputs and results, the assumptions, the chart and the whole
 // year-by-year table over as many pages as it needs, then the retirement
 // years when shown, each page numbered.
-#include "calc/locale_settings.h"
-#include "calc/results_text.h"
-#include "calc/schedule.h"
+#include "calc/numbers/locale_settings.h"
+#include "calc/texts/results_text.h"
+#include "calc/plan/schedule.h"
 
 #include <QDate>
 #include <QLocale>

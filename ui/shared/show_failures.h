@@ -2,8 +2,8 @@
 // Nothing may escape into Qt's event loop: every action a window runs from
 // a Qt event goes through here, and a failure it raises is shown in the
 // error display, as the calculator shows its own.
-#include "calc/failure.h"
-#include "calc/form_model.h"
+#include "calc/numbers/failure.h"
+#include "calc/form/form_model.h"
 
 #include <exception>
 

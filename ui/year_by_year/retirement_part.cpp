@@ -3,7 +3,7 @@
 #include "ui/shared/show_failures.h"
 #include "ui/shared/texts.h"
 
-#include "calc/tform1.h"
+#include "calc/plan/tform1.h"
 
 #include <QAccessible>
 #include <QBoxLayout>

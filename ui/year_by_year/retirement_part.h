@@ -10,8 +10,8 @@
 // shows them and forwards what the user types. The window gives it a tab of
 // its own while the retirement years are shown. A text that does not read is
 // told under its box, never in a box that takes the focus.
-#include "calc/locale_settings.h"
-#include "calc/retirement_plan.h"
+#include "calc/numbers/locale_settings.h"
+#include "calc/plan/retirement_plan.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>

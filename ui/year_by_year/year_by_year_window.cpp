@@ -8,8 +8,8 @@
 #include "ui/shared/show_failures.h"
 #include "ui/shared/texts.h"
 
-#include "calc/schedule_view.h"
-#include "calc/tform1.h"
+#include "calc/texts/schedule_view.h"
+#include "calc/plan/tform1.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -8,9 +8,9 @@
 //
 // It is built when first opened (nothing of it exists at start-up) and then
 // kept, hidden when closed, for the life of the main window.
-#include "calc/listeners.h"
-#include "calc/schedule.h"
-#include "calc/year_by_year_layout.h"
+#include "calc/form/listeners.h"
+#include "calc/plan/schedule.h"
+#include "calc/plan/year_by_year_layout.h"
 #include "ui/year_by_year/schedule_chart.h"
 
 #include <QStringList>

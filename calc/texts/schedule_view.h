@@ -1,0 +1,42 @@
+#pragma once
+// What the calculator's year-by-year views show of it now: the schedule of
+// the record, the pinned plan's under the same inflation rate, and the
+// assumptions in plain words. The Year by Year window, the CSV file and the
+// report each take this from the form; none needs another to be open.
+#include "calc/numbers/locale_settings.h"
+#include "calc/plan/retirement_plan.h"
+#include "calc/plan/schedule.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamsel {
+
+class TForm1;
+
+struct ScheduleView {
+    LocaleSettings locale;
+    std::int32_t inflationPercent = 0;
+    Schedule current;
+    std::optional<Schedule> pinned;
+    std::vector<std::string> assumptions;
+    // The retirement years, when the user shows them: the inputs as followed,
+    // what they give and the sentence.
+    std::optional<RetirementInputs> retirementInputs;
+    std::optional<RetirementOutcome> retirement;
+    std::string retirementSentence;
+
+    const Schedule* pinnedOrNull() const { return pinned ? &*pinned : nullptr; }
+    int columnCount() const;
+    // The text of a cell of a year's row, as the table shows it.
+    std::string cellText(std::size_t row, int column) const;
+};
+
+ScheduleView scheduleView(const TForm1& form);
+
+// The CSV file of the view (see scheduleCsv), with the retirement section
+// after the saving years when the retirement years are shown.
+std::string scheduleCsv(const ScheduleView& view);
+
+} // namespace tamsel
