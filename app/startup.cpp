@@ -3,7 +3,7 @@
 #include "app/locale_watcher.h"
 #include "app/qt_modal_boxes.h"
 #include "app/system_locale.h"
-#include "calc/plan/tform1.h"
+#include "calc/plan/plan_document.h"
 #include "ui/calculator/main_window.h"
 #include "ui/calculator/plan_actions.h"
 #include "ui/shared/program_icon.h"
@@ -54,13 +54,13 @@ int runProgram(int& argc, char** argv, const StartOptions& options)
     QApplication::setWindowIcon(ui::programIcon());
 
     QtModalBoxes boxes;
-    TForm1 form(boxes, systemLocaleSettings());
-    ui::MainWindow window(form);
-    form.create();
+    PlanDocument plan(boxes, systemLocaleSettings());
+    ui::MainWindow window(plan);
+    plan.window().create();
 
     boxes.makeAboutBoxOnDemand(&window);
 
-    LocaleWatcher localeWatcher(form.form());
+    LocaleWatcher localeWatcher(plan.window().form());
     window.installEventFilter(&localeWatcher);
     QuitAfter quitAfterShow(QEvent::Show);
     if (options.quitAfterFirstShow)

@@ -6,7 +6,7 @@
 
 #include "calc/texts/results_text.h"
 #include "calc/texts/schedule_csv.h"
-#include "calc/plan/tform1.h"
+#include "calc/form/tform1.h"
 #include "ui/report/report_pdf.h"
 
 #include <QBuffer>

@@ -5,7 +5,7 @@
 
 #include "calc/texts/results_text.h"
 #include "calc/texts/schedule_texts.h"
-#include "calc/plan/tform1.h"
+#include "calc/form/tform1.h"
 #include "workbook/schedule_workbook.h"
 
 #include <benchmark/benchmark.h>

@@ -108,4 +108,6 @@ Ext InterestRate(std::int32_t years, Ext payment, Ext present, Ext future)
     throw Failure("InterestRate");
 }
 
+Ext inflationBase(std::int32_t inflationPercent) { return add(mul(Ext(inflationPercent), 0.01L), 1); }
+
 } // namespace tamsel

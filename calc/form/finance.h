@@ -15,4 +15,8 @@ Ext FutureValue(Ext rate, std::int32_t years, Ext payment, Ext present);
 // The rate r > -1 at which present, `years` payments and future balance.
 Ext InterestRate(std::int32_t years, Ext payment, Ext present, Ext future);
 
+// The base of the inflation group's powers and of today's money:
+// (rate % × 0.01) + 1. The one place this is worked out.
+Ext inflationBase(std::int32_t inflationPercent);
+
 } // namespace tamsel

@@ -3,7 +3,7 @@
 #include "calc/numbers/failure.h"
 #include "calc/form/form_model.h"
 #include "calc/numbers/numtext.h"
-#include "calc/plan/tform1.h"
+#include "calc/plan/plan_document.h"
 
 #include <map>
 
@@ -37,10 +37,10 @@ struct TrialBoxes : ModalBoxes {
 };
 
 // The figure a calculated copy shows; a failure means it has none.
-std::optional<Ext> figureOf(const TForm1& trial, const GoalTarget& target)
+std::optional<Ext> figureOf(const PlanDocument& trial, const GoalTarget& target)
 {
     try {
-        const Calculator& s = trial.state();
+        const Calculator& s = trial.window().state();
         const std::vector<Period>& periods = trial.record().periods();
         const bool costed = target.costs.any();
         switch (target.kind) {
@@ -99,7 +99,7 @@ bool goalWalksUp(GoalInput input)
     return input == GoalInput::EmployeeRate || input == GoalInput::EmployerRate || input == GoalInput::Term;
 }
 
-GoalRange goalRange(const TForm1& window, GoalInput input)
+GoalRange goalRange(const PlanDocument& plan, GoalInput input)
 {
     switch (input) {
     case GoalInput::Salary:
@@ -113,17 +113,17 @@ GoalRange goalRange(const TForm1& window, GoalInput input)
     case GoalInput::Term:
         break;
     }
-    const Control* spin = window.form().find(goalInputName(input));
+    const Control* spin = plan.window().form().find(goalInputName(input));
     return {spin->minValue(), spin->maxValue()};
 }
 
-std::string goalValueText(const TForm1& window, GoalInput input, std::int64_t i)
+std::string goalValueText(const PlanDocument& plan, GoalInput input, std::int64_t i)
 {
     if (goalWalksUp(input))
         return std::to_string(i);
     // i / 100 is within a tiny fraction of a cent of i cents, so the fixed
     // text shows exactly i cents.
-    return fixedText(div(Ext(i), 100), window.form().locale());
+    return fixedText(div(Ext(i), 100), plan.window().form().locale());
 }
 
 bool typeOver(FormModel& form, Control& box, std::string_view text)
@@ -151,16 +151,16 @@ bool typeOver(FormModel& form, Control& box, std::string_view text)
     return true;
 }
 
-std::optional<Ext> goalFigure(const TForm1& window, GoalInput input, std::string_view text,
+std::optional<Ext> goalFigure(const PlanDocument& plan, GoalInput input, std::string_view text,
                               const GoalTarget& target)
 {
     TrialBoxes boxes;
-    TForm1 trial(window, boxes);
-    FormModel& form = trial.form();
+    PlanDocument trial(plan, boxes);
+    FormModel& form = trial.window().form();
     // Any error box ends the trial: the value has no figure.
     if (!typeOver(form, form.at(goalInputName(input)), text) || boxes.failed)
         return std::nullopt;
-    form.click(trial.BtnCalc);
+    form.click(trial.window().BtnCalc);
     if (boxes.failed)
         return std::nullopt;
     return figureOf(trial, target);
@@ -171,19 +171,19 @@ bool goalReaches(const std::optional<Ext>& figure, Ext amount)
     return figure && fixedValue(*figure) >= amount;
 }
 
-PlanBasis planBasis(const TForm1& window)
+PlanBasis planBasis(const PlanDocument& plan)
 {
     PlanBasis basis;
-    for (const auto& control : window.form().controls())
+    for (const auto& control : plan.window().form().controls())
         basis.boxes.emplace_back(control->text(), control->checked());
-    basis.periods = window.record().periods();
-    basis.retirement = window.retirementInputs();
+    basis.periods = plan.record().periods();
+    basis.retirement = plan.retirementInputs();
     return basis;
 }
 
-GoalResult reachGoal(const TForm1& window, GoalInput input, const GoalTarget& target)
+GoalResult reachGoal(const PlanDocument& plan, GoalInput input, const GoalTarget& target)
 {
-    const GoalRange range = goalRange(window, input);
+    const GoalRange range = goalRange(plan, input);
     // The halving ends next to a value it has tried already: keep every trial.
     std::map<std::int64_t, GoalTrial> tried;
     auto trial = [&](std::int64_t i) -> const GoalTrial& {
@@ -191,8 +191,8 @@ GoalResult reachGoal(const TForm1& window, GoalInput input, const GoalTarget& ta
         if (it == tried.end()) {
             GoalTrial t;
             t.step = i;
-            t.text = goalValueText(window, input, i);
-            t.figure = goalFigure(window, input, t.text, target);
+            t.text = goalValueText(plan, input, i);
+            t.figure = goalFigure(plan, input, t.text, target);
             it = tried.emplace(i, std::move(t)).first;
         }
         return it->second;

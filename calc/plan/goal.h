@@ -17,7 +17,7 @@ namespace tamsel {
 
 class Control;
 class FormModel;
-class TForm1;
+class PlanDocument;
 
 // The inputs a goal can solve for.
 enum class GoalInput { Salary, EmployeeRate, EmployerRate, TotalInvest, InitialValue, FundRate, Term };
@@ -33,13 +33,13 @@ struct GoalRange {
     std::int64_t lo = 0;
     std::int64_t hi = 0;
 };
-GoalRange goalRange(const TForm1& window, GoalInput input);
+GoalRange goalRange(const PlanDocument& plan, GoalInput input);
 // Whether the search walks the values one by one (the whole numbers) rather
 // than halving the range.
 bool goalWalksUp(GoalInput input);
 // Value i's text as the user types it: two decimals under the window's
 // locale, or plain digits for a whole number.
-std::string goalValueText(const TForm1& window, GoalInput input, std::int64_t i);
+std::string goalValueText(const PlanDocument& plan, GoalInput input, std::int64_t i);
 
 // Which figure is to reach the target.
 enum class GoalKind {
@@ -106,15 +106,15 @@ struct PlanBasis {
 
     bool operator==(const PlanBasis&) const = default;
 };
-PlanBasis planBasis(const TForm1& window);
+PlanBasis planBasis(const PlanDocument& plan);
 
 // The search: the smallest value of `input` whose figure reaches the target.
-GoalResult reachGoal(const TForm1& window, GoalInput input, const GoalTarget& target);
+GoalResult reachGoal(const PlanDocument& plan, GoalInput input, const GoalTarget& target);
 
-// One trial: on a copy of the window, `text` is entered into the input as
+// One trial: on a copy of the plan, `text` is entered into the input as
 // typed from the keyboard and Calculate is clicked; the figure the copy then
 // shows, or nothing when an error box appeared or there is no such figure.
-std::optional<Ext> goalFigure(const TForm1& window, GoalInput input, std::string_view text,
+std::optional<Ext> goalFigure(const PlanDocument& plan, GoalInput input, std::string_view text,
                               const GoalTarget& target);
 
 // A figure reaches an amount when the number its fixed text shows is at least

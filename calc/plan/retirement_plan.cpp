@@ -2,7 +2,7 @@
 
 #include "calc/numbers/failure.h"
 #include "calc/numbers/numtext.h"
-#include "calc/plan/tform1.h"
+#include "calc/plan/plan_document.h"
 
 #include <algorithm>
 
@@ -86,13 +86,13 @@ std::optional<std::string> retirementRefusal(RetirementField field, Ext value)
     return std::nullopt;
 }
 
-void followPlan(RetirementInputs& inputs, const TForm1& window)
+void followPlan(RetirementInputs& inputs, const PlanDocument& plan)
 {
     // Worked out from the plan alone, never from a text kept before: what
     // cannot be worked out is empty, and the outcome says which input to
     // correct.
-    const LocaleSettings& locale = window.form().locale();
-    const auto& periods = window.record().periods();
+    const LocaleSettings& locale = plan.window().form().locale();
+    const auto& periods = plan.record().periods();
     if (!inputs.rateOwn) {
         inputs.rate.clear();
         if (!periods.empty())
@@ -100,33 +100,33 @@ void followPlan(RetirementInputs& inputs, const TForm1& window)
                 inputs.rate = *text;
     }
     if (!inputs.raiseOwn)
-        inputs.raise = fixedText(Ext(window.form().value(window.se_IRate)), locale);
+        inputs.raise = fixedText(Ext(plan.window().form().value(plan.window().se_IRate)), locale);
     if (!inputs.incomeOwn) {
         inputs.income.clear();
-        if (const auto income = lastingIncome(inputs, window, StartRetirementYears))
+        if (const auto income = lastingIncome(inputs, plan, StartRetirementYears))
             if (const auto text = figureOrEmpty([&] { return incomeText(income->today, locale); }))
                 inputs.income = *text;
     }
 }
 
-std::optional<IncomeTo> lastingIncome(const RetirementInputs& inputs, const TForm1& window, std::int32_t years)
+std::optional<IncomeTo> lastingIncome(const RetirementInputs& inputs, const PlanDocument& plan, std::int32_t years)
 {
-    const auto fund = fundAtRetirement(window.record().periods());
+    const auto fund = fundAtRetirement(plan.record().periods());
     if (!fund)
         return std::nullopt;
-    const auto rates = readRetirementRates("0", inputs.rate, inputs.raise, window.form().locale());
+    const auto rates = readRetirementRates("0", inputs.rate, inputs.raise, plan.window().form().locale());
     if (!rates || retirementRefusal(RetirementField::Rate, rates->ratePercent) ||
         retirementRefusal(RetirementField::Raise, rates->raisePercent))
         return std::nullopt;
-    return incomeTo(*fund, window.inflationBase(), years, *rates);
+    return incomeTo(*fund, plan.inflationBase(), years, *rates);
 }
 
-RetirementOutcome workOut(const RetirementInputs& inputs, const TForm1& window)
+RetirementOutcome workOut(const RetirementInputs& inputs, const PlanDocument& plan)
 {
     RetirementOutcome out;
-    const LocaleSettings& locale = window.form().locale();
-    out.calculated = !window.record().empty();
-    out.fund = fundAtRetirement(window.record().periods());
+    const LocaleSettings& locale = plan.window().form().locale();
+    out.calculated = !plan.record().empty();
+    out.fund = fundAtRetirement(plan.record().periods());
 
     RetirementRates rates;
     const std::pair<RetirementField, std::pair<const std::string*, Ext*>> numbers[] = {
@@ -152,7 +152,7 @@ RetirementOutcome workOut(const RetirementInputs& inputs, const TForm1& window)
     if (out.problems.empty())
         out.rates = rates;
     if (out.hasDrawdown()) {
-        out.drawdown = drawdown(*out.fund, window.inflationBase(), *out.rates);
+        out.drawdown = drawdown(*out.fund, plan.inflationBase(), *out.rates);
         cutToShown(out);
     }
     return out;
@@ -214,7 +214,7 @@ std::string retirementSentence(const RetirementOutcome& outcome, const LocaleSet
            yearAndAge(outcome, last.k) + ", with a last payment of " + lastPaid + ".";
 }
 
-std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, const TForm1& window)
+std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, const PlanDocument& plan)
 {
     const auto problem = [](std::string message) {
         return std::optional<RetirementProblem>(RetirementProblem{RetirementField::LastsUntil, std::move(message)});
@@ -225,7 +225,7 @@ std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, con
         if (!age)
             return problem("Enter the age now to choose an age");
         const auto until = readAge(inputs.lastsUntil);
-        const auto fund = fundAtRetirement(window.record().periods());
+        const auto fund = fundAtRetirement(plan.record().periods());
         if (!until)
             return problem("The age must be a whole number of years from 0 to " + std::to_string(MaxAgeNow));
         if (!fund)
@@ -245,12 +245,12 @@ std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, con
     // The rate and the raise as the window shows them: the user's, or the
     // plan's when not typed.
     RetirementInputs followed = inputs;
-    followPlan(followed, window);
-    const auto income = lastingIncome(followed, window, *years);
+    followPlan(followed, plan);
+    const auto income = lastingIncome(followed, plan, *years);
     if (!income)
         return problem("That income cannot be worked out from the fund, rate and raise");
     try {
-        inputs.income = incomeText(income->today, window.form().locale());
+        inputs.income = incomeText(income->today, plan.window().form().locale());
     } catch (const Failure& f) {
         return problem(f.message());
     }
@@ -258,11 +258,11 @@ std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, con
     return std::nullopt;
 }
 
-RetirementOutcome followedOutcome(const TForm1& window, RetirementInputs* followed)
+RetirementOutcome followedOutcome(const PlanDocument& plan, RetirementInputs* followed)
 {
-    RetirementInputs inputs = window.retirementInputs();
-    followPlan(inputs, window);
-    RetirementOutcome out = workOut(inputs, window);
+    RetirementInputs inputs = plan.retirementInputs();
+    followPlan(inputs, plan);
+    RetirementOutcome out = workOut(inputs, plan);
     if (followed)
         *followed = std::move(inputs);
     return out;

@@ -1,7 +1,7 @@
 #pragma once
 // The retirement part of the plan: its inputs as the user typed them, the
 // figures they start from, and what they give (the drawdown and the sentence
-// that sums it up). Kept here, without a window, so the Year by Year window,
+// that sums it up). Kept here, without a plan, so the Year by Year plan,
 // the files and the report all read the same figures and words.
 #include "calc/plan/retirement.h"
 
@@ -12,7 +12,7 @@
 
 namespace tamsel {
 
-class TForm1;
+class PlanDocument;
 
 // The retirement years the starting income lasts.
 inline constexpr std::int32_t StartRetirementYears = 25;
@@ -77,14 +77,14 @@ struct RetirementOutcome {
 
 // Refreshes the inputs the user has not typed from the plan on show. The
 // texts are fixed texts under the window's locale.
-void followPlan(RetirementInputs& inputs, const TForm1& window);
+void followPlan(RetirementInputs& inputs, const PlanDocument& plan);
 
 // The income, in today's money, that lasts until the end of retirement year
 // `years`, at the inputs' rate and raise; empty when it cannot be worked out.
-std::optional<IncomeTo> lastingIncome(const RetirementInputs& inputs, const TForm1& window, std::int32_t years);
+std::optional<IncomeTo> lastingIncome(const RetirementInputs& inputs, const PlanDocument& plan, std::int32_t years);
 
 // Reads the inputs and draws the fund down, over the years the plan shows.
-RetirementOutcome workOut(const RetirementInputs& inputs, const TForm1& window);
+RetirementOutcome workOut(const RetirementInputs& inputs, const PlanDocument& plan);
 
 // The outcome in one plain sentence, amounts in the locale's currency format.
 std::string retirementSentence(const RetirementOutcome& outcome, const LocaleSettings& locale);
@@ -96,11 +96,11 @@ std::int64_t ageIn(const RetirementOutcome& outcome, std::int32_t k);
 // fund in that year into inputs.income as the user's own; on a text that
 // does not read, or an income that cannot be worked out, says why and leaves
 // the income as it was.
-std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, const TForm1& window);
+std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, const PlanDocument& plan);
 
 // The inputs as the window and the exports follow them: the plan on show
 // fills in what the user has not typed.
-RetirementOutcome followedOutcome(const TForm1& window, RetirementInputs* followed = nullptr);
+RetirementOutcome followedOutcome(const PlanDocument& plan, RetirementInputs* followed = nullptr);
 
 // ---- the texts of the retirement years, on screen, on paper and in files ----
 // The columns of the retirement table; Age is there only with an age now.

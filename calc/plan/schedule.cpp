@@ -23,8 +23,6 @@ void PeriodRecord::salaryRaised()
     ++revision_;
 }
 
-Ext inflationBase(std::int32_t inflationPercent) { return add(mul(Ext(inflationPercent), 0.01L), 1); }
-
 Schedule computeSchedule(const std::vector<Period>& periods, Ext base)
 {
     Schedule schedule;

@@ -4,6 +4,7 @@
 // calculation; the rows are computed when asked for, with the same checked
 // 80-bit operations as the calculation, so that the last year's value is the
 // fund value on show to the last bit.
+#include "calc/form/finance.h"
 #include "calc/numbers/ext80.h"
 
 #include <cstddef>
@@ -77,10 +78,6 @@ struct Schedule {
     std::vector<ScheduleRow> rows;
     bool cut = false; // years beyond MaxScheduleYears were left out
 };
-
-// The base of the inflation group's powers and of today's money:
-// (rate % × 0.01) + 1. The one place this is worked out.
-Ext inflationBase(std::int32_t inflationPercent);
 
 // The whole schedule of a record, at most MaxScheduleYears rows.
 Schedule computeSchedule(const std::vector<Period>& periods, Ext inflationBase);

@@ -4,7 +4,7 @@
 #include "calc/numbers/numtext.h"
 #include "calc/plan/retirement_plan.h"
 #include "calc/texts/schedule_texts.h"
-#include "calc/plan/tform1.h"
+#include "calc/plan/plan_document.h"
 
 namespace tamsel {
 
@@ -91,9 +91,9 @@ std::string goalKindTitle(GoalKind kind)
     return "";
 }
 
-GoalReading readGoal(const GoalInputs& inputs, const TForm1& window)
+GoalReading readGoal(const GoalInputs& inputs, const PlanDocument& plan)
 {
-    const LocaleSettings& locale = window.form().locale();
+    const LocaleSettings& locale = plan.window().form().locale();
     GoalReading out;
     GoalTarget target;
     target.kind = inputs.kind;
@@ -113,10 +113,10 @@ GoalReading readGoal(const GoalInputs& inputs, const TForm1& window)
         target.asThePartShows = true;
         // The retirement part's texts, filled from the plan where the user
         // typed none; the window's own inputs stay as they are.
-        RetirementInputs retirement = window.retirementInputs();
-        followPlan(retirement, window);
+        RetirementInputs retirement = plan.retirementInputs();
+        followPlan(retirement, plan);
         if (!retirement.rateOwn && blank(retirement.rate))
-            retirement.rate = window.se_Rate.text();
+            retirement.rate = plan.window().se_Rate.text();
         if (auto problem = readInto(target.rates.ratePercent, retirement.rate, GoalField::RetirementRate,
                                     "The fund rate in retirement", locale)) {
             out.problem = std::move(problem);

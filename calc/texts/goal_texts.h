@@ -12,7 +12,7 @@
 namespace tamsel {
 
 struct LocaleSettings;
-class TForm1;
+class PlanDocument;
 
 // The inputs and targets in the order the window offers them.
 inline constexpr std::array<GoalInput, 7> GoalInputsOffered = {
@@ -47,7 +47,7 @@ struct GoalReading {
 // first Calculate, with no period to take a rate from, the fund rate box's
 // text stands in. Its trials follow the plan as the part would after each
 // (GoalTarget::asThePartShows).
-GoalReading readGoal(const GoalInputs& inputs, const TForm1& window);
+GoalReading readGoal(const GoalInputs& inputs, const PlanDocument& plan);
 
 // The value of step `step` as the answer shows it: "$43,926.95", "4%",
 // "4.33%", "23 years".

@@ -283,9 +283,9 @@ constexpr StateField stateFields[] = {
 
 } // namespace
 
-Plan planOf(const TForm1& window)
+Plan planOf(const PlanDocument& document)
 {
-    const FormModel& form = window.form();
+    const FormModel& form = document.window().form();
     const char32_t sep = form.locale().decimalSeparator;
     Plan p;
     for (const std::string& name : planBoxNames()) {
@@ -295,23 +295,23 @@ Plan planOf(const TForm1& window)
     for (const std::string& name : planCheckNames())
         p.checks.push_back({name, form.find(name)->checked()});
     for (const std::string& name : TForm1::figureNames())
-        p.figures.push_back(window.figure(name));
+        p.figures.push_back(document.window().figure(name));
     p.width = form.width();
     p.left = form.left();
     p.top = form.top();
     p.memoAlign = form.memoAlign();
-    p.helpHidden = window.bb_help.text() == "&Hide";
-    p.state = window.state();
-    p.periods = window.record().periods();
-    p.newChain = window.record().newChain();
-    if (const auto* pinned = window.comparison().pinnedPeriods())
+    p.helpHidden = document.window().bb_help.text() == "&Hide";
+    p.state = document.window().state();
+    p.periods = document.record().periods();
+    p.newChain = document.record().newChain();
+    if (const auto* pinned = document.comparison().pinnedPeriods())
         p.pinned = *pinned;
     p.focus = form.focused() ? form.focused()->name() : std::string("le_Salary");
-    p.retirement = window.retirementInputs();
+    p.retirement = document.retirementInputs();
     withoutFollowedTexts(p.retirement);
-    p.goal = window.goalInputs();
+    p.goal = document.goalInputs();
     swapSeparators(p.retirement, p.goal, sep);
-    p.layout = window.yearByYearLayout();
+    p.layout = document.yearByYearLayout();
     return p;
 }
 
@@ -586,7 +586,7 @@ std::vector<Period> readPeriods(const json& a, const std::string& where)
 // otherwise make every lookup slow), a member given twice, or nesting deeper
 // than a plan's. Objects where a plan has a value are refused at their first
 // member, so every object built is as small as the plan's own.
-class PlanDocument {
+class JsonDocument {
 public:
     using number_integer_t = json::number_integer_t;
     using number_unsigned_t = json::number_unsigned_t;
@@ -791,17 +791,17 @@ Plan readPlan(std::string_view bytes)
 {
     if (bytes.size() > MaxPlanBytes)
         Reader::fail("it is larger than a plan can be (1 MiB)");
-    PlanDocument doc;
+    JsonDocument doc;
     json::sax_parse(bytes.begin(), bytes.end(), &doc);
     switch (doc.stop) {
-    case PlanDocument::Stop::Syntax:
+    case JsonDocument::Stop::Syntax:
         Reader::fail("it is damaged: not valid JSON at byte " + std::to_string(doc.errorByte));
-    case PlanDocument::Stop::TooLarge:
+    case JsonDocument::Stop::TooLarge:
         Reader::fail("it is damaged: it holds a number too large to read");
-    case PlanDocument::Stop::TooDeep:
+    case JsonDocument::Stop::TooDeep:
         Reader::fail("it is not a plan file (nested too deeply)");
-    case PlanDocument::Stop::Refused:
-    case PlanDocument::Stop::None:
+    case JsonDocument::Stop::Refused:
+    case JsonDocument::Stop::None:
         break;
     }
     // A refused member is told only once the file shows itself a plan of a
@@ -830,7 +830,7 @@ Plan readPlan(std::string_view bytes)
     default: // below 1: never written
         Reader::fail("its version is missing or not valid");
     }
-    if (doc.stop == PlanDocument::Stop::Refused)
+    if (doc.stop == JsonDocument::Stop::Refused)
         Reader::fail(doc.refusal);
 
     std::vector<std::string> top{"format", "version", "boxes", "checks", "figures", "window", "state", "record",
@@ -979,9 +979,9 @@ Plan readPlan(std::string_view bytes)
     return p;
 }
 
-void applyPlan(TForm1& window, const Plan& p)
+void applyPlan(PlanDocument& document, const Plan& p)
 {
-    FormModel& form = window.form();
+    FormModel& form = document.window().form();
     const char32_t sep = form.locale().decimalSeparator;
 
     // Everything is made first; only then does the window change.
@@ -992,7 +992,7 @@ void applyPlan(TForm1& window, const Plan& p)
     for (std::size_t i = 0; i < p.figures.size(); ++i) {
         const std::string& name = TForm1::figureNames()[i];
         try {
-            figureTexts.push_back(window.figureText(name, p.figures[i], form.locale()));
+            figureTexts.push_back(document.window().figureText(name, p.figures[i], form.locale()));
         } catch (const Failure& f) {
             throw PlanError("the figure \"" + name + "\" cannot be shown (" + f.message() + ")");
         }
@@ -1003,7 +1003,7 @@ void applyPlan(TForm1& window, const Plan& p)
     swapSeparators(retirement, goal, sep);
     Control* const focusTarget = form.find(p.focus);
     if (!focusTarget || !focusTarget->canFocus())
-        throw PlanError("\"window.focus\" is not a control that takes the focus");
+        throw PlanError("\"document.window().focus\" is not a control that takes the focus");
 
     for (std::size_t i = 0; i < p.boxes.size(); ++i) {
         Control& c = form.at(p.boxes[i].name);
@@ -1017,28 +1017,40 @@ void applyPlan(TForm1& window, const Plan& p)
         Control& c = form.at(TForm1::figureNames()[i]);
         form.restoreContents(c, figureTexts[i], c.checked(), c.color());
     }
-    form.restoreContents(window.bb_help, p.helpHidden ? "&Hide" : "&Help", false, window.bb_help.color());
+    form.restoreContents(document.window().bb_help, p.helpHidden ? "&Hide" : "&Help", false, document.window().bb_help.color());
     form.setWidth(p.width);
     form.setLeft(p.left);
     form.setTop(p.top);
     form.setMemoAlign(p.memoAlign);
-    window.retirementInputs() = retirement;
-    window.goalInputs() = goal;
-    window.yearByYearLayout() = p.layout;
-    window.restorePlan(p.state, p.periods, p.newChain, p.pinned, p.figures);
+    document.retirementInputs() = retirement;
+    document.goalInputs() = goal;
+    document.yearByYearLayout() = p.layout;
+    document.restore(p.state, p.periods, p.newChain, p.pinned, p.figures);
     // Where it was: a box still being typed into runs its exit (and a spin
     // box its clamp) when it is left, as it would have.
     form.initialFocus(*focusTarget);
 }
 
-std::string planFingerprint(const TForm1& window)
+std::string planFingerprint(const PlanDocument& document)
 {
-    Plan p = planOf(window);
+    Plan p = planOf(document);
     p.left = 0;
     p.top = 0;
     p.focus = "le_Salary";
     p.layout = {}; // how a window shares its room is no change to the plan
     return writePlan(p);
+}
+
+void markSaved(PlanDocument& document, const std::string& path) { document.saved(path, planFingerprint(document)); }
+
+bool hasUnsavedChanges(const PlanDocument& document)
+{
+    return !document.path().empty() && planFingerprint(document) != document.savedAs();
+}
+
+std::string unsavedChangesQuestion(const std::string& path)
+{
+    return "The plan \"" + path + "\" has changes that are not saved. Save them?";
 }
 
 // ---- files ----
@@ -1081,20 +1093,22 @@ std::string readPlanBytes(const std::string& path)
     return bytes;
 }
 
-void openPlanFile(TForm1& window, const std::string& path)
+void openPlanFile(PlanDocument& document, const std::string& path)
 {
     try {
         const Plan plan = readPlan(readPlanBytes(path));
-        applyPlan(window, plan);
+        applyPlan(document, plan);
     } catch (const PlanError& e) {
         throw PlanError(openErrorText(path, e.what()));
     }
+    markSaved(document, path);
 }
 
-void savePlanFile(const TForm1& window, const std::string& path)
+void savePlanFile(PlanDocument& document, const std::string& path)
 {
-    if (const auto why = writeWholeFile(path, writePlan(planOf(window))))
+    if (const auto why = writeWholeFile(path, writePlan(planOf(document))))
         throw PlanError("The plan \"" + path + "\" cannot be saved: " + *why + "; an older file is unchanged");
+    markSaved(document, path);
 }
 
 } // namespace tamsel

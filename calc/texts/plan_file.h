@@ -7,7 +7,7 @@
 #include "calc/plan/goal.h"
 #include "calc/plan/retirement_plan.h"
 #include "calc/plan/schedule.h"
-#include "calc/plan/tform1.h"
+#include "calc/plan/plan_document.h"
 #include "calc/plan/year_by_year_layout.h"
 
 #include <cstddef>
@@ -81,7 +81,7 @@ std::string neutralText(std::string_view text, char32_t decimalSeparator);
 std::string extHex(Ext v);
 std::optional<Ext> extFromHex(std::string_view text);
 
-Plan planOf(const TForm1& window);
+Plan planOf(const PlanDocument& document);
 // The file's text; two plans are the same exactly when their texts are (the
 // values bit for bit).
 std::string writePlan(const Plan& plan);
@@ -89,17 +89,26 @@ std::string writePlan(const Plan& plan);
 Plan readPlan(std::string_view bytes);
 // Shows the plan in the window under its current locale. Every text is made
 // before anything changes: a PlanError leaves the window as it was.
-void applyPlan(TForm1& window, const Plan& plan);
+void applyPlan(PlanDocument& document, const Plan& plan);
 
 // The plan as a text that changes exactly when the plan does, leaving out
 // where the window stands on the screen and where the focus is: tells
 // whether there is anything unsaved.
-std::string planFingerprint(const TForm1& window);
+std::string planFingerprint(const PlanDocument& document);
+// The plan on show is now the one in the file at `path`.
+void markSaved(PlanDocument& document, const std::string& path);
+// Whether leaving the plan would lose something: it was saved or opened
+// once and has changed since. Until then nothing is asked.
+bool hasUnsavedChanges(const PlanDocument& document);
+// What the program asks before such a plan is left (closing, opening
+// another); `path` as the user's system writes it.
+std::string unsavedChangesQuestion(const std::string& path);
 
-// Whole files. The message of a PlanError names the file as given.
-void openPlanFile(TForm1& window, const std::string& path);
+// Whole files. The message of a PlanError names the file as given. Both
+// mark the plan saved as `path`.
+void openPlanFile(PlanDocument& document, const std::string& path);
 // Through writeWholeFile; on failure the old file stays as it was.
-void savePlanFile(const TForm1& window, const std::string& path);
+void savePlanFile(PlanDocument& document, const std::string& path);
 // At most MaxPlanBytes, else PlanError; a file that cannot be read says why
 // (no such file, a folder, no permission).
 std::string readPlanBytes(const std::string& path);

@@ -1,6 +1,6 @@
 #include "calc/texts/results_text.h"
 
-#include "calc/plan/tform1.h"
+#include "calc/form/tform1.h"
 
 #include <string_view>
 

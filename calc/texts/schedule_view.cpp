@@ -2,7 +2,7 @@
 
 #include "calc/texts/schedule_csv.h"
 #include "calc/texts/schedule_texts.h"
-#include "calc/plan/tform1.h"
+#include "calc/plan/plan_document.h"
 
 namespace tamsel {
 
@@ -13,18 +13,18 @@ std::string ScheduleView::cellText(std::size_t row, int column) const
     return scheduleCellText(current, pinnedOrNull(), row, scheduleColumn(column), locale);
 }
 
-ScheduleView scheduleView(const TForm1& form)
+ScheduleView scheduleView(const PlanDocument& plan)
 {
     ScheduleView view;
-    view.locale = form.form().locale();
-    view.inflationPercent = form.form().value(form.se_IRate);
-    view.current = form.schedule();
-    view.pinned = form.pinnedSchedule();
-    view.assumptions = assumptionLines(form.record().periods(), view.current, view.inflationPercent, view.locale,
-                                       form.comparison().pinnedPeriods());
-    if (form.retirementInputs().shown) {
+    view.locale = plan.window().form().locale();
+    view.inflationPercent = plan.window().form().value(plan.window().se_IRate);
+    view.current = plan.schedule();
+    view.pinned = plan.pinnedSchedule();
+    view.assumptions = assumptionLines(plan.record().periods(), view.current, view.inflationPercent, view.locale,
+                                       plan.comparison().pinnedPeriods());
+    if (plan.retirementInputs().shown) {
         RetirementInputs followed;
-        view.retirement = followedOutcome(form, &followed);
+        view.retirement = followedOutcome(plan, &followed);
         view.retirementInputs = std::move(followed);
         view.retirementSentence = retirementSentence(*view.retirement, view.locale);
     }

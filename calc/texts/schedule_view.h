@@ -13,7 +13,7 @@
 
 namespace tamsel {
 
-class TForm1;
+class PlanDocument;
 
 struct ScheduleView {
     LocaleSettings locale;
@@ -33,7 +33,7 @@ struct ScheduleView {
     std::string cellText(std::size_t row, int column) const;
 };
 
-ScheduleView scheduleView(const TForm1& form);
+ScheduleView scheduleView(const PlanDocument& plan);
 
 // The CSV file of the view (see scheduleCsv), with the retirement section
 // after the saving years when the retirement years are shown.

@@ -10,7 +10,7 @@
 
 #include "calc/numbers/numtext.h"
 #include "calc/texts/schedule_texts.h"
-#include "calc/plan/tform1.h"
+#include "calc/plan/plan_document.h"
 #include "ui/report/spreadsheet_saving.h"
 
 #include <QGuiApplication>
@@ -33,12 +33,12 @@ int main(int argc, char** argv)
     std::string line;
     try {
         while (std::getline(std::cin, line)) {
-            if (line == "pin" && session.window())
-                session.window()->pinForComparison();
-            else if (line == "retire" && session.window()) {
+            if (line == "pin" && session.plan())
+                session.plan()->pinForComparison();
+            else if (line == "retire" && session.plan()) {
                 // The Year by Year window's retirement years shown, from age 25.
-                session.window()->retirementInputs().shown = true;
-                session.window()->retirementInputs().ageNow = "25";
+                session.plan()->retirementInputs().shown = true;
+                session.plan()->retirementInputs().ageNow = "25";
             }
             else if (!session.line(line))
                 break;
@@ -47,7 +47,7 @@ int main(int argc, char** argv)
         std::cerr << "bad script line \"" << line << "\": " << bad.problem << '\n';
         return 2;
     }
-    TForm1* form = session.window();
+    PlanDocument* form = session.plan();
     if (!form) {
         std::cerr << "the script never started the window\n";
         return 2;

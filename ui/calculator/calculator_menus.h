@@ -23,7 +23,7 @@ class QPoint;
 class QWidget;
 
 namespace tamsel {
-class TForm1;
+class PlanDocument;
 }
 
 namespace tamsel::ui {
@@ -35,7 +35,7 @@ class YearByYearWindow;
 
 class CalculatorMenus : public QObject {
 public:
-    CalculatorMenus(MainWindow& window, TForm1& form);
+    CalculatorMenus(MainWindow& window, PlanDocument& plan);
     ~CalculatorMenus() override;
 
     // Opens the Year by Year window, or raises it when it is open.
@@ -66,7 +66,7 @@ private:
     template <class Action> void guarded(Action&& action);
 
     MainWindow& window_;
-    TForm1& form_;
+    PlanDocument& plan_;
     PlanActions* plans_ = nullptr; // a child of the window
     std::unique_ptr<YearByYearWindow> yearByYear_;
     std::unique_ptr<GoalWindow> goal_;

@@ -124,10 +124,10 @@ void setBaseColor(QWidget* w, std::uint32_t rgb)
 
 } // namespace
 
-MainWindow::MainWindow(TForm1& form, QWidget* parent)
+MainWindow::MainWindow(PlanDocument& plan, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      form_(form), model_(form.form())
+      plan_(plan), form_(plan.window()), model_(form_.form())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tamsel Saver Calculator"));
@@ -154,7 +154,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent)
     QApplication::setFont(font());
     build();
     addWindowKeys();
-    menus_ = new CalculatorMenus(*this, form_);
+    menus_ = new CalculatorMenus(*this, plan_);
     model_.setObserver(this);
     for (const auto& c : model_.controls())
         mirror(*c);

@@ -3,7 +3,7 @@
 // designed place, mirroring the model and forwarding the user's actions to it.
 // The model decides everything (focus, texts, check states, the window's
 // width and the help panel); this class only shows and reports.
-#include "calc/plan/tform1.h"
+#include "calc/plan/plan_document.h"
 #include "ui/calculator/calculator_menus.h"
 
 #include <QWidget>
@@ -23,11 +23,12 @@ class HelpMemo;
 class MainWindow : public QWidget, private FormObserver {
     Q_OBJECT
 public:
-    // The window shows the given form; the form outlives the window.
-    explicit MainWindow(TForm1& form, QWidget* parent = nullptr);
+    // The window shows the given plan's form; the plan outlives the window.
+    explicit MainWindow(PlanDocument& plan, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     TForm1& form() { return form_; }
+    PlanDocument& plan() { return plan_; }
 
     // The first show: the salary box gets the focus with its text selected.
     void showFirst();
@@ -77,6 +78,7 @@ private:
     void makeMemoWhenSeen();
     template <class Action> void guarded(Action&& action);
 
+    PlanDocument& plan_;
     TForm1& form_;
     FormModel& model_;
     std::unordered_map<const Control*, QWidget*> widgets_;

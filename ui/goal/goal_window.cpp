@@ -6,7 +6,7 @@
 
 #include "calc/form/form_model.h"
 #include "calc/texts/goal_texts.h"
-#include "calc/plan/tform1.h"
+#include "calc/plan/plan_document.h"
 
 #include <QAccessible>
 #include <QBoxLayout>
@@ -22,8 +22,8 @@
 
 namespace tamsel::ui {
 
-GoalWindow::GoalWindow(TForm1& form, QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Window), form_(form), mainWindow_(mainWindow)
+GoalWindow::GoalWindow(PlanDocument& plan, QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window), plan_(plan), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("ReachAGoal"));
     setWindowTitle(QStringLiteral("Reach a Goal - Tamsel Saver Calculator"));
@@ -33,11 +33,11 @@ GoalWindow::GoalWindow(TForm1& form, QWidget* mainWindow)
     build();
     showInputs();
     // The answer's amounts are currency texts: new settings reword it.
-    localeChanges_ = form_.form().localeChanges().subscribe([this] { showAnswer(); });
-    // What the window shows is kept in the form at every change, so the
-    // form's goal differs only when a plan was opened: show that plan's.
-    scheduleChanges_ = form_.scheduleChanges().subscribe([this] {
-        if (form_.goalInputs() != inputsShown())
+    localeChanges_ = plan_.window().form().localeChanges().subscribe([this] { showAnswer(); });
+    // What the window shows is kept in the plan at every change, so the
+    // plan's goal differs only when a plan was opened: show that plan's.
+    scheduleChanges_ = plan_.scheduleChanges().subscribe([this] {
+        if (plan_.goalInputs() != inputsShown())
             showInputs();
         else
             dropIfOutOfDate();
@@ -152,7 +152,7 @@ void GoalWindow::showInputs()
     // The boxes are filled in one by one: a box's change must not keep the
     // others' old texts in the form meanwhile.
     const QSignalBlocker inputSignals(input_), kindSignals(kind_);
-    const GoalInputs& in = form_.goalInputs();
+    const GoalInputs& in = plan_.goalInputs();
     input_->setCurrentIndex(input_->findData(static_cast<int>(in.input)));
     kind_->setCurrentIndex(kind_->findData(static_cast<int>(in.kind)));
     amount_->setText(qs(in.target));
@@ -173,7 +173,7 @@ GoalInputs GoalWindow::inputsShown() const
 
 void GoalWindow::keepInputs()
 {
-    GoalInputs& in = form_.goalInputs();
+    GoalInputs& in = plan_.goalInputs();
     in = inputsShown();
     const bool income = in.kind == GoalKind::Income;
     years_->setEnabled(income);
@@ -207,7 +207,7 @@ QString GoalWindow::problem() const { return problem_->isHidden() ? QString() : 
 
 template <class Action> void GoalWindow::guarded(Action&& action)
 {
-    showingFailures(form_.form().boxes(), std::forward<Action>(action));
+    showingFailures(plan_.window().form().boxes(), std::forward<Action>(action));
 }
 
 bool GoalWindow::solveNow()
@@ -215,7 +215,7 @@ bool GoalWindow::solveNow()
     keepInputs();
     solved_.reset();
     apply_->setEnabled(false);
-    const GoalReading reading = readGoal(form_.goalInputs(), form_);
+    const GoalReading reading = readGoal(plan_.goalInputs(), plan_);
     if (reading.problem) {
         QWidget* box = reading.problem->field == GoalField::Amount  ? static_cast<QWidget*>(amount_)
                        : reading.problem->field == GoalField::Years ? static_cast<QWidget*>(years_)
@@ -223,9 +223,9 @@ bool GoalWindow::solveNow()
         showProblem(qs(reading.problem->message), box);
         return false;
     }
-    const GoalInput input = form_.goalInputs().input;
+    const GoalInput input = plan_.goalInputs().input;
     // A few milliseconds of trials on copies; the calculator is not touched.
-    solved_ = Solved{input, *reading.target, reachGoal(form_, input, *reading.target), planBasis(form_)};
+    solved_ = Solved{input, *reading.target, reachGoal(plan_, input, *reading.target), planBasis(plan_)};
     apply_->setEnabled(solved_->result.outcome != GoalOutcome::CannotReach);
     showAnswer();
     return true;
@@ -250,8 +250,8 @@ void GoalWindow::apply()
             announce(answer_);
             return;
         }
-        FormModel& model = form_.form();
-        const std::string text = goalValueText(form_, solved_->input, solved_->result.value.step);
+        FormModel& model = plan_.window().form();
+        const std::string text = goalValueText(plan_, solved_->input, solved_->result.value.step);
         {
             // The plan changes here on purpose: the answer is what it rests on now.
             applying_ = true;
@@ -260,10 +260,10 @@ void GoalWindow::apply()
                 ~Done() { flag = false; }
             } done{applying_};
             if (typeOver(model, model.at(goalInputName(solved_->input)), text)) {
-                model.click(form_.BtnCalc);
+                model.click(plan_.window().BtnCalc);
                 if (solved_) {
                     solved_->applied = true;
-                    solved_->basis = planBasis(form_);
+                    solved_->basis = planBasis(plan_);
                 }
             }
         }
@@ -280,7 +280,7 @@ void GoalWindow::showAnswer()
         return;
     guarded([this] {
         problem_->hide();
-        const LocaleSettings& locale = form_.form().locale();
+        const LocaleSettings& locale = plan_.window().form().locale();
         std::string text = goalAnswerText(solved_->result, solved_->input, solved_->target, locale);
         if (solved_->applied)
             text = goalAppliedText(solved_->input, solved_->result.value.step, locale) + " " + text;
@@ -294,7 +294,7 @@ void GoalWindow::dropIfOutOfDate()
     if (!solved_ || applying_)
         return;
     guarded([this] {
-        if (planBasis(form_) == solved_->basis)
+        if (planBasis(plan_) == solved_->basis)
             return;
         solved_.reset();
         apply_->setEnabled(false);

@@ -20,7 +20,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace tamsel {
-class TForm1;
+class PlanDocument;
 }
 
 namespace tamsel::ui {
@@ -29,7 +29,7 @@ class GoalWindow : public QWidget {
     Q_OBJECT
 public:
     // `mainWindow` is the calculator it stands beside; both outlive it.
-    GoalWindow(TForm1& form, QWidget* mainWindow);
+    GoalWindow(PlanDocument& plan, QWidget* mainWindow);
     ~GoalWindow() override;
 
     // Shows the window, or raises it when already open.
@@ -82,7 +82,7 @@ private:
     bool solveNow();
     template <class Action> void guarded(Action&& action);
 
-    TForm1& form_;
+    PlanDocument& plan_;
     QWidget* mainWindow_;
     Listeners::Subscription localeChanges_;
     Listeners::Subscription scheduleChanges_;

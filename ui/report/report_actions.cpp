@@ -6,19 +6,19 @@
 
 #include "calc/texts/results_text.h"
 #include "calc/texts/schedule_view.h"
-#include "calc/plan/tform1.h"
+#include "calc/plan/plan_document.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 namespace tamsel::ui {
 
-ReportContent currentReport(const TForm1& form)
+ReportContent currentReport(const PlanDocument& plan)
 {
-    ScheduleView view = scheduleView(form);
+    ScheduleView view = scheduleView(plan);
     ReportContent content;
     content.date = QDate::currentDate();
-    content.results = resultLines(form);
+    content.results = resultLines(plan.window());
     content.locale = view.locale;
     content.assumptions = qsList(view.assumptions);
     ChartData chart = makeChartData(view.current, view.pinned, view.locale);
@@ -44,26 +44,26 @@ ReportContent currentReport(const TForm1& form)
     return content;
 }
 
-void saveScheduleCsv(QWidget* parent, const TForm1& form)
+void saveScheduleCsv(QWidget* parent, const PlanDocument& plan)
 {
-    const std::string csv = scheduleCsv(scheduleView(form));
+    const std::string csv = scheduleCsv(scheduleView(plan));
     saveCsvInteractively(parent, QByteArray::fromStdString(csv));
 }
 
-void saveReportPdf(QWidget* parent, const TForm1& form)
+void saveReportPdf(QWidget* parent, const PlanDocument& plan)
 {
-    const ReportContent content = currentReport(form);
+    const ReportContent content = currentReport(plan);
     savePdfInteractively(parent, [&content](QIODevice& device) { return writeReportPdf(device, content) > 0; });
 }
 
-void copyResults(const TForm1& form)
+void copyResults(const PlanDocument& plan)
 {
-    std::string text = resultsText(form);
+    std::string text = resultsText(plan.window());
     // With the retirement years shown, their inputs and outcome follow.
-    if (form.retirementInputs().shown) {
+    if (plan.retirementInputs().shown) {
         RetirementInputs followed;
-        const RetirementOutcome outcome = followedOutcome(form, &followed);
-        const LocaleSettings& locale = form.form().locale();
+        const RetirementOutcome outcome = followedOutcome(plan, &followed);
+        const LocaleSettings& locale = plan.window().form().locale();
         text += "\n" + retirementTitle() + "\n";
         for (const std::string& line : retirementInputLines(followed, outcome, locale))
             text += line + "\n";

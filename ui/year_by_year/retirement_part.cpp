@@ -3,7 +3,7 @@
 #include "ui/shared/show_failures.h"
 #include "ui/shared/texts.h"
 
-#include "calc/plan/tform1.h"
+#include "calc/plan/plan_document.h"
 
 #include <QAccessible>
 #include <QBoxLayout>
@@ -139,7 +139,7 @@ Qt::ItemFlags RetirementTableModel::flags(const QModelIndex& index) const
 
 // ---- the part ----
 
-RetirementPart::RetirementPart(TForm1& form, QWidget* parent) : QWidget(parent), form_(form)
+RetirementPart::RetirementPart(PlanDocument& plan, QWidget* parent) : QWidget(parent), plan_(plan)
 {
     setObjectName(QStringLiteral("retirement"));
     build();
@@ -147,7 +147,7 @@ RetirementPart::RetirementPart(TForm1& form, QWidget* parent) : QWidget(parent),
 
 template <class Action> void RetirementPart::guarded(Action&& action)
 {
-    showingFailures(form_.form().boxes(), std::forward<Action>(action));
+    showingFailures(plan_.window().form().boxes(), std::forward<Action>(action));
 }
 
 void RetirementPart::build()
@@ -158,7 +158,7 @@ void RetirementPart::build()
     show_->setToolTip(QStringLiteral("Draw the fund down after the saving years, year by year"));
     connect(show_, &QCheckBox::toggled, this, [this](bool on) {
         guarded([&] {
-            form_.retirementInputs().shown = on;
+            plan_.retirementInputs().shown = on;
             emit shownChanged(on);
             if (on)
                 refresh();
@@ -222,7 +222,7 @@ void RetirementPart::build()
     untilKind_->addItem(QStringLiteral("age"));
     untilKind_->setAccessibleName(QStringLiteral("Lasts until years or age"));
     connect(untilKind_, &QComboBox::activated, this, [this](int index) {
-        guarded([&] { form_.retirementInputs().untilAge = index == 1; });
+        guarded([&] { plan_.retirementInputs().untilAge = index == 1; });
     });
     fill_ = new QPushButton(QStringLiteral("Fill In Inco&me"));
     fill_->setObjectName(QStringLiteral("fillIncome"));
@@ -281,7 +281,7 @@ void RetirementPart::refresh()
     guarded([this] {
         // What follows the plan is shown, never kept: the plan holds only
         // what the user typed.
-        RetirementInputs inputs = form_.retirementInputs();
+        RetirementInputs inputs = plan_.retirementInputs();
         {
             const QSignalBlocker quiet(show_);
             show_->setChecked(inputs.shown);
@@ -289,7 +289,7 @@ void RetirementPart::refresh()
         emit shownChanged(inputs.shown);
         if (!inputs.shown)
             return;
-        followPlan(inputs, form_);
+        followPlan(inputs, plan_);
         for (const RetirementField field : Fields) {
             QLineEdit* edit = edits_[indexOf(field)];
             const QString text = qs(*textOf(inputs, field));
@@ -304,7 +304,7 @@ void RetirementPart::refresh()
 void RetirementPart::edited(RetirementField field, const QString& text)
 {
     guarded([&] {
-        RetirementInputs& inputs = form_.retirementInputs();
+        RetirementInputs& inputs = plan_.retirementInputs();
         *textOf(inputs, field) = text.toStdString();
         if (field == RetirementField::Income)
             inputs.incomeOwn = true;
@@ -323,8 +323,8 @@ void RetirementPart::edited(RetirementField field, const QString& text)
 void RetirementPart::fillIncome()
 {
     guarded([this] {
-        RetirementInputs& inputs = form_.retirementInputs();
-        fillProblem_ = fillLastingIncome(inputs, form_);
+        RetirementInputs& inputs = plan_.retirementInputs();
+        fillProblem_ = fillLastingIncome(inputs, plan_);
         if (!fillProblem_)
             edits_[indexOf(RetirementField::Income)]->setText(qs(inputs.income));
         workOutAgain();
@@ -333,13 +333,13 @@ void RetirementPart::fillIncome()
 
 void RetirementPart::workOutAgain()
 {
-    RetirementOutcome outcome = followedOutcome(form_);
+    RetirementOutcome outcome = followedOutcome(plan_);
     std::vector<RetirementProblem> problems = outcome.problems;
     if (fillProblem_)
         problems.push_back(*fillProblem_);
     showProblems(problems);
-    const QString text = qs(retirementSentence(outcome, form_.form().locale()));
-    model_->setOutcome(std::move(outcome), form_.form().locale());
+    const QString text = qs(retirementSentence(outcome, plan_.window().form().locale()));
+    model_->setOutcome(std::move(outcome), plan_.window().form().locale());
     fitColumns();
     if (sentence_->text() != text) {
         sentence_->setText(text);

@@ -6,7 +6,7 @@
 // year or age, the outcome in one sentence and the retirement years as a
 // table of their own, shaded apart from the saving years.
 //
-// The inputs live in the form (TForm1::retirementInputs()); this part only
+// The inputs live in the plan (PlanDocument::retirementInputs()); this part only
 // shows them and forwards what the user types. The window gives it a tab of
 // its own while the retirement years are shown. A text that does not read is
 // told under its box, never in a box that takes the focus.
@@ -24,7 +24,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace tamsel {
-class TForm1;
+class PlanDocument;
 }
 
 namespace tamsel::ui {
@@ -58,7 +58,7 @@ private:
 class RetirementPart : public QWidget {
     Q_OBJECT
 public:
-    RetirementPart(TForm1& form, QWidget* parent = nullptr);
+    RetirementPart(PlanDocument& plan, QWidget* parent = nullptr);
 
     // Follows the plan on show (the inputs the user has not typed) and works
     // the drawdown out again.
@@ -93,7 +93,7 @@ private:
     void fitColumns();
     template <class Action> void guarded(Action&& action);
 
-    TForm1& form_;
+    PlanDocument& plan_;
     QCheckBox* show_ = nullptr;
     QWidget* body_ = nullptr;
     QLineEdit* edits_[5] = {};   // by RetirementField

@@ -9,7 +9,7 @@
 #include "ui/shared/texts.h"
 
 #include "calc/texts/schedule_view.h"
-#include "calc/plan/tform1.h"
+#include "calc/plan/plan_document.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,8 +33,8 @@
 
 namespace tamsel::ui {
 
-YearByYearWindow::YearByYearWindow(TForm1& form, QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Window), form_(form), mainWindow_(mainWindow)
+YearByYearWindow::YearByYearWindow(PlanDocument& plan, QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window), plan_(plan), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("YearByYear"));
     setWindowTitle(QStringLiteral("Year by Year - Tamsel Saver Calculator"));
@@ -54,8 +54,8 @@ YearByYearWindow::YearByYearWindow(TForm1& form, QWidget* mainWindow)
     });
     // The form tells of new figures and new locale settings once they are in
     // place; the refresh waits for the event loop, after the whole action.
-    scheduleChanges_ = form_.scheduleChanges().subscribe([this] { refreshSoon(); });
-    localeChanges_ = form_.form().localeChanges().subscribe([this] { refreshSoon(); });
+    scheduleChanges_ = plan_.scheduleChanges().subscribe([this] { refreshSoon(); });
+    localeChanges_ = plan_.window().form().localeChanges().subscribe([this] { refreshSoon(); });
 }
 
 YearByYearWindow::~YearByYearWindow() = default;
@@ -66,11 +66,11 @@ void YearByYearWindow::build()
     fileMenu_ = menuBar_->addMenu(QStringLiteral("&File"));
     // Saving reads the form: the window stays as the user left it.
     saveCsv_ = fileMenu_->addAction(QStringLiteral("Save as CS&V..."), this,
-                                    [this] { guarded([this] { saveScheduleCsv(this, form_); }); });
+                                    [this] { guarded([this] { saveScheduleCsv(this, plan_); }); });
     saveSpreadsheet_ = fileMenu_->addAction(QStringLiteral("Save as &Spreadsheet..."), this,
-                                            [this] { guarded([this] { saveScheduleWorkbook(this, form_); }); });
+                                            [this] { guarded([this] { saveScheduleWorkbook(this, plan_); }); });
     saveReport_ = fileMenu_->addAction(QStringLiteral("Save Report as &PDF..."), this,
-                                       [this] { guarded([this] { saveReportPdf(this, form_); }); });
+                                       [this] { guarded([this] { saveReportPdf(this, plan_); }); });
     fileMenu_->addSeparator();
     QAction* close = fileMenu_->addAction(QStringLiteral("&Close"), this, &QWidget::close);
     QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_W)};
@@ -150,7 +150,7 @@ void YearByYearWindow::build()
     // A header and five years at the least.
     table_->setMinimumHeight(fontMetrics().height() * 12);
     parts_->addTab(table_, QStringLiteral("Sa&ving years"));
-    retirement_ = new RetirementPart(form_, parts_);
+    retirement_ = new RetirementPart(plan_, parts_);
     retirement_->hide(); // a tab only while the retirement years are shown
     splitter_->addWidget(chart_);
     splitter_->addWidget(parts_);
@@ -158,7 +158,7 @@ void YearByYearWindow::build()
     splitter_->setStretchFactor(1, 1);
     connect(retirement_, &RetirementPart::outcomeChanged, this, [this] { showRetirementOnChart(); });
     connect(retirement_, &RetirementPart::shownChanged, this, [this](bool on) { showRetirementTab(on, true); });
-    // What the user arranges is kept in the form, with the plan.
+    // What the user arranges is kept with the plan.
     connect(splitter_, &QSplitter::splitterMoved, this, [this] { keepLayout(true); });
     connect(parts_, &QTabWidget::currentChanged, this, [this] { keepLayout(false); });
 
@@ -236,7 +236,7 @@ const Schedule& YearByYearWindow::schedule() const { return model_->schedule(); 
 
 const std::optional<Schedule>& YearByYearWindow::pinnedSchedule() const { return model_->pinned(); }
 
-bool YearByYearWindow::hasComparison() const { return form_.comparison().active(); }
+bool YearByYearWindow::hasComparison() const { return plan_.comparison().active(); }
 
 const ChartData& YearByYearWindow::chartData() const { return chart_->data(); }
 
@@ -247,18 +247,18 @@ std::function<void(QPainter&, const QRectF&)> YearByYearWindow::chartPainter(boo
 
 template <class Action> void YearByYearWindow::guarded(Action&& action)
 {
-    showingFailures(form_.form().boxes(), std::forward<Action>(action));
+    showingFailures(plan_.window().form().boxes(), std::forward<Action>(action));
 }
 
 void YearByYearWindow::pinForComparison()
 {
-    guarded([this] { form_.pinForComparison(); });
+    guarded([this] { plan_.pinForComparison(); });
     refresh();
 }
 
 void YearByYearWindow::clearComparison()
 {
-    guarded([this] { form_.clearComparison(); });
+    guarded([this] { plan_.clearComparison(); });
     refresh();
 }
 
@@ -275,7 +275,7 @@ void YearByYearWindow::refresh()
     guarded([this] {
         stale_ = false;
         refreshTimer_.stop(); // this is the refresh it was waiting for
-        ScheduleView view = scheduleView(form_);
+        ScheduleView view = scheduleView(plan_);
         assumptions_ = qsList(view.assumptions);
         assumptionsLabel_->setText(assumptions_.join(QLatin1Char('\n')));
 
@@ -292,14 +292,14 @@ void YearByYearWindow::refresh()
         table_->verticalScrollBar()->setValue(scrolled);
 
         pin_->setEnabled(!model_->schedule().rows.empty());
-        clearComparison_->setEnabled(form_.comparison().active());
+        clearComparison_->setEnabled(plan_.comparison().active());
         fitAssumptions();
         // The boxes show the inputs as followed now; the chart has them already.
         {
             const QSignalBlocker quiet(retirement_);
             retirement_->refresh();
         }
-        showRetirementTab(form_.retirementInputs().shown, false);
+        showRetirementTab(plan_.retirementInputs().shown, false);
         applyLayout();
     });
 }
@@ -321,7 +321,7 @@ void YearByYearWindow::keepLayout(bool moved)
     if (applyingLayout_)
         return;
     guarded([&] {
-        YearByYearLayout& layout = form_.yearByYearLayout();
+        YearByYearLayout& layout = plan_.yearByYearLayout();
         const QList<int> sizes = splitter_->sizes();
         if (moved && sizes.size() == 2)
             layout.chartShare = chartShareOf(sizes[0], sizes[0] + sizes[1], layout.chartShare);
@@ -333,7 +333,7 @@ void YearByYearWindow::keepLayout(bool moved)
 
 void YearByYearWindow::applyLayout()
 {
-    const YearByYearLayout& layout = form_.yearByYearLayout();
+    const YearByYearLayout& layout = plan_.yearByYearLayout();
     const QList<int> sizes = splitter_->sizes();
     const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
     if (applied_ == layout || total <= 0)
@@ -353,7 +353,7 @@ void YearByYearWindow::showRetirementOnChart()
 {
     guarded([this] {
         ChartData data = chart_->data();
-        if (form_.retirementInputs().shown)
+        if (plan_.retirementInputs().shown)
             setRetirement(data, retirement_->outcome());
         else
             setRetirement(data, std::nullopt);

@@ -4,7 +4,7 @@
 // assumptions, a chart and a table, follows every Calculate, change of
 // inflation rate, locale change and comparison, and pins and clears the
 // core's comparison. Everything it shows comes from the form
-// (scheduleView): saving and printing need only the form, not this window.
+// (scheduleView): saving and printing need only the plan, not this window.
 //
 // It is built when first opened (nothing of it exists at start-up) and then
 // kept, hidden when closed, for the life of the main window.
@@ -30,7 +30,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace tamsel {
-class TForm1;
+class PlanDocument;
 }
 
 namespace tamsel::ui {
@@ -42,9 +42,9 @@ class ScheduleTableView;
 class YearByYearWindow : public QWidget {
     Q_OBJECT
 public:
-    // Shows the schedule of the form's record. `mainWindow` is the window it
+    // Shows the schedule of the plan's record. `mainWindow` is the window it
     // stands beside; both outlive it.
-    YearByYearWindow(TForm1& form, QWidget* mainWindow);
+    YearByYearWindow(PlanDocument& plan, QWidget* mainWindow);
     ~YearByYearWindow() override;
 
     // Shows the window up to date, or raises it when already open.
@@ -111,8 +111,8 @@ private:
     // The retirement part's tab, there while its years are shown; in front
     // when the user has just asked for them.
     void showRetirementTab(bool shown, bool toFront);
-    // The splitter's share and the part in front: kept in the form when the
-    // user changes them, and shown as the form has them.
+    // The splitter's share and the part in front: kept in the plan when the
+    // user changes them, and shown as the plan has them.
     void keepLayout(bool moved);
     void applyLayout();
     void placeBesideMainWindow();
@@ -120,7 +120,7 @@ private:
     // reach the event loop.
     template <class Action> void guarded(Action&& action);
 
-    TForm1& form_;
+    PlanDocument& plan_;
     QWidget* mainWindow_;
     QTimer refreshTimer_;
     Listeners::Subscription scheduleChanges_;

@@ -1,4 +1,4 @@
-#include "calc/plan/tform1.h"
+#include "calc/form/tform1.h"
 
 namespace tamsel {
 

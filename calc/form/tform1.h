@@ -2,15 +2,8 @@
 // The main window's logic: its controls as designed, the Calculator state,
 // and the event handlers, named after the control and event they serve.
 #include "calc/form/calculator.h"
-#include "calc/plan/comparison.h"
 #include "calc/form/form_model.h"
-#include "calc/plan/goal.h"
-#include "calc/plan/retirement_plan.h"
-#include "calc/plan/year_by_year_layout.h"
-#include "calc/form/listeners.h"
-#include "calc/plan/schedule.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +31,23 @@ struct Figure {
 // The help panel's text, one entry a line.
 const std::vector<std::string>& helpLines();
 
+// What the handlers tell of a calculation as it happens, for whoever keeps
+// the plan beside the form. Being told changes nothing the form shows.
+class CalculationObserver {
+public:
+    // "Re Invest" was ticked: the next period calculated starts a new chain.
+    virtual void chainStarted() = 0;
+    // Calculate worked out a fund value from these inputs.
+    virtual void calculated(Ext rate, std::int32_t years, Ext payment, Ext initial, bool reinvesting) = 0;
+    // The salary rose 2.5% a year after the period just calculated.
+    virtual void salaryRaised() = 0;
+    // The inflation rate moved, and today's money with it.
+    virtual void inflationChanged() = 0;
+
+protected:
+    ~CalculationObserver() = default;
+};
+
 // The controls are built (with their start contents, no event firing) before
 // the handlers' references to them are bound.
 struct DesignedForm {
@@ -51,9 +61,10 @@ public:
     // the given locale settings. FormCreate runs from create().
     TForm1(ModalBoxes& boxes, const LocaleSettings& locale);
     // An independent copy of another window's logic: every control's
-    // contents, the focus, the window's fields, the Calculator state and the
-    // record, with its own handlers and its own modal boxes. Nothing it does
-    // reaches `from` or from's view. No event fires while it is made.
+    // contents, the focus, the window's fields and the Calculator state,
+    // with its own handlers and its own modal boxes, and told to no one.
+    // Nothing it does reaches `from` or from's view. No event fires while
+    // it is made.
     TForm1(const TForm1& from, ModalBoxes& boxes);
     // A member-wise copy would keep handlers bound to the original.
     TForm1(const TForm1&) = delete;
@@ -67,36 +78,10 @@ public:
     FormModel& form() { return form_; }
     const FormModel& form() const { return form_; }
     Calculator& state() { return calc_; }
-
-    // The retirement part's and the goal window's inputs: kept with the plan
-    // so that every view and the plan file reach them without a window.
-    RetirementInputs& retirementInputs() { return retirement_; }
-    const RetirementInputs& retirementInputs() const { return retirement_; }
-    GoalInputs& goalInputs() { return goal_; }
-    const GoalInputs& goalInputs() const { return goal_; }
-    // How the Year by Year window shares its room (not yet in the plan file).
-    YearByYearLayout& yearByYearLayout() { return yearByYearLayout_; }
-    const YearByYearLayout& yearByYearLayout() const { return yearByYearLayout_; }
     const Calculator& state() const { return calc_; }
 
-    // The periods behind the figures on show, and their year-by-year
-    // schedule with the inflation rate now in se_IRate.
-    const PeriodRecord& record() const { return record_; }
-    Schedule schedule() const;
-    // The base of today's money: inflationBase(se_IRate.Value).
-    Ext inflationBase() const;
-
-    // The plan kept to compare the next ones with, and its schedule under
-    // the inflation rate now in se_IRate (none when nothing is pinned).
-    const Comparison& comparison() const { return comparison_; }
-    std::optional<Schedule> pinnedSchedule() const;
-    // Pins the periods on show; clears the pinned plan.
-    void pinForComparison();
-    void clearComparison();
-
-    // Told when what the schedule shows may have changed: the record, the
-    // inflation rate or the pinned plan (a view coalesces the calls).
-    Listeners& scheduleChanges() { return scheduleChanges_; }
+    // Who is told of each calculation (none: no one); not copied.
+    void setCalculationObserver(CalculationObserver* observer) { observer_ = observer; }
 
     // The controls whose text is a figure the program writes, in design order.
     static const std::vector<std::string>& figureNames();
@@ -105,11 +90,9 @@ public:
     // A figure's text under the given locale settings (may fail like any
     // number text).
     std::string figureText(const std::string& name, const Figure& f, const LocaleSettings& locale) const;
-    // The record, the pinned plan and the figures as a plan file holds them;
-    // nothing fires here but the schedule's listeners. The caller writes the
-    // controls' texts itself.
-    void restorePlan(const Calculator& state, const std::vector<Period>& periods, bool newChain,
-                     const std::optional<std::vector<Period>>& pinned, const std::vector<Figure>& figures);
+    // The state and the figures as a plan file holds them; nothing fires.
+    // The caller writes the controls' texts itself.
+    void restoreFigures(const Calculator& state, const std::vector<Figure>& figures);
 
     // The help panel shows while the window is wider than 500.
     bool helpPanelShown() const;
@@ -142,15 +125,10 @@ private:
     void showBlank(Control& c);
     void remember(const Control& c, const Figure& f);
 
-    void scheduleChanged() const;
+    Ext inflationBase() const;
 
     Calculator calc_;
-    PeriodRecord record_;
-    RetirementInputs retirement_;
-    GoalInputs goal_;
-    YearByYearLayout yearByYearLayout_;
-    Comparison comparison_;
-    Listeners scheduleChanges_;
+    CalculationObserver* observer_ = nullptr;
     std::vector<Figure> figures_; // in the order of figureNames()
     std::vector<std::string> figureDesign_;
 

@@ -1,4 +1,4 @@
-#include "calc/plan/tform1.h"
+#include "calc/form/tform1.h"
 
 #include "calc/numbers/failure.h"
 #include "calc/form/finance.h"
@@ -99,8 +99,8 @@ TForm1::TForm1(ModalBoxes& boxes, const LocaleSettings& locale) : DesignedForm(b
 }
 
 TForm1::TForm1(const TForm1& from, ModalBoxes& boxes)
-    : DesignedForm(boxes, from.form_.locale()), calc_(from.calc_), record_(from.record_),
-      retirement_(from.retirement_), goal_(from.goal_), figures_(from.figures_), figureDesign_(from.figureDesign_)
+    : DesignedForm(boxes, from.form_.locale()), calc_(from.calc_), figures_(from.figures_),
+      figureDesign_(from.figureDesign_)
 {
     // The copy is built as designed and wired to itself; only then are the
     // contents taken over, which fires no event.
@@ -140,24 +140,6 @@ void TForm1::show()
 }
 
 Ext TForm1::inflationBase() const { return tamsel::inflationBase(form_.value(se_IRate)); }
-
-Schedule TForm1::schedule() const { return computeSchedule(record_.periods(), inflationBase()); }
-
-std::optional<Schedule> TForm1::pinnedSchedule() const { return comparison_.pinnedSchedule(inflationBase()); }
-
-void TForm1::pinForComparison()
-{
-    comparison_.pin(record_.periods());
-    scheduleChanged();
-}
-
-void TForm1::clearComparison()
-{
-    comparison_.clear();
-    scheduleChanged();
-}
-
-void TForm1::scheduleChanged() const { scheduleChanges_.notify(); }
 
 Ext TForm1::readBox(const Control& c) const { return readNumber(c.text(), form_.locale()); }
 std::string TForm1::fixed(Ext v) const { return fixedText(v, form_.locale()); }
@@ -220,17 +202,10 @@ void TForm1::showCurrency(Control& c, Ext v) { showFigure(c, {FigureKind::Curren
 void TForm1::showCount(Control& c, std::int32_t n) { showFigure(c, {FigureKind::Count, 0, n}); }
 void TForm1::showBlank(Control& c) { showFigure(c, {FigureKind::Blank, 0, 0}); }
 
-void TForm1::restorePlan(const Calculator& state, const std::vector<Period>& periods, bool newChain,
-                         const std::optional<std::vector<Period>>& pinned, const std::vector<Figure>& figures)
+void TForm1::restoreFigures(const Calculator& state, const std::vector<Figure>& figures)
 {
     calc_ = state;
-    record_.restore(periods, newChain);
-    if (pinned)
-        comparison_.pin(*pinned);
-    else
-        comparison_.clear();
     figures_ = figures;
-    scheduleChanged();
 }
 
 // ---- contributions and inflation ----
@@ -298,7 +273,8 @@ void TForm1::cbKickClick()
 
 void TForm1::se_IRateChange()
 {
-    scheduleChanged(); // today's money follows the rate
+    if (observer_)
+        observer_->inflationChanged(); // today's money follows the rate
     showCount(LbPrcPwr, calc_.PeriodYears);
     calc_.InflationFactor = ipow(inflationBase(), calc_.PeriodYears);
     showCurrency(Lb1dr, div(1, calc_.InflationFactor));
@@ -326,8 +302,8 @@ void TForm1::BtnCalcClick()
         calc_.PeriodYears = form_.value(se_time);
     const std::int32_t years = form_.value(se_time);
     calc_.FundValue = neg(FutureValue(calc_.FundRate, years, calc_.TotalInvest, calc_.InitialValue));
-    record_.calculated({calc_.FundRate, years, calc_.TotalInvest, calc_.InitialValue}, cbx_Rinvest.checked());
-    scheduleChanged();
+    if (observer_)
+        observer_->calculated(calc_.FundRate, years, calc_.TotalInvest, calc_.InitialValue, cbx_Rinvest.checked());
     showCurrency(lbl_Anuity, calc_.FundValue);
     showCurrency(LbRVAL, mul(calc_.FundValue, calc_.FundRate));
     showCurrency(le_EmpCont, mul(Ext(calc_.PeriodYears), calc_.EmployeeContrib));
@@ -346,8 +322,8 @@ void TForm1::BtnCalcClick()
 
     const Ext growth = ipow(1.025L, form_.value(se_time));
     calc_.Salary = std::trunc(mul(calc_.Salary, growth));
-    record_.salaryRaised();
-    scheduleChanged();
+    if (observer_)
+        observer_->salaryRaised();
     form_.setText(le_Salary, fixed(calc_.Salary));
     le_SalaryChange();
     le_SalaryExit();
@@ -356,7 +332,8 @@ void TForm1::BtnCalcClick()
 void TForm1::cbx_RinvestClick()
 {
     if (cbx_Rinvest.checked()) {
-        record_.chainStarted();
+        if (observer_)
+            observer_->chainStarted();
         calc_.PeriodYears = 0;
         form_.setColor(le_PVal, colors::SkyBlue);
         const std::int32_t n = form_.value(se_time);
