@@ -72,7 +72,8 @@ private:
     // inputs the window follows, text for text.
     void compareWithCore()
     {
-        const tamsel::RetirementOutcome want = tamsel::followedOutcome(gui->plan);
+        const tamsel::RetirementFigures figures = tamsel::retirementFigures(gui->plan);
+        const tamsel::RetirementOutcome& want = figures.outcome;
         const tamsel::ui::RetirementTableModel* model = part()->model();
         QVERIFY(want.hasDrawdown());
         QCOMPARE(model->rowCount(), static_cast<int>(want.drawdown.years.size()));
@@ -84,7 +85,7 @@ private:
                 QCOMPARE(model->cellText(r, c),
                          QString::fromStdString(tamsel::retirementCellText(want, static_cast<std::size_t>(r), c,
                                                                            locale)));
-        QCOMPARE(part()->sentence(), QString::fromStdString(tamsel::retirementSentence(want, locale)));
+        QCOMPARE(part()->sentence(), QString::fromStdString(figures.sentence));
         // The chart goes on after the saving years to the year the fund is empty.
         const tamsel::ui::ChartData& chart = yby()->chartData();
         QCOMPARE(chart.retirement.size(), want.drawdown.years.size() + 1);
@@ -298,7 +299,7 @@ private slots:
         QVERIFY(part()->model()->cellText(0, RetirementColumn::Paid)
                     .endsWith(german ? QStringLiteral(" \u20AC") : QStringLiteral("")));
         // The income not typed follows the rate typed.
-        const tamsel::RetirementOutcome outcome = tamsel::followedOutcome(gui->plan);
+        const tamsel::RetirementOutcome outcome = tamsel::retirementFigures(gui->plan).outcome;
         QVERIFY(outcome.rates);
         const QString income =
             QString::fromStdString(tamsel::moneyText(outcome.rates->income, gui->form.form().locale()));

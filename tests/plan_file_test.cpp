@@ -177,10 +177,7 @@ TEST_F(PlanFiles, SeededSessionsComeBackExactly)
             EXPECT_EQ(writePlan(planOf(b.plan())), planBefore) << script;
             // An input that follows the plan is worked out when read, the
             // same in both.
-            RetirementInputs followedA, followedB;
-            followedOutcome(a.plan(), &followedA);
-            followedOutcome(b.plan(), &followedB);
-            EXPECT_EQ(followedB, followedA);
+            EXPECT_EQ(retirementFigures(b.plan()).inputs, retirementFigures(a.plan()).inputs);
             EXPECT_EQ(b.plan().goalInputs(), a.plan().goalInputs());
         }
 

@@ -259,10 +259,10 @@ TEST(RetirementPlan, TableTextsTheMarkAndTheYearsTip)
     Session s({"start", "key Alt+C"});
     RetirementInputs in;
     in.ageNow = "25";
-    RetirementInputs followed;
     s.driver.plan()->retirementInputs() = in;
-    const RetirementOutcome out = followedOutcome(s.plan(), &followed);
-    EXPECT_EQ(followed.income, "3850.37");
+    const RetirementFigures figures = retirementFigures(s.plan());
+    const RetirementOutcome& out = figures.outcome;
+    EXPECT_EQ(figures.inputs.income, "3850.37");
     const LocaleSettings& locale = s.plan().window().form().locale();
     ASSERT_EQ(out.drawdown.years.size(), 26u);
     EXPECT_EQ(retirementColumnCount(true), 6);
@@ -277,7 +277,7 @@ TEST(RetirementPlan, TableTextsTheMarkAndTheYearsTip)
     EXPECT_EQ(retirementYearText(out, 67, locale), "") << "after the fund is empty";
     EXPECT_EQ(retirementYearText(out, 66, locale).rfind("Year 66 in retirement, at age 91\nBalance: $0.00\n", 0),
               0u);
-    EXPECT_EQ(retirementInputLines(followed, out, locale),
+    EXPECT_EQ(retirementInputLines(figures.inputs, out, locale),
               (std::vector<std::string>{"Yearly income in today's money: $3,850.37", "Fund rate in retirement: 4.00%",
                                         "Yearly raise of the income: 3.00%", "Age now: 25"}));
 }
@@ -288,7 +288,7 @@ TEST(RetirementPlan, TheCsvSectionHoldsTheInputsRowsAndSentence)
     RetirementInputs in;
     followPlan(in, s.plan());
     const RetirementOutcome out = workOut(in, s.plan());
-    const std::string csv = retirementCsv(in, out, "At \"x\", y");
+    const std::string csv = retirementCsv({in, out, "At \"x\", y"});
     EXPECT_EQ(csv.rfind("\r\nRetirement income today,Fund rate in retirement %,Yearly raise %,Age now\r\n"
                         "3850.37,4.00,3.00,\r\n\r\n"
                         "Year,Income paid,Balance,Income in today's money,Balance in today's money\r\n"
@@ -302,7 +302,7 @@ TEST(RetirementPlan, TheCsvSectionHoldsTheInputsRowsAndSentence)
     // An input that does not read: empty fields and no rows, the sentence still.
     in.rate = "x";
     const RetirementOutcome bad = workOut(in, s.plan());
-    EXPECT_EQ(retirementCsv(in, bad, "S"),
+    EXPECT_EQ(retirementCsv({in, bad, "S"}),
               "\r\nRetirement income today,Fund rate in retirement %,Yearly raise %,Age now\r\n,,,\r\n\r\n"
               "Year,Income paid,Balance,Income in today's money,Balance in today's money\r\n\r\n"
               "\"S\"\r\n");

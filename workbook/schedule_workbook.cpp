@@ -238,7 +238,7 @@ private:
         // The retirement years follow the saving years, under a title and
         // headers of their own; the chart goes on into them.
         std::optional<RetirementRows> retirement;
-        if (v_.retirement && v_.retirement->hasDrawdown())
+        if (v_.retirement && v_.retirement->outcome.hasDrawdown())
             retirement = retirementYears(sheet, next + 1, widths);
         for (lxw_col_t col = 0; col < columns; ++col)
             check(worksheet_set_column(sheet, col, col, widths.width(col), nullptr));
@@ -260,7 +260,7 @@ private:
     // the amounts in the currency format.
     RetirementRows retirementYears(lxw_worksheet* sheet, lxw_row_t row, Widths& widths)
     {
-        const RetirementOutcome& outcome = *v_.retirement;
+        const RetirementOutcome& outcome = v_.retirement->outcome;
         const bool ages = outcome.ageNow.has_value();
         const int columns = retirementColumnCount(ages);
         text(sheet, row++, 0, retirementTitle(), f_.header);
@@ -289,7 +289,7 @@ private:
                 }
             }
         }
-        text(sheet, row + 1, 0, v_.retirementSentence);
+        text(sheet, row + 1, 0, v_.retirement->sentence);
         return rows;
     }
 
@@ -440,12 +440,12 @@ private:
         if (v_.retirement) {
             ++row;
             text(sheet, row++, 0, retirementTitle(), f_.header);
-            if (v_.retirement->rates)
+            if (v_.retirement->outcome.rates)
                 retirementInputs(sheet, row, widths);
             else
-                for (const std::string& line : retirementInputLines(*v_.retirementInputs, *v_.retirement, v_.locale))
+                for (const std::string& line : retirementInputLines(v_.retirement->inputs, v_.retirement->outcome, v_.locale))
                     sentences.emplace_back(row++, line);
-            sentences.emplace_back(row++, v_.retirementSentence);
+            sentences.emplace_back(row++, v_.retirement->sentence);
         }
         const double labels = widths.width(0, 20), values = widths.width(1, 14);
         check(worksheet_set_column(sheet, 0, 0, labels, nullptr));
@@ -468,8 +468,8 @@ private:
     // age as a whole number.
     void retirementInputs(lxw_worksheet* sheet, lxw_row_t& row, Widths& widths)
     {
-        const RetirementRates& rates = *v_.retirement->rates;
-        const std::vector<std::string> lines = retirementInputLines(*v_.retirementInputs, *v_.retirement, v_.locale);
+        const RetirementRates& rates = *v_.retirement->outcome.rates;
+        const std::vector<std::string> lines = retirementInputLines(v_.retirement->inputs, v_.retirement->outcome, v_.locale);
         auto label = [&](std::size_t i) {
             const std::string name = lines[i].substr(0, lines[i].find(": "));
             text(sheet, row, 0, name);
@@ -488,9 +488,9 @@ private:
                 text(sheet, row, 1, plain + "%");
             ++row;
         }
-        if (v_.retirement->ageNow) {
+        if (v_.retirement->outcome.ageNow) {
             label(3);
-            check(worksheet_write_number(sheet, row++, 1, *v_.retirement->ageNow, f_.year));
+            check(worksheet_write_number(sheet, row++, 1, *v_.retirement->outcome.ageNow, f_.year));
         }
     }
 

@@ -258,14 +258,14 @@ std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, con
     return std::nullopt;
 }
 
-RetirementOutcome followedOutcome(const PlanDocument& plan, RetirementInputs* followed)
+RetirementFigures retirementFigures(const PlanDocument& plan)
 {
-    RetirementInputs inputs = plan.retirementInputs();
-    followPlan(inputs, plan);
-    RetirementOutcome out = workOut(inputs, plan);
-    if (followed)
-        *followed = std::move(inputs);
-    return out;
+    RetirementFigures figures;
+    figures.inputs = plan.retirementInputs();
+    followPlan(figures.inputs, plan);
+    figures.outcome = workOut(figures.inputs, plan);
+    figures.sentence = retirementSentence(figures.outcome, plan.window().form().locale());
+    return figures;
 }
 
 int retirementColumnCount(bool ages) { return ages ? 6 : 5; }

@@ -98,9 +98,15 @@ std::int64_t ageIn(const RetirementOutcome& outcome, std::int32_t k);
 // the income as it was.
 std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, const PlanDocument& plan);
 
-// The inputs as the window and the exports follow them: the plan on show
-// fills in what the user has not typed.
-RetirementOutcome followedOutcome(const PlanDocument& plan, RetirementInputs* followed = nullptr);
+// The retirement years as every view shows them: the inputs with what the
+// user has not typed followed from the plan on show, what they give and the
+// sentence. Worked out when asked for; nothing is written back.
+struct RetirementFigures {
+    RetirementInputs inputs;
+    RetirementOutcome outcome;
+    std::string sentence;
+};
+RetirementFigures retirementFigures(const PlanDocument& plan);
 
 // ---- the texts of the retirement years, on screen, on paper and in files ----
 // The columns of the retirement table; Age is there only with an age now.

@@ -39,8 +39,10 @@ std::string scheduleCsv(const Schedule& schedule, const Schedule* pinned)
     return csv;
 }
 
-std::string retirementCsv(const RetirementInputs&, const RetirementOutcome& outcome, const std::string& sentence)
+std::string retirementCsv(const RetirementFigures& figures)
 {
+    const RetirementOutcome& outcome = figures.outcome;
+    const std::string& sentence = figures.sentence;
     std::string csv = "\r\nRetirement income today,Fund rate in retirement %,Yearly raise %,Age now\r\n";
     if (outcome.rates) {
         csv += fixedText(outcome.rates->income, plainNumbers());

@@ -39,7 +39,6 @@ std::string scheduleCsv(const Schedule& schedule, const Schedule* pinned = nullp
 //
 // The retirement year is counted from now, as the saving years are. An input
 // that does not read is an empty field, and then no row follows.
-std::string retirementCsv(const RetirementInputs& inputs, const RetirementOutcome& outcome,
-                          const std::string& sentence);
+std::string retirementCsv(const RetirementFigures& figures);
 
 } // namespace tamsel

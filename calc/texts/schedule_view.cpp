@@ -22,12 +22,8 @@ ScheduleView scheduleView(const PlanDocument& plan)
     view.pinned = plan.pinnedSchedule();
     view.assumptions = assumptionLines(plan.record().periods(), view.current, view.inflationPercent, view.locale,
                                        plan.comparison().pinnedPeriods());
-    if (plan.retirementInputs().shown) {
-        RetirementInputs followed;
-        view.retirement = followedOutcome(plan, &followed);
-        view.retirementInputs = std::move(followed);
-        view.retirementSentence = retirementSentence(*view.retirement, view.locale);
-    }
+    if (plan.retirementInputs().shown)
+        view.retirement = retirementFigures(plan);
     return view;
 }
 
@@ -35,7 +31,7 @@ std::string scheduleCsv(const ScheduleView& view)
 {
     std::string csv = scheduleCsv(view.current, view.pinnedOrNull());
     if (view.retirement)
-        csv += retirementCsv(*view.retirementInputs, *view.retirement, view.retirementSentence);
+        csv += retirementCsv(*view.retirement);
     return csv;
 }
 

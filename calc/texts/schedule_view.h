@@ -21,11 +21,12 @@ struct ScheduleView {
     Schedule current;
     std::optional<Schedule> pinned;
     std::vector<std::string> assumptions;
-    // The retirement years, when the user shows them: the inputs as followed,
-    // what they give and the sentence.
-    std::optional<RetirementInputs> retirementInputs;
-    std::optional<RetirementOutcome> retirement;
-    std::string retirementSentence;
+    // The retirement years, when the user shows them.
+    std::optional<RetirementFigures> retirement;
+    std::optional<RetirementOutcome> retirementOutcome() const
+    {
+        return retirement ? std::optional<RetirementOutcome>(retirement->outcome) : std::nullopt;
+    }
 
     const Schedule* pinnedOrNull() const { return pinned ? &*pinned : nullptr; }
     int columnCount() const;

@@ -22,12 +22,12 @@ ReportContent currentReport(const PlanDocument& plan)
     content.locale = view.locale;
     content.assumptions = qsList(view.assumptions);
     ChartData chart = makeChartData(view.current, view.pinned, view.locale);
-    setRetirement(chart, view.retirement);
+    setRetirement(chart, view.retirementOutcome());
     content.paintChart = chartPainter(std::move(chart), paperPalette());
     if (view.retirement) {
-        const RetirementOutcome& r = *view.retirement;
-        content.retirementInputs = qsList(retirementInputLines(*view.retirementInputs, r, view.locale));
-        content.retirementSentence = qs(view.retirementSentence);
+        const RetirementOutcome& r = view.retirement->outcome;
+        content.retirementInputs = qsList(retirementInputLines(view.retirement->inputs, r, view.locale));
+        content.retirementSentence = qs(view.retirement->sentence);
         const bool ages = r.ageNow.has_value();
         for (int col = 0; col < retirementColumnCount(ages); ++col)
             content.retirementHeaders << qs(retirementHeader(retirementColumn(col, ages)));
@@ -61,13 +61,12 @@ void copyResults(const PlanDocument& plan)
     std::string text = resultsText(plan.window());
     // With the retirement years shown, their inputs and outcome follow.
     if (plan.retirementInputs().shown) {
-        RetirementInputs followed;
-        const RetirementOutcome outcome = followedOutcome(plan, &followed);
-        const LocaleSettings& locale = plan.window().form().locale();
+        const RetirementFigures figures = retirementFigures(plan);
         text += "\n" + retirementTitle() + "\n";
-        for (const std::string& line : retirementInputLines(followed, outcome, locale))
+        for (const std::string& line :
+             retirementInputLines(figures.inputs, figures.outcome, plan.window().form().locale()))
             text += line + "\n";
-        text += retirementSentence(outcome, locale) + "\n";
+        text += figures.sentence + "\n";
     }
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }

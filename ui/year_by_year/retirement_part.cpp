@@ -279,25 +279,25 @@ QString RetirementPart::sentence() const { return sentence_->text(); }
 void RetirementPart::refresh()
 {
     guarded([this] {
-        // What follows the plan is shown, never kept: the plan holds only
-        // what the user typed.
-        RetirementInputs inputs = plan_.retirementInputs();
+        const bool shown = plan_.retirementInputs().shown;
         {
             const QSignalBlocker quiet(show_);
-            show_->setChecked(inputs.shown);
+            show_->setChecked(shown);
         }
-        emit shownChanged(inputs.shown);
-        if (!inputs.shown)
+        emit shownChanged(shown);
+        if (!shown)
             return;
-        followPlan(inputs, plan_);
+        // What follows the plan is shown, never kept: the plan holds only
+        // what the user typed.
+        RetirementFigures figures = retirementFigures(plan_);
         for (const RetirementField field : Fields) {
             QLineEdit* edit = edits_[indexOf(field)];
-            const QString text = qs(*textOf(inputs, field));
+            const QString text = qs(*textOf(figures.inputs, field));
             if (edit->text() != text)
                 edit->setText(text); // only what follows the plan changes under the user
         }
-        untilKind_->setCurrentIndex(inputs.untilAge ? 1 : 0);
-        workOutAgain();
+        untilKind_->setCurrentIndex(figures.inputs.untilAge ? 1 : 0);
+        showOutcome(std::move(figures));
     });
 }
 
@@ -327,19 +327,18 @@ void RetirementPart::fillIncome()
         fillProblem_ = fillLastingIncome(inputs, plan_);
         if (!fillProblem_)
             edits_[indexOf(RetirementField::Income)]->setText(qs(inputs.income));
-        workOutAgain();
+        showOutcome(retirementFigures(plan_));
     });
 }
 
-void RetirementPart::workOutAgain()
+void RetirementPart::showOutcome(RetirementFigures figures)
 {
-    RetirementOutcome outcome = followedOutcome(plan_);
-    std::vector<RetirementProblem> problems = outcome.problems;
+    std::vector<RetirementProblem> problems = figures.outcome.problems;
     if (fillProblem_)
         problems.push_back(*fillProblem_);
     showProblems(problems);
-    const QString text = qs(retirementSentence(outcome, plan_.window().form().locale()));
-    model_->setOutcome(std::move(outcome), plan_.window().form().locale());
+    const QString text = qs(figures.sentence);
+    model_->setOutcome(std::move(figures.outcome), plan_.window().form().locale());
     fitColumns();
     if (sentence_->text() != text) {
         sentence_->setText(text);

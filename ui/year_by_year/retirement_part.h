@@ -88,7 +88,8 @@ private:
     void build();
     void edited(RetirementField field, const QString& text);
     void fillIncome();
-    void workOutAgain();
+    // Shows what the inputs give: the problems, the table and the sentence.
+    void showOutcome(RetirementFigures figures);
     void showProblems(const std::vector<RetirementProblem>& problems);
     void fitColumns();
     template <class Action> void guarded(Action&& action);

@@ -283,7 +283,7 @@ void YearByYearWindow::refresh()
         const int scrolled = table_->verticalScrollBar()->value();
         const int currentRow = table_->currentIndex().row();
         ChartData chart = makeChartData(view.current, view.pinned, view.locale);
-        setRetirement(chart, view.retirement);
+        setRetirement(chart, view.retirementOutcome());
         chart_->setData(std::move(chart));
         model_->setSchedule(std::move(view.current), std::move(view.pinned), view.locale);
         table_->fitColumns();
