@@ -20,7 +20,7 @@
 namespace tamsel::ui {
 
 CalculatorMenus::CalculatorMenus(MainWindow& window, PlanDocument& plan)
-    : QObject(&window), window_(window), plan_(plan), plans_(new PlanActions(window, plan))
+    : QObject(&window), window_(window), plan_(plan), guarded(plan.window().form().boxes()), plans_(new PlanActions(window, plan))
 {
 }
 
@@ -156,11 +156,6 @@ void CalculatorMenus::contextMenuRequested(QContextMenuEvent* event)
             at = focused->mapToGlobal(QPoint(0, focused->height()));
     popUpContextMenu(at);
     event->accept();
-}
-
-template <class Action> void CalculatorMenus::guarded(Action&& action)
-{
-    showingFailures(plan_.window().form().boxes(), std::forward<Action>(action));
 }
 
 } // namespace tamsel::ui

@@ -8,6 +8,7 @@
 // rules changes: Ctrl+Y, Ctrl+G, Ctrl+S, Ctrl+O and the Menu key did nothing
 // there, nor did a double-click on the fund value.
 #include "calc/form/form_model.h"
+#include "ui/shared/show_failures.h"
 
 #include <QObject>
 #include <QPointer>
@@ -63,10 +64,11 @@ private:
     void popUpContextMenu(const QPoint& globalPos);
     void insertPlanEntries(QMenu& menu, QAction* before, QWidget* over);
     void addPlanEntries(YearByYearWindow& yby);
-    template <class Action> void guarded(Action&& action);
 
     MainWindow& window_;
     PlanDocument& plan_;
+    // Every action it runs from a Qt event goes through here.
+    FailureGuard guarded;
     PlanActions* plans_ = nullptr; // a child of the window
     std::unique_ptr<YearByYearWindow> yearByYear_;
     std::unique_ptr<GoalWindow> goal_;

@@ -127,7 +127,7 @@ void setBaseColor(QWidget* w, std::uint32_t rgb)
 MainWindow::MainWindow(PlanDocument& plan, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      plan_(plan), form_(plan.window()), model_(form_.form())
+      plan_(plan), form_(plan.window()), model_(form_.form()), guarded(model_.boxes())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tamsel Saver Calculator"));
@@ -562,9 +562,4 @@ void MainWindow::closeEvent(QCloseEvent* event)
 }
 
 // A failure the model did not show itself is shown here.
-template <class Action> void MainWindow::guarded(Action&& action)
-{
-    showingFailures(model_.boxes(), std::forward<Action>(action));
-}
-
 } // namespace tamsel::ui

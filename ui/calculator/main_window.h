@@ -5,6 +5,7 @@
 // width and the help panel); this class only shows and reports.
 #include "calc/plan/plan_document.h"
 #include "ui/calculator/calculator_menus.h"
+#include "ui/shared/show_failures.h"
 
 #include <QWidget>
 
@@ -76,11 +77,12 @@ private:
     // Keys of the whole window, whatever has the focus: F1 and Ctrl+Q.
     void addWindowKeys();
     void makeMemoWhenSeen();
-    template <class Action> void guarded(Action&& action);
 
     PlanDocument& plan_;
     TForm1& form_;
     FormModel& model_;
+    // Every action it runs from a Qt event goes through here.
+    FailureGuard guarded;
     std::unordered_map<const Control*, QWidget*> widgets_;
     std::unordered_map<QObject*, Control*> parts_; // widgets and their inner parts
     bool applyingWindow_ = false;

@@ -23,7 +23,7 @@
 namespace tamsel::ui {
 
 GoalWindow::GoalWindow(PlanDocument& plan, QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Window), plan_(plan), mainWindow_(mainWindow)
+    : QWidget(nullptr, Qt::Window), plan_(plan), guarded(plan.window().form().boxes()), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("ReachAGoal"));
     setWindowTitle(QStringLiteral("Reach a Goal - Tamsel Saver Calculator"));
@@ -204,11 +204,6 @@ void GoalWindow::open()
 QString GoalWindow::answer() const { return solved_ && !answer_->isHidden() ? answer_->text() : QString(); }
 
 QString GoalWindow::problem() const { return problem_->isHidden() ? QString() : problem_->text(); }
-
-template <class Action> void GoalWindow::guarded(Action&& action)
-{
-    showingFailures(plan_.window().form().boxes(), std::forward<Action>(action));
-}
 
 bool GoalWindow::solveNow()
 {

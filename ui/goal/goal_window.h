@@ -9,6 +9,7 @@
 // life of the main window. Its inputs live in the form (goalInputs).
 #include "calc/plan/goal.h"
 #include "calc/form/listeners.h"
+#include "ui/shared/show_failures.h"
 
 #include <QWidget>
 
@@ -80,9 +81,10 @@ private:
     void dropIfOutOfDate();
     void announce(QLabel* label);
     bool solveNow();
-    template <class Action> void guarded(Action&& action);
 
     PlanDocument& plan_;
+    // Every action it runs from a Qt event goes through here.
+    FailureGuard guarded;
     QWidget* mainWindow_;
     Listeners::Subscription localeChanges_;
     Listeners::Subscription scheduleChanges_;

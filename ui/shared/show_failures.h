@@ -6,6 +6,7 @@
 #include "calc/form/form_model.h"
 
 #include <exception>
+#include <utility>
 
 namespace tamsel::ui {
 
@@ -21,5 +22,19 @@ template <class Action> void showingFailures(ModalBoxes& boxes, Action&& action)
         boxes.showError(errorText("Unexpected failure"));
     }
 }
+
+// A window's way to run its actions: each through showingFailures, into
+// the calculator's error display.
+class FailureGuard {
+public:
+    explicit FailureGuard(ModalBoxes& boxes) : boxes_(boxes) {}
+    template <class Action> void operator()(Action&& action) const
+    {
+        showingFailures(boxes_, std::forward<Action>(action));
+    }
+
+private:
+    ModalBoxes& boxes_;
+};
 
 } // namespace tamsel::ui

@@ -139,15 +139,10 @@ Qt::ItemFlags RetirementTableModel::flags(const QModelIndex& index) const
 
 // ---- the part ----
 
-RetirementPart::RetirementPart(PlanDocument& plan, QWidget* parent) : QWidget(parent), plan_(plan)
+RetirementPart::RetirementPart(PlanDocument& plan, QWidget* parent) : QWidget(parent), plan_(plan), guarded(plan.window().form().boxes())
 {
     setObjectName(QStringLiteral("retirement"));
     build();
-}
-
-template <class Action> void RetirementPart::guarded(Action&& action)
-{
-    showingFailures(plan_.window().form().boxes(), std::forward<Action>(action));
 }
 
 void RetirementPart::build()

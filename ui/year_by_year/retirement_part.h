@@ -12,6 +12,7 @@
 // told under its box, never in a box that takes the focus.
 #include "calc/numbers/locale_settings.h"
 #include "calc/plan/retirement_plan.h"
+#include "ui/shared/show_failures.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -92,9 +93,10 @@ private:
     void showOutcome(RetirementFigures figures);
     void showProblems(const std::vector<RetirementProblem>& problems);
     void fitColumns();
-    template <class Action> void guarded(Action&& action);
 
     PlanDocument& plan_;
+    // Every action it runs from a Qt event goes through here.
+    FailureGuard guarded;
     QCheckBox* show_ = nullptr;
     QWidget* body_ = nullptr;
     QLineEdit* edits_[5] = {};   // by RetirementField

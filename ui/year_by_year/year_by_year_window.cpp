@@ -34,7 +34,7 @@
 namespace tamsel::ui {
 
 YearByYearWindow::YearByYearWindow(PlanDocument& plan, QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Window), plan_(plan), mainWindow_(mainWindow)
+    : QWidget(nullptr, Qt::Window), plan_(plan), guarded(plan.window().form().boxes()), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("YearByYear"));
     setWindowTitle(QStringLiteral("Year by Year - Tamsel Saver Calculator"));
@@ -243,11 +243,6 @@ const ChartData& YearByYearWindow::chartData() const { return chart_->data(); }
 std::function<void(QPainter&, const QRectF&)> YearByYearWindow::chartPainter(bool forPaper) const
 {
     return tamsel::ui::chartPainter(chart_->data(), forPaper ? paperPalette(palette()) : palette());
-}
-
-template <class Action> void YearByYearWindow::guarded(Action&& action)
-{
-    showingFailures(plan_.window().form().boxes(), std::forward<Action>(action));
 }
 
 void YearByYearWindow::pinForComparison()

@@ -12,6 +12,7 @@
 #include "calc/plan/schedule.h"
 #include "calc/plan/year_by_year_layout.h"
 #include "ui/year_by_year/schedule_chart.h"
+#include "ui/shared/show_failures.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -118,9 +119,10 @@ private:
     void placeBesideMainWindow();
     // Shows a failure (the one of an unexpected case) instead of letting it
     // reach the event loop.
-    template <class Action> void guarded(Action&& action);
 
     PlanDocument& plan_;
+    // Every action it runs from a Qt event goes through here.
+    FailureGuard guarded;
     QWidget* mainWindow_;
     QTimer refreshTimer_;
     Listeners::Subscription scheduleChanges_;
