@@ -196,8 +196,8 @@ TEST(GoalTexts, ValueWords)
     EXPECT_EQ(goalValueWords(GoalInput::EmployerRate, 0, us), "0%");
     EXPECT_EQ(goalValueWords(GoalInput::Term, 1, us), "1 year");
     EXPECT_EQ(goalValueWords(GoalInput::Term, 40, us), "40 years");
-    for (GoalInput input : GoalInputsOffered)
-        EXPECT_FALSE(goalInputTitle(input).empty());
+    for (const GoalInputEntry& entry : GoalInputsOffered)
+        EXPECT_FALSE(goalInputTitle(entry.input).empty());
     EXPECT_EQ(goalKindTitle(GoalKind::Today), "Fund value in today's money");
 }
 

@@ -6,6 +6,7 @@
 #include "calc/plan/plan_document.h"
 
 #include <map>
+#include <stdexcept>
 
 namespace tamsel {
 
@@ -14,18 +15,6 @@ namespace {
 constexpr std::int64_t MostCents = 100'000'000'000; // 1,000,000,000.00
 constexpr std::int64_t LowestRate = 100;            // 1.00 %
 constexpr std::int64_t HighestRate = 2500;          // 25.00 %
-
-struct InputName {
-    GoalInput input;
-    const char* name;
-};
-
-constexpr InputName Inputs[] = {
-    {GoalInput::Salary, "le_Salary"},       {GoalInput::EmployeeRate, "se_rke"},
-    {GoalInput::EmployerRate, "se_rkr"},    {GoalInput::TotalInvest, "LE_YINV"},
-    {GoalInput::InitialValue, "le_PVal"},   {GoalInput::FundRate, "se_Rate"},
-    {GoalInput::Term, "se_time"},
-};
 
 // A trial's own boxes: seen by nobody; an error box means the value has no figure.
 struct TrialBoxes : ModalBoxes {
@@ -78,19 +67,21 @@ std::optional<Ext> figureOf(const PlanDocument& trial, const GoalTarget& target)
 
 } // namespace
 
-const char* goalInputName(GoalInput input)
+const GoalInputEntry& goalInputEntry(GoalInput input)
 {
-    for (const InputName& i : Inputs)
-        if (i.input == input)
-            return i.name;
-    return "";
+    for (const GoalInputEntry& e : GoalInputsOffered)
+        if (e.input == input)
+            return e;
+    throw std::logic_error("no such goal input");
 }
+
+const char* goalInputName(GoalInput input) { return goalInputEntry(input).control; }
 
 std::optional<GoalInput> goalInputNamed(std::string_view name)
 {
-    for (const InputName& i : Inputs)
-        if (name == i.name)
-            return i.input;
+    for (const GoalInputEntry& e : GoalInputsOffered)
+        if (name == e.control)
+            return e.input;
     return std::nullopt;
 }
 

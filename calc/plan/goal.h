@@ -7,6 +7,7 @@
 #include "calc/plan/retirement_plan.h"
 
 #include <cstdint>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,26 @@ class PlanDocument;
 
 // The inputs a goal can solve for.
 enum class GoalInput { Salary, EmployeeRate, EmployerRate, TotalInvest, InitialValue, FundRate, Term };
+
+// Each input once, in the order the Reach a Goal window offers them: its
+// control and its words.
+struct GoalInputEntry {
+    GoalInput input;
+    const char* control; // the control's name in the form
+    const char* title;   // at the start of a sentence
+    const char* inText;  // after "with the"
+};
+inline constexpr std::array<GoalInputEntry, 7> GoalInputsOffered = {{
+    {GoalInput::Salary, "le_Salary", "Salary", "salary"},
+    {GoalInput::EmployeeRate, "se_rke", "Employee rate", "employee rate"},
+    {GoalInput::EmployerRate, "se_rkr", "Employer rate", "employer rate"},
+    {GoalInput::Term, "se_time", "Term", "term"},
+    {GoalInput::FundRate, "se_Rate", "Fund rate", "fund rate"},
+    {GoalInput::TotalInvest, "LE_YINV", "Total invested per year", "total invested per year"},
+    {GoalInput::InitialValue, "le_PVal", "Initial value", "initial value"},
+}};
+// The entry of an input.
+const GoalInputEntry& goalInputEntry(GoalInput input);
 
 // The input's control, by the name the form gives it ("le_Salary", "se_rke", ...).
 const char* goalInputName(GoalInput input);

@@ -29,8 +29,6 @@ std::optional<std::int32_t> readAge(const std::string& text)
     return age;
 }
 
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 // An income rounded down to the cent: drawn as typed, the income that
 // empties the fund in year N then lasts the N years in full.
 std::string incomeText(Ext income, const LocaleSettings& locale) { return fixedText(centsDown(income), locale); }
@@ -63,6 +61,8 @@ void cutToShown(RetirementOutcome& out)
 }
 
 } // namespace
+
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 std::optional<std::string> retirementRefusal(RetirementField field, Ext value)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The retirement part of the plan: its inputs as the user typed them, the
 // figures they start from, and what they give (the drawdown and the sentence
-// that sums it up). Kept here, without a plan, so the Year by Year plan,
+// that sums it up). Kept here, without a window, so the Year by Year window,
 // the files and the report all read the same figures and words.
 #include "calc/plan/retirement.h"
 
@@ -40,6 +40,9 @@ struct RetirementInputs {
 };
 
 enum class RetirementField { Income, Rate, Raise, AgeNow, LastsUntil };
+
+// Whether a text holds nothing but spaces: an input the user left empty.
+bool blank(const std::string& text);
 
 // An input that does not read, and why, worded for the user.
 struct RetirementProblem {

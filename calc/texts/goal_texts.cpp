@@ -10,30 +10,6 @@ namespace tamsel {
 
 namespace {
 
-struct InputWords {
-    GoalInput input;
-    const char* title;  // at the start of a sentence
-    const char* inText; // after "with the"
-};
-
-constexpr InputWords Words[] = {
-    {GoalInput::Salary, "Salary", "salary"},
-    {GoalInput::EmployeeRate, "Employee rate", "employee rate"},
-    {GoalInput::EmployerRate, "Employer rate", "employer rate"},
-    {GoalInput::Term, "Term", "term"},
-    {GoalInput::FundRate, "Fund rate", "fund rate"},
-    {GoalInput::TotalInvest, "Total invested per year", "total invested per year"},
-    {GoalInput::InitialValue, "Initial value", "initial value"},
-};
-
-const InputWords& wordsOf(GoalInput input)
-{
-    for (const InputWords& w : Words)
-        if (w.input == input)
-            return w;
-    return Words[0];
-}
-
 // "a fund of $X", "a fund of $X in today's money", "an income of $X a year
 // in today's money for 25 years".
 std::string figureWords(GoalKind kind, const std::string& amount, std::int32_t years)
@@ -56,8 +32,6 @@ std::string capitalized(std::string s)
     return s;
 }
 
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 // A retirement rate as the retirement part reads it, refused as it refuses it.
 std::optional<GoalProblem> readInto(Ext& value, const std::string& text, GoalField field, const char* what,
                                     const LocaleSettings& locale)
@@ -76,7 +50,7 @@ std::optional<GoalProblem> readInto(Ext& value, const std::string& text, GoalFie
 
 } // namespace
 
-std::string goalInputTitle(GoalInput input) { return wordsOf(input).title; }
+std::string goalInputTitle(GoalInput input) { return goalInputEntry(input).title; }
 
 std::string goalKindTitle(GoalKind kind)
 {
@@ -152,7 +126,7 @@ std::string goalValueWords(GoalInput input, std::int64_t step, const LocaleSetti
 
 std::string goalAppliedText(GoalInput input, std::int64_t step, const LocaleSettings& locale)
 {
-    return "Entered " + goalValueWords(input, step, locale) + " as the " + wordsOf(input).inText +
+    return "Entered " + goalValueWords(input, step, locale) + " as the " + goalInputEntry(input).inText +
            " and pressed Calculate.";
 }
 
@@ -164,7 +138,7 @@ std::string goalOutOfDateText()
 std::string goalAnswerText(const GoalResult& result, GoalInput input, const GoalTarget& target,
                            const LocaleSettings& locale)
 {
-    const InputWords& words = wordsOf(input);
+    const GoalInputEntry& words = goalInputEntry(input);
     const std::string value = goalValueWords(input, result.value.step, locale);
     auto figure = [&](const GoalTrial& t) {
         return t.figure ? moneyText(*t.figure, locale) : std::string("no figure");

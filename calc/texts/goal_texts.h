@@ -14,11 +14,7 @@ namespace tamsel {
 struct LocaleSettings;
 class PlanDocument;
 
-// The inputs and targets in the order the window offers them.
-inline constexpr std::array<GoalInput, 7> GoalInputsOffered = {
-    GoalInput::Salary,   GoalInput::EmployeeRate, GoalInput::EmployerRate, GoalInput::Term,
-    GoalInput::FundRate, GoalInput::TotalInvest,  GoalInput::InitialValue,
-};
+// The targets in the order the window offers them (the inputs: GoalInputsOffered).
 inline constexpr std::array<GoalKind, 3> GoalKindsOffered = {GoalKind::Fund, GoalKind::Today, GoalKind::Income};
 
 // "Employee rate", "Term", ...

@@ -50,8 +50,8 @@ void GoalWindow::build()
 {
     input_ = new QComboBox(this);
     input_->setObjectName(QStringLiteral("solveFor"));
-    for (GoalInput input : GoalInputsOffered)
-        input_->addItem(qs(goalInputTitle(input)), static_cast<int>(input));
+    for (const GoalInputEntry& entry : GoalInputsOffered)
+        input_->addItem(qs(entry.title), static_cast<int>(entry.input));
     kind_ = new QComboBox(this);
     kind_->setObjectName(QStringLiteral("target"));
     for (GoalKind kind : GoalKindsOffered)
