@@ -191,11 +191,12 @@ TEST_F(PlanFiles, SeededSessionsComeBackExactly)
         c.play("start");
         ASSERT_EQ(c.play("plan open " + file), "plan: opened\n") << script;
         const auto& figures = TForm1::figureNames();
-        for (const auto& control : a.plan().window().form().controls()) {
+        const TForm1& shown = a.plan().window();
+        for (const auto& control : shown.form().controls()) {
             const Control& shownThere = c.plan().window().form().at(control->name());
             std::string expected = control->text();
             if (std::find(figures.begin(), figures.end(), control->name()) != figures.end())
-                expected = a.plan().window().figureText(control->name(), a.plan().window().figure(control->name()), other);
+                expected = shown.figureText(control->name(), shown.figure(control->name()), other);
             else if (std::find(planBoxNames().begin(), planBoxNames().end(), control->name()) !=
                      planBoxNames().end())
                 expected = neutralText(neutralText(control->text(), locale.decimalSeparator),

@@ -81,7 +81,8 @@ TEST(RetirementPlan, FollowsThePlansRateWithEveryDecimalItHas)
         followPlan(in, s.plan());
         EXPECT_EQ(in.rate, c.followed) << c.rate;
         // Read back, it is the very rate of the last period.
-        EXPECT_EQ(mul(readNumber(in.rate, s.plan().window().form().locale()), 0.01L), s.plan().record().periods().back().rate);
+        EXPECT_EQ(mul(readNumber(in.rate, s.plan().window().form().locale()), 0.01L),
+                  s.plan().record().periods().back().rate);
     }
 }
 

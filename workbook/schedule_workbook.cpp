@@ -438,14 +438,15 @@ private:
                 sentences.emplace_back(row++, line);
         }
         if (v_.retirement) {
+            const RetirementSection section = retirementSection(*v_.retirement, v_.locale);
             ++row;
-            text(sheet, row++, 0, retirementTitle(), f_.header);
+            text(sheet, row++, 0, section.title, f_.header);
             if (v_.retirement->outcome.rates)
-                retirementInputs(sheet, row, widths);
+                retirementInputs(sheet, row, section.inputs, widths);
             else
-                for (const std::string& line : retirementInputLines(v_.retirement->inputs, v_.retirement->outcome, v_.locale))
+                for (const std::string& line : section.inputs)
                     sentences.emplace_back(row++, line);
-            sentences.emplace_back(row++, v_.retirement->sentence);
+            sentences.emplace_back(row++, section.sentence);
         }
         const double labels = widths.width(0, 20), values = widths.width(1, 14);
         check(worksheet_set_column(sheet, 0, 0, labels, nullptr));
@@ -466,10 +467,9 @@ private:
     // The retirement part's inputs as numbers under their names: the income
     // as money, the rates as percentages with every decimal they have, the
     // age as a whole number.
-    void retirementInputs(lxw_worksheet* sheet, lxw_row_t& row, Widths& widths)
+    void retirementInputs(lxw_worksheet* sheet, lxw_row_t& row, const std::vector<std::string>& lines, Widths& widths)
     {
         const RetirementRates& rates = *v_.retirement->outcome.rates;
-        const std::vector<std::string> lines = retirementInputLines(v_.retirement->inputs, v_.retirement->outcome, v_.locale);
         auto label = [&](std::size_t i) {
             const std::string name = lines[i].substr(0, lines[i].find(": "));
             text(sheet, row, 0, name);

@@ -384,4 +384,24 @@ std::vector<std::string> retirementInputLines(const RetirementInputs& inputs, co
     return lines;
 }
 
+RetirementSection retirementSection(const RetirementFigures& figures, const LocaleSettings& locale)
+{
+    const RetirementOutcome& outcome = figures.outcome;
+    RetirementSection section;
+    section.title = retirementTitle();
+    section.inputs = retirementInputLines(figures.inputs, outcome, locale);
+    section.sentence = figures.sentence;
+    const bool ages = outcome.ageNow.has_value();
+    const int columns = retirementColumnCount(ages);
+    for (int c = 0; c < columns; ++c)
+        section.headers.push_back(retirementHeader(retirementColumn(c, ages)));
+    if (outcome.hasDrawdown())
+        for (std::size_t i = 0; i < outcome.drawdown.years.size(); ++i) {
+            std::vector<std::string>& row = section.rows.emplace_back();
+            for (int c = 0; c < columns; ++c)
+                row.push_back(retirementCellText(outcome, i, retirementColumn(c, ages), locale));
+        }
+    return section;
+}
+
 } // namespace tamsel

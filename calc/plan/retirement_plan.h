@@ -135,4 +135,16 @@ std::string retirementYearText(const RetirementOutcome& outcome, std::int64_t ye
 std::vector<std::string> retirementInputLines(const RetirementInputs& inputs, const RetirementOutcome& outcome,
                                               const LocaleSettings& locale);
 
+// What Copy Results, the report and the workbook's Plan sheet say of the
+// retirement years after the saving years: the title, the inputs as lines,
+// the sentence, and the table's headers and rows as the window shows them.
+struct RetirementSection {
+    std::string title;
+    std::vector<std::string> inputs;
+    std::string sentence;
+    std::vector<std::string> headers;
+    std::vector<std::vector<std::string>> rows;
+};
+RetirementSection retirementSection(const RetirementFigures& figures, const LocaleSettings& locale);
+
 } // namespace tamsel

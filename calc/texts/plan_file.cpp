@@ -1017,7 +1017,8 @@ void applyPlan(PlanDocument& document, const Plan& p)
         Control& c = form.at(TForm1::figureNames()[i]);
         form.restoreContents(c, figureTexts[i], c.checked(), c.color());
     }
-    form.restoreContents(document.window().bb_help, p.helpHidden ? "&Hide" : "&Help", false, document.window().bb_help.color());
+    Control& help = document.window().bb_help;
+    form.restoreContents(help, p.helpHidden ? "&Hide" : "&Help", false, help.color());
     form.setWidth(p.width);
     form.setLeft(p.left);
     form.setTop(p.top);

@@ -553,7 +553,8 @@ void ScriptSession::Runner::lasts(const std::vector<std::string_view>& w)
         return;
     }
     const Lasts l =
-        lastsReturns(plan_->record().periods(), plan_->inflationBase(), plan_->costs(), *plan_->variation(), *rates, *years);
+        lastsReturns(plan_->record().periods(), plan_->inflationBase(), plan_->costs(), *plan_->variation(), *rates,
+                     *years);
     if (l.end == LastsEnd::NoYears) {
         out_ << "lasts: no years\n";
         return;

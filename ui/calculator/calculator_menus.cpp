@@ -20,7 +20,8 @@
 namespace tamsel::ui {
 
 CalculatorMenus::CalculatorMenus(MainWindow& window, PlanDocument& plan)
-    : QObject(&window), window_(window), plan_(plan), guarded(plan.window().form().boxes()), plans_(new PlanActions(window, plan))
+    : QObject(&window), window_(window), plan_(plan), guarded(plan.window().form().boxes()),
+      plans_(new PlanActions(window, plan))
 {
 }
 

@@ -73,7 +73,8 @@ void PlanActions::keepOnScreen()
 bool PlanActions::saveInteractively(QWidget* parent)
 {
     const QString current = planPath();
-    const QString start = current.isEmpty() ? QDir(lastSaveFolder()).filePath(QStringLiteral("plan.tamsel-plan")) : current;
+    const QString start =
+        current.isEmpty() ? QDir(lastSaveFolder()).filePath(QStringLiteral("plan.tamsel-plan")) : current;
     const QString path = askSavePath(parent, QStringLiteral("Save Plan"), QString::fromLatin1(PlanSuffix), Filter,
                                      QFileInfo(start).absolutePath(), QFileInfo(start).fileName());
     return !path.isEmpty() && saveTo(parent, path);

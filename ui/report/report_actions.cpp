@@ -25,19 +25,13 @@ ReportContent currentReport(const PlanDocument& plan)
     setRetirement(chart, view.retirementOutcome());
     content.paintChart = chartPainter(std::move(chart), paperPalette());
     if (view.retirement) {
-        const RetirementOutcome& r = view.retirement->outcome;
-        content.retirementInputs = qsList(retirementInputLines(view.retirement->inputs, r, view.locale));
-        content.retirementSentence = qs(view.retirement->sentence);
-        const bool ages = r.ageNow.has_value();
-        for (int col = 0; col < retirementColumnCount(ages); ++col)
-            content.retirementHeaders << qs(retirementHeader(retirementColumn(col, ages)));
-        if (r.hasDrawdown())
-            for (std::size_t i = 0; i < r.drawdown.years.size(); ++i) {
-                QStringList row;
-                for (int col = 0; col < retirementColumnCount(ages); ++col)
-                    row << qs(retirementCellText(r, i, retirementColumn(col, ages), view.locale));
-                content.retirementRows.push_back(std::move(row));
-            }
+        const RetirementSection section = retirementSection(*view.retirement, view.locale);
+        content.retirementTitle = qs(section.title);
+        content.retirementInputs = qsList(section.inputs);
+        content.retirementSentence = qs(section.sentence);
+        content.retirementHeaders = qsList(section.headers);
+        for (const std::vector<std::string>& row : section.rows)
+            content.retirementRows.push_back(qsList(row));
     }
     content.schedule = std::move(view.current);
     content.pinned = std::move(view.pinned);
@@ -61,12 +55,11 @@ void copyResults(const PlanDocument& plan)
     std::string text = resultsText(plan.window());
     // With the retirement years shown, their inputs and outcome follow.
     if (plan.retirementInputs().shown) {
-        const RetirementFigures figures = retirementFigures(plan);
-        text += "\n" + retirementTitle() + "\n";
-        for (const std::string& line :
-             retirementInputLines(figures.inputs, figures.outcome, plan.window().form().locale()))
+        const RetirementSection section = retirementSection(retirementFigures(plan), plan.window().form().locale());
+        text += "\n" + section.title + "\n";
+        for (const std::string& line : section.inputs)
             text += line + "\n";
-        text += figures.sentence + "\n";
+        text += section.sentence + "\n";
     }
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }

@@ -181,7 +181,7 @@ private:
         if (c.retirementSentence.isEmpty())
             return;
         room(mm(12) + bodyFont().pointSizeF() * 4);
-        heading(qs(retirementTitle()));
+        heading(c.retirementTitle);
         paragraphs(c.retirementInputs + QStringList{c.retirementSentence});
         if (t.rows.empty())
             return;

@@ -35,7 +35,9 @@ struct ReportContent {
     std::optional<Schedule> pinned;   // adds the Difference column
     LocaleSettings locale;            // for the currency texts
     // The retirement years, when the user shows them (empty otherwise): the
-    // inputs as "name: value" lines, the sentence, and the table's texts.
+    // title, the inputs as "name: value" lines, the sentence, and the
+    // table's texts (retirementSection).
+    QString retirementTitle;
     QStringList retirementInputs;
     QString retirementSentence;
     QStringList retirementHeaders;

@@ -139,7 +139,8 @@ Qt::ItemFlags RetirementTableModel::flags(const QModelIndex& index) const
 
 // ---- the part ----
 
-RetirementPart::RetirementPart(PlanDocument& plan, QWidget* parent) : QWidget(parent), plan_(plan), guarded(plan.window().form().boxes())
+RetirementPart::RetirementPart(PlanDocument& plan, QWidget* parent)
+    : QWidget(parent), plan_(plan), guarded(plan.window().form().boxes())
 {
     setObjectName(QStringLiteral("retirement"));
     build();
