@@ -8,7 +8,7 @@
 #include "calc/numbers/numtext.h"
 #include "calc/texts/schedule_texts.h"
 #include "calc/texts/schedule_csv.h"
-#include "calc/texts/schedule_view.h"
+#include "calc/texts/schedule_snapshot.h"
 #include "ui/report/report_actions.h"
 #include "ui/year_by_year/retirement_part.h"
 #include "ui/year_by_year/schedule_chart.h"
@@ -334,7 +334,7 @@ private slots:
     {
         QVERIFY(openWithRetirement());
         type(RetirementField::AgeNow, QStringLiteral("25"));
-        const tamsel::ScheduleView view = tamsel::scheduleView(gui->plan);
+        const tamsel::ScheduleSnapshot view = tamsel::scheduleSnapshot(gui->plan);
         const std::string csv = tamsel::scheduleCsv(view);
         // The saving years' file as before, then the retirement section.
         const std::string saving = tamsel::scheduleCsv(view.current);
@@ -366,7 +366,7 @@ private slots:
 
         // Not shown, nothing of it is saved.
         QTest::mouseClick(part()->showBox(), Qt::LeftButton);
-        QCOMPARE(tamsel::scheduleCsv(tamsel::scheduleView(gui->plan)), saving);
+        QCOMPARE(tamsel::scheduleCsv(tamsel::scheduleSnapshot(gui->plan)), saving);
         QVERIFY(tamsel::ui::currentReport(gui->plan).retirementSentence.isEmpty());
         TAMSEL_VERIFY_DIALOGS(*gui);
     }

@@ -31,12 +31,12 @@ TEST(RetirementPlan, StartsFromTheIncomeThatLasts25YearsAndSaysSoInWords)
 {
     Session s({"start", "key Alt+C"});
     RetirementInputs in;
-    followPlan(in, s.plan());
+    fillFromPlan(in, s.plan());
     EXPECT_EQ(in.rate, "4.00");
     EXPECT_EQ(in.raise, "3.00");
     EXPECT_EQ(in.income, "3850.37");
     in.ageNow = "25";
-    const RetirementOutcome out = workOut(in, s.plan());
+    const RetirementOutcome out = retirementOutcome(in, s.plan());
     ASSERT_TRUE(out.hasDrawdown());
     EXPECT_EQ(retirementSentence(out, s.plan().window().form().locale()),
               "At $3,850.37 a year in today's money, the fund pays it in full for 25 years; the money runs out in "
@@ -48,13 +48,13 @@ TEST(RetirementPlan, TypedInputsStayWhileTheOthersFollowThePlan)
 {
     Session s({"start", "key Alt+C"});
     RetirementInputs in;
-    followPlan(in, s.plan());
+    fillFromPlan(in, s.plan());
     in.raise = "2";
     in.raiseOwn = true;
     s.driver.line("set se_Rate 6");
     s.driver.line("set se_IRate 5");
     s.driver.line("key Alt+C");
-    followPlan(in, s.plan());
+    fillFromPlan(in, s.plan());
     EXPECT_EQ(in.rate, "6.00") << "the rate follows the last period";
     EXPECT_EQ(in.raise, "2") << "the user's own raise stays";
     const auto lasting = lastingIncome(in, s.plan(), StartRetirementYears);
@@ -78,7 +78,7 @@ TEST(RetirementPlan, FollowsThePlansRateWithEveryDecimalItHas)
     for (const Case& c : cases) {
         Session s({c.locale, "start", std::string("set se_Rate ") + c.rate, "key Alt+C"});
         RetirementInputs in;
-        followPlan(in, s.plan());
+        fillFromPlan(in, s.plan());
         EXPECT_EQ(in.rate, c.followed) << c.rate;
         // Read back, it is the very rate of the last period.
         EXPECT_EQ(mul(readNumber(in.rate, s.plan().window().form().locale()), 0.01L),
@@ -90,10 +90,10 @@ TEST(RetirementPlan, FollowsTheCommaLocale)
 {
     Session s({"locale , . € 3 8", "start", "key Alt+C"});
     RetirementInputs in;
-    followPlan(in, s.plan());
+    fillFromPlan(in, s.plan());
     EXPECT_EQ(in.income, "3850,37");
     EXPECT_EQ(in.rate, "4,00");
-    const RetirementOutcome out = workOut(in, s.plan());
+    const RetirementOutcome out = retirementOutcome(in, s.plan());
     EXPECT_EQ(retirementSentence(out, s.plan().window().form().locale()),
               "At 3.850,37 € a year in today's money, the fund pays it in full for 25 years; the money runs out in "
               "year 66, with a last payment of 0,04 €.");
@@ -122,7 +122,7 @@ TEST(RetirementPlan, InputsThatDoNotReadAreNamedWithTheirReason)
         {{"100", "4", "3", "  "}, {}},
     };
     for (const Case& c : cases) {
-        const RetirementOutcome out = workOut(c.in, s.plan());
+        const RetirementOutcome out = retirementOutcome(c.in, s.plan());
         EXPECT_EQ(out.problems, c.problems) << c.in.income << " / " << c.in.rate << " / " << c.in.raise << " / "
                                            << c.in.ageNow;
         EXPECT_EQ(out.hasDrawdown(), c.problems.empty());
@@ -169,7 +169,7 @@ TEST(RetirementPlan, TheSentenceCoversEveryEnd)
     };
     for (const Case& c : cases) {
         Session s(c.script);
-        EXPECT_EQ(retirementSentence(workOut(c.in, s.plan()), s.plan().window().form().locale()), c.sentence)
+        EXPECT_EQ(retirementSentence(retirementOutcome(c.in, s.plan()), s.plan().window().form().locale()), c.sentence)
             << c.in.income;
     }
 }
@@ -201,7 +201,7 @@ TEST(RetirementPlan, FillsTheIncomeThatLastsUntilAYearOrAnAge)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.until) + (c.age ? " age" : " years"));
         RetirementInputs in;
-        followPlan(in, s.plan());
+        fillFromPlan(in, s.plan());
         in.income = "1";
         in.lastsUntil = c.until;
         in.untilAge = c.age;
@@ -247,7 +247,7 @@ TEST(RetirementPlan, TheFilledInIncomeLastsItsYearsInFull)
             in.rateOwn = in.raiseOwn = true;
             in.lastsUntil = std::to_string(years);
             ASSERT_FALSE(fillLastingIncome(in, s.plan()));
-            const RetirementOutcome out = workOut(in, s.plan());
+            const RetirementOutcome out = retirementOutcome(in, s.plan());
             ASSERT_TRUE(out.hasDrawdown());
             ASSERT_EQ(out.drawdown.end, DrawdownEnd::RunsOut);
             EXPECT_EQ(out.drawdown.years.size(), static_cast<std::size_t>(years + 1)) << in.income;
@@ -287,8 +287,8 @@ TEST(RetirementPlan, TheCsvSectionHoldsTheInputsRowsAndSentence)
 {
     Session s({"start", "key Alt+C"});
     RetirementInputs in;
-    followPlan(in, s.plan());
-    const RetirementOutcome out = workOut(in, s.plan());
+    fillFromPlan(in, s.plan());
+    const RetirementOutcome out = retirementOutcome(in, s.plan());
     const std::string csv = retirementCsv({in, out, "At \"x\", y"});
     EXPECT_EQ(csv.rfind("\r\nRetirement income today,Fund rate in retirement %,Yearly raise %,Age now\r\n"
                         "3850.37,4.00,3.00,\r\n\r\n"
@@ -302,7 +302,7 @@ TEST(RetirementPlan, TheCsvSectionHoldsTheInputsRowsAndSentence)
 
     // An input that does not read: empty fields and no rows, the sentence still.
     in.rate = "x";
-    const RetirementOutcome bad = workOut(in, s.plan());
+    const RetirementOutcome bad = retirementOutcome(in, s.plan());
     EXPECT_EQ(retirementCsv({in, bad, "S"}),
               "\r\nRetirement income today,Fund rate in retirement %,Yearly raise %,Age now\r\n,,,\r\n\r\n"
               "Year,Income paid,Balance,Income in today's money,Balance in today's money\r\n\r\n"

@@ -6,7 +6,7 @@
 #include "calc/texts/results_text.h"
 #include "calc/texts/schedule_csv.h"
 #include "calc/texts/schedule_texts.h"
-#include "calc/texts/schedule_view.h"
+#include "calc/texts/schedule_snapshot.h"
 #include "calc/plan/plan_document.h"
 #include "script_runner.h"
 
@@ -42,7 +42,7 @@ TEST_F(NoWindow, PinnedComparisonRowsCsvAndReportTexts)
     // A salary of 50,000: 3,521.43 paid in a year instead of 2,921.43.
     play("set le_Salary 50000\nkey Alt+C");
 
-    const ScheduleView view = scheduleView(plan());
+    const ScheduleSnapshot view = scheduleSnapshot(plan());
     ASSERT_TRUE(view.pinned);
     ASSERT_EQ(view.current.rows.size(), 40u);
     EXPECT_EQ(view.columnCount(), 7);
@@ -72,7 +72,7 @@ TEST_F(NoWindow, PinnedComparisonRowsCsvAndReportTexts)
     told = 0;
     plan().clearComparison();
     EXPECT_EQ(told, 1);
-    const ScheduleView cleared = scheduleView(plan());
+    const ScheduleSnapshot cleared = scheduleSnapshot(plan());
     EXPECT_FALSE(cleared.pinned);
     EXPECT_EQ(cleared.columnCount(), 6);
     EXPECT_EQ(cleared.assumptions.back().find("Compared"), std::string::npos);
@@ -83,7 +83,7 @@ TEST_F(NoWindow, ThePinnedPlanFollowsTheInflationRateAndTheLocale)
     play("start\nkey Alt+C");
     plan().pinForComparison();
     play("set se_IRate 5");
-    const ScheduleView at5 = scheduleView(plan());
+    const ScheduleSnapshot at5 = scheduleSnapshot(plan());
     ASSERT_TRUE(at5.pinned);
     // Both in the same today's money: the pinned plan's equals the current one's.
     EXPECT_EQ(moneyText(at5.pinned->rows.back().today, at5.locale), moneyText(at5.current.rows.back().today, at5.locale));
@@ -92,7 +92,7 @@ TEST_F(NoWindow, ThePinnedPlanFollowsTheInflationRateAndTheLocale)
     const Listeners::Subscription listening = plan().window().form().localeChanges().subscribe([&] { ++told; });
     play("locale , . \u20AC 3 8");
     EXPECT_EQ(told, 1);
-    EXPECT_EQ(scheduleView(plan()).cellText(39, static_cast<int>(ScheduleColumn::Value)), "277.610,39 \u20AC");
+    EXPECT_EQ(scheduleSnapshot(plan()).cellText(39, static_cast<int>(ScheduleColumn::Value)), "277.610,39 \u20AC");
 }
 
 } // namespace

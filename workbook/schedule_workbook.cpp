@@ -176,7 +176,7 @@ std::string columnHeader(lxw_col_t col)
 
 // The number behind a cell of a year's row, from the same core function as
 // the table's, the CSV file's and the report's figures.
-std::optional<Ext> figure(const ScheduleView& view, std::size_t row, lxw_col_t col)
+std::optional<Ext> figure(const ScheduleSnapshot& view, std::size_t row, lxw_col_t col)
 {
     if (const std::optional<ScheduleColumn> table = tableColumn(col))
         return scheduleFigure(view.current, view.pinnedOrNull(), row, *table);
@@ -496,7 +496,7 @@ private:
 
     lxw_workbook* workbook_;
     const WorkbookContent& c_;
-    const ScheduleView& v_;
+    const ScheduleSnapshot& v_;
     Formats f_;
 };
 

@@ -45,7 +45,7 @@ std::optional<Ext> figureOf(const PlanDocument& trial, const GoalTarget& target)
         case GoalKind::Income: {
             if (target.asThePartShows) {
                 RetirementInputs shown = trial.retirementInputs();
-                followPlan(shown, trial);
+                fillFromPlan(shown, trial);
                 const auto income = lastingIncome(shown, trial, target.years);
                 if (!income)
                     return std::nullopt;

@@ -86,7 +86,7 @@ std::optional<std::string> retirementRefusal(RetirementField field, Ext value)
     return std::nullopt;
 }
 
-void followPlan(RetirementInputs& inputs, const PlanDocument& plan)
+void fillFromPlan(RetirementInputs& inputs, const PlanDocument& plan)
 {
     // Worked out from the plan alone, never from a text kept before: what
     // cannot be worked out is empty, and the outcome says which input to
@@ -121,7 +121,7 @@ std::optional<IncomeTo> lastingIncome(const RetirementInputs& inputs, const Plan
     return incomeTo(*fund, plan.inflationBase(), years, *rates);
 }
 
-RetirementOutcome workOut(const RetirementInputs& inputs, const PlanDocument& plan)
+RetirementOutcome retirementOutcome(const RetirementInputs& inputs, const PlanDocument& plan)
 {
     RetirementOutcome out;
     const LocaleSettings& locale = plan.window().form().locale();
@@ -245,7 +245,7 @@ std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, con
     // The rate and the raise as the window shows them: the user's, or the
     // plan's when not typed.
     RetirementInputs followed = inputs;
-    followPlan(followed, plan);
+    fillFromPlan(followed, plan);
     const auto income = lastingIncome(followed, plan, *years);
     if (!income)
         return problem("That income cannot be worked out from the fund, rate and raise");
@@ -262,8 +262,8 @@ RetirementFigures retirementFigures(const PlanDocument& plan)
 {
     RetirementFigures figures;
     figures.inputs = plan.retirementInputs();
-    followPlan(figures.inputs, plan);
-    figures.outcome = workOut(figures.inputs, plan);
+    fillFromPlan(figures.inputs, plan);
+    figures.outcome = retirementOutcome(figures.inputs, plan);
     figures.sentence = retirementSentence(figures.outcome, plan.window().form().locale());
     return figures;
 }

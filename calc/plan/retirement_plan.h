@@ -80,14 +80,14 @@ struct RetirementOutcome {
 
 // Refreshes the inputs the user has not typed from the plan on show. The
 // texts are fixed texts under the window's locale.
-void followPlan(RetirementInputs& inputs, const PlanDocument& plan);
+void fillFromPlan(RetirementInputs& inputs, const PlanDocument& plan);
 
 // The income, in today's money, that lasts until the end of retirement year
 // `years`, at the inputs' rate and raise; empty when it cannot be worked out.
 std::optional<IncomeTo> lastingIncome(const RetirementInputs& inputs, const PlanDocument& plan, std::int32_t years);
 
 // Reads the inputs and draws the fund down, over the years the plan shows.
-RetirementOutcome workOut(const RetirementInputs& inputs, const PlanDocument& plan);
+RetirementOutcome retirementOutcome(const RetirementInputs& inputs, const PlanDocument& plan);
 
 // The outcome in one plain sentence, amounts in the locale's currency format.
 std::string retirementSentence(const RetirementOutcome& outcome, const LocaleSettings& locale);

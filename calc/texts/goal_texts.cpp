@@ -88,7 +88,7 @@ GoalReading readGoal(const GoalInputs& inputs, const PlanDocument& plan)
         // The retirement part's texts, filled from the plan where the user
         // typed none; the window's own inputs stay as they are.
         RetirementInputs retirement = plan.retirementInputs();
-        followPlan(retirement, plan);
+        fillFromPlan(retirement, plan);
         if (!retirement.rateOwn && blank(retirement.rate))
             retirement.rate = plan.window().se_Rate.text();
         if (auto problem = readInto(target.rates.ratePercent, retirement.rate, GoalField::RetirementRate,

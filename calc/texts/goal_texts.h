@@ -39,7 +39,7 @@ struct GoalReading {
 
 // Reads the window's inputs under the window's locale. An income target
 // draws on the retirement part's fund rate and raise as the plan on show
-// fills them (followPlan), refused as the part refuses them; before the
+// fills them (fillFromPlan), refused as the part refuses them; before the
 // first Calculate, with no period to take a rate from, the fund rate box's
 // text stands in. Its trials follow the plan as the part would after each
 // (GoalTarget::asThePartShows).

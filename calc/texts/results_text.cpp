@@ -19,9 +19,9 @@ std::string trimmed(std::string_view text)
 
 std::string shownCaption(std::string_view caption) { return trimmed(withoutMnemonic(caption)); }
 
-class Lines {
+class ResultLineList {
 public:
-    explicit Lines(const FormModel& form) : form_(form) {}
+    explicit ResultLineList(const FormModel& form) : form_(form) {}
 
     // The caption of another control, as shown.
     std::string caption(std::string_view name) const { return shownCaption(control(name).text()); }
@@ -67,7 +67,7 @@ private:
 
 std::vector<ResultLine> resultLines(const TForm1& window)
 {
-    Lines lines(window.form());
+    ResultLineList lines(window.form());
     // Contributions.
     lines.box("le_Salary");
     lines.box("se_rke");

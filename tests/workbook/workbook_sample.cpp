@@ -58,7 +58,7 @@ int main(int argc, char** argv)
         std::cerr << "could not save: " << reason.toStdString() << '\n';
         return 1;
     }
-    const ScheduleView& view = content.view;
+    const ScheduleSnapshot& view = content.view;
     for (std::size_t r = 0; r < view.current.rows.size(); ++r) {
         for (int c = 0; c < view.columnCount(); ++c)
             std::cout << (c ? "\t" : "") << view.cellText(r, c);

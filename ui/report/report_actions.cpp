@@ -5,7 +5,7 @@
 #include "ui/shared/texts.h"
 
 #include "calc/texts/results_text.h"
-#include "calc/texts/schedule_view.h"
+#include "calc/texts/schedule_snapshot.h"
 #include "calc/plan/plan_document.h"
 
 #include <QClipboard>
@@ -15,7 +15,7 @@ namespace tamsel::ui {
 
 ReportContent currentReport(const PlanDocument& plan)
 {
-    ScheduleView view = scheduleView(plan);
+    ScheduleSnapshot view = scheduleSnapshot(plan);
     ReportContent content;
     content.date = QDate::currentDate();
     content.results = resultLines(plan.window());
@@ -40,7 +40,7 @@ ReportContent currentReport(const PlanDocument& plan)
 
 void saveScheduleCsv(QWidget* parent, const PlanDocument& plan)
 {
-    const std::string csv = scheduleCsv(scheduleView(plan));
+    const std::string csv = scheduleCsv(scheduleSnapshot(plan));
     saveCsvInteractively(parent, QByteArray::fromStdString(csv));
 }
 

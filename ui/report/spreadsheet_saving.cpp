@@ -3,7 +3,7 @@
 #include "ui/shared/file_saving.h"
 
 #include "calc/texts/results_text.h"
-#include "calc/texts/schedule_view.h"
+#include "calc/texts/schedule_snapshot.h"
 #include "calc/plan/plan_document.h"
 
 #include <QCoreApplication>
@@ -77,7 +77,7 @@ WorkbookContent currentWorkbook(const PlanDocument& plan)
     WorkbookContent content;
     content.date = {today.year(), today.month(), today.day()};
     content.results = resultLines(plan.window());
-    content.view = scheduleView(plan);
+    content.view = scheduleSnapshot(plan);
     return content;
 }
 

@@ -8,7 +8,7 @@
 #include "ui/shared/show_failures.h"
 #include "ui/shared/texts.h"
 
-#include "calc/texts/schedule_view.h"
+#include "calc/texts/schedule_snapshot.h"
 #include "calc/plan/plan_document.h"
 
 #include <QAction>
@@ -270,7 +270,7 @@ void YearByYearWindow::refresh()
     guarded([this] {
         stale_ = false;
         refreshTimer_.stop(); // this is the refresh it was waiting for
-        ScheduleView view = scheduleView(plan_);
+        ScheduleSnapshot view = scheduleSnapshot(plan_);
         assumptions_ = qsList(view.assumptions);
         assumptionsLabel_->setText(assumptions_.join(QLatin1Char('\n')));
 

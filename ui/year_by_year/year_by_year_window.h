@@ -4,7 +4,7 @@
 // assumptions, a chart and a table, follows every Calculate, change of
 // inflation rate, locale change and comparison, and pins and clears the
 // core's comparison. Everything it shows comes from the form
-// (scheduleView): saving and printing need only the plan, not this window.
+// (scheduleSnapshot): saving and printing need only the plan, not this window.
 //
 // It is built when first opened (nothing of it exists at start-up) and then
 // kept, hidden when closed, for the life of the main window.

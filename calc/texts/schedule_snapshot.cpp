@@ -1,4 +1,4 @@
-#include "calc/texts/schedule_view.h"
+#include "calc/texts/schedule_snapshot.h"
 
 #include "calc/texts/schedule_csv.h"
 #include "calc/texts/schedule_texts.h"
@@ -6,16 +6,16 @@
 
 namespace tamsel {
 
-int ScheduleView::columnCount() const { return scheduleColumnCount(pinned.has_value()); }
+int ScheduleSnapshot::columnCount() const { return scheduleColumnCount(pinned.has_value()); }
 
-std::string ScheduleView::cellText(std::size_t row, int column) const
+std::string ScheduleSnapshot::cellText(std::size_t row, int column) const
 {
     return scheduleCellText(current, pinnedOrNull(), row, scheduleColumn(column), locale);
 }
 
-ScheduleView scheduleView(const PlanDocument& plan)
+ScheduleSnapshot scheduleSnapshot(const PlanDocument& plan)
 {
-    ScheduleView view;
+    ScheduleSnapshot view;
     view.locale = plan.window().form().locale();
     view.inflationPercent = plan.window().form().value(plan.window().se_IRate);
     view.current = plan.schedule();
@@ -27,7 +27,7 @@ ScheduleView scheduleView(const PlanDocument& plan)
     return view;
 }
 
-std::string scheduleCsv(const ScheduleView& view)
+std::string scheduleCsv(const ScheduleSnapshot& view)
 {
     std::string csv = scheduleCsv(view.current, view.pinnedOrNull());
     if (view.retirement)

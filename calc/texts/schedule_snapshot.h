@@ -1,8 +1,9 @@
 #pragma once
-// What the calculator's year-by-year views show of it now: the schedule of
-// the record, the pinned plan's under the same inflation rate, and the
-// assumptions in plain words. The Year by Year window, the CSV file and the
-// report each take this from the form; none needs another to be open.
+// A snapshot of what the year-by-year views show of the plan now: the
+// schedule of the record, the pinned plan's under the same inflation rate,
+// the assumptions in plain words and the retirement years. The Year by Year
+// window, the CSV file, the workbook and the report each take one from the
+// plan; none needs another to be open.
 #include "calc/numbers/locale_settings.h"
 #include "calc/plan/retirement_plan.h"
 #include "calc/plan/schedule.h"
@@ -15,7 +16,7 @@ namespace tamsel {
 
 class PlanDocument;
 
-struct ScheduleView {
+struct ScheduleSnapshot {
     LocaleSettings locale;
     std::int32_t inflationPercent = 0;
     Schedule current;
@@ -34,10 +35,10 @@ struct ScheduleView {
     std::string cellText(std::size_t row, int column) const;
 };
 
-ScheduleView scheduleView(const PlanDocument& plan);
+ScheduleSnapshot scheduleSnapshot(const PlanDocument& plan);
 
 // The CSV file of the view (see scheduleCsv), with the retirement section
 // after the saving years when the retirement years are shown.
-std::string scheduleCsv(const ScheduleView& view);
+std::string scheduleCsv(const ScheduleSnapshot& view);
 
 } // namespace tamsel
