@@ -1,7 +1,9 @@
 #pragma once
 // The user's number and currency settings, as a plain value. The number texts
 // take it as an argument and never look at the C library's current locale.
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tamsel {
 
@@ -23,5 +25,8 @@ char32_t separatorOrDefault(const std::u32string& text, char32_t fallback);
 std::string toUtf8(char32_t c);
 std::string toUtf8(const std::u32string& s);
 std::u32string fromUtf8(const std::string& s); // invalid bytes become U+FFFD
+// Whether the bytes are well-formed UTF-8 (what fromUtf8 decodes without a
+// replacement of its own).
+bool validUtf8(std::string_view s);
 
 } // namespace tamsel

@@ -1,6 +1,7 @@
 #include "calc/texts/plan_file.h"
 
 #include "calc/numbers/failure.h"
+#include "calc/numbers/hex.h"
 #include "calc/form/finance.h"
 #include "calc/numbers/numtext.h"
 #include "calc/texts/whole_file.h"
@@ -87,58 +88,6 @@ void withoutFollowedTexts(RetirementInputs& r)
 
 } // namespace
 
-namespace {
-
-bool validUtf8(std::string_view s)
-{
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n;
-        char32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + n >= s.size())
-            return false;
-        for (std::size_t k = 1; k <= n; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        const char32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += n + 1;
-    }
-    return true;
-}
-
-std::string hexBytes(std::string_view s)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string h;
-    for (const char ch : s) {
-        const auto b = static_cast<unsigned char>(ch);
-        h += digits[b >> 4];
-        h += digits[b & 0xF];
-    }
-    return h;
-}
-
-} // namespace
 
 // ---- 80-bit values ----
 
@@ -169,45 +118,25 @@ Ext extOf(const ExtBits& b)
     return v;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::string extHex(Ext v)
 {
     const ExtBits b = bitsOf(v);
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s(20, '0');
-    for (int i = 0; i < 4; ++i)
-        s[i] = digits[(b.signExp >> (12 - 4 * i)) & 0xF];
-    for (int i = 0; i < 16; ++i)
-        s[4 + i] = digits[(b.significand >> (60 - 4 * i)) & 0xF];
-    return s;
+    return hexOf(b.signExp, 4) + hexOf(b.significand, 16);
 }
 
 std::optional<Ext> extFromHex(std::string_view text)
 {
     if (text.size() != 20)
         return std::nullopt;
+    const auto signExp = valueOfHex(text.substr(0, 4));
+    const auto significand = valueOfHex(text.substr(4));
+    if (!signExp || !significand)
+        return std::nullopt;
     ExtBits b;
-    for (std::size_t i = 0; i < 20; ++i) {
-        const int d = hexDigit(text[i]);
-        if (d < 0)
-            return std::nullopt;
-        if (i < 4)
-            b.signExp = static_cast<std::uint16_t>((b.signExp << 4) | d);
-        else
-            b.significand = (b.significand << 4) | static_cast<std::uint64_t>(d);
-    }
+    b.signExp = static_cast<std::uint16_t>(*signExp);
+    b.significand = *significand;
     const unsigned exponent = b.signExp & 0x7FFF;
     const bool integerBit = (b.significand >> 63) != 0;
     if (exponent == 0x7FFF)
@@ -221,14 +150,7 @@ std::optional<Ext> extFromHex(std::string_view text)
 
 namespace {
 
-std::string colorText(std::uint32_t rgb)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s = "#";
-    for (int shift = 20; shift >= 0; shift -= 4)
-        s += digits[(rgb >> shift) & 0xF];
-    return s;
-}
+std::string colorText(std::uint32_t rgb) { return "#" + hexOf(rgb, 6); }
 
 const char* figureKindName(FigureKind k)
 {
@@ -327,7 +249,7 @@ std::string writePlan(const Plan& p)
         if (validUtf8(b.text))
             boxes[b.name] = {{"text", b.text}, {"color", colorText(b.color)}};
         else
-            boxes[b.name] = {{"textBytes", hexBytes(b.text)}, {"color", colorText(b.color)}};
+            boxes[b.name] = {{"textBytes", hexOfBytes(b.text)}, {"color", colorText(b.color)}};
     }
     j["boxes"] = boxes;
     json checks = json::object();
@@ -848,28 +770,19 @@ Plan readPlan(std::string_view bytes)
             if (b.contains("textBytes")) {
                 if (b.contains("text"))
                     Reader::fail("\"" + where + "\" holds both \"text\" and \"textBytes\"");
-                const std::string hex = Reader::text(b, "textBytes", where);
-                bool ok = hex.size() % 2 == 0;
-                for (std::size_t i = 0; ok && i < hex.size(); i += 2) {
-                    const int hi = hexDigit(hex[i]);
-                    const int lo = hexDigit(hex[i + 1]);
-                    ok = hi >= 0 && lo >= 0;
-                    box.text += static_cast<char>(hi * 16 + lo);
-                }
-                if (!ok)
+                const auto bytes = bytesOfHex(Reader::text(b, "textBytes", where));
+                if (!bytes)
                     Reader::fail("\"" + where + ".textBytes\" does not read as bytes in hex");
+                box.text = *bytes;
             } else {
                 box.text = Reader::text(b, "text", where);
             }
             const std::string color = Reader::text(b, "color", where);
-            bool ok = color.size() == 7 && color[0] == '#';
-            for (std::size_t i = 1; ok && i < 7; ++i) {
-                ok = hexDigit(color[i]) >= 0;
-                if (ok)
-                    box.color = (box.color << 4) | static_cast<std::uint32_t>(hexDigit(color[i]));
-            }
-            if (!ok)
+            const auto rgb = color.size() == 7 && color[0] == '#' ? valueOfHex(std::string_view(color).substr(1))
+                                                                  : std::nullopt;
+            if (!rgb)
                 Reader::fail("\"" + where + ".color\" does not read as a colour #RRGGBB");
+            box.color = static_cast<std::uint32_t>(*rgb);
             p.boxes.push_back(box);
         }
     }
