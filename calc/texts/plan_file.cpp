@@ -916,7 +916,7 @@ void applyPlan(PlanDocument& document, const Plan& p)
     swapSeparators(retirement, goal, sep);
     Control* const focusTarget = form.find(p.focus);
     if (!focusTarget || !focusTarget->canFocus())
-        throw PlanError("\"document.window().focus\" is not a control that takes the focus");
+        throw PlanError("\"window.focus\" is not a control that takes the focus");
 
     for (std::size_t i = 0; i < p.boxes.size(); ++i) {
         Control& c = form.at(p.boxes[i].name);
