@@ -203,6 +203,57 @@ constexpr StateField stateFields[] = {
     {"InflationFactor", &Calculator::InflationFactor},
 };
 
+// The plan file's members that came with a later version, each with the
+// first version that has it: one table for writing and reading (and for
+// refusing, while the file is parsed, a member no plan has).
+struct Member {
+    const char* name;
+    std::int64_t since = 1;
+};
+constexpr Member topMembers[] = {
+    {"format"}, {"version"}, {"boxes"}, {"checks"},     {"figures"}, {"window"},
+    {"state"},  {"record"},  {"pinned"}, {"retirement"}, {"goal"},    {"yearByYear", 3},
+};
+
+// The retirement inputs a plan keeps, in the order they are read: a text or
+// a flag each.
+struct RetirementMember {
+    Member member;
+    std::string RetirementInputs::*text = nullptr;
+    bool RetirementInputs::*flag = nullptr;
+};
+const RetirementMember retirementMembers[] = {
+    {{"income"}, &RetirementInputs::income},
+    {{"rate"}, &RetirementInputs::rate},
+    {{"raise"}, &RetirementInputs::raise},
+    {{"ageNow"}, &RetirementInputs::ageNow},
+    {{"incomeOwn"}, nullptr, &RetirementInputs::incomeOwn},
+    {{"rateOwn"}, nullptr, &RetirementInputs::rateOwn},
+    {{"shown", 2}, nullptr, &RetirementInputs::shown},
+    {{"lastsUntil", 2}, &RetirementInputs::lastsUntil},
+    {{"untilAge", 2}, nullptr, &RetirementInputs::untilAge},
+    {{"raiseOwn"}, nullptr, &RetirementInputs::raiseOwn},
+};
+
+// The names a plan of `version` has.
+template <class Entries, class MemberOf>
+std::vector<std::string> namesIn(const Entries& entries, MemberOf memberOf, std::int64_t version)
+{
+    std::vector<std::string> names;
+    for (const auto& e : entries)
+        if (memberOf(e).since <= version)
+            names.push_back(memberOf(e).name);
+    return names;
+}
+std::vector<std::string> topNames(std::int64_t version)
+{
+    return namesIn(topMembers, [](const Member& m) { return m; }, version);
+}
+std::vector<std::string> retirementNames(std::int64_t version)
+{
+    return namesIn(retirementMembers, [](const RetirementMember& m) { return m.member; }, version);
+}
+
 } // namespace
 
 Plan planOf(const PlanDocument& document)
@@ -280,11 +331,14 @@ std::string writePlan(const Plan& p)
     j["state"] = state;
     j["record"] = {{"periods", periodsJson(p.periods)}, {"newChain", p.newChain}};
     j["pinned"] = p.pinned ? periodsJson(*p.pinned) : json(nullptr);
-    j["retirement"] = {{"income", p.retirement.income},       {"rate", p.retirement.rate},
-                       {"raise", p.retirement.raise},         {"ageNow", p.retirement.ageNow},
-                       {"incomeOwn", p.retirement.incomeOwn}, {"rateOwn", p.retirement.rateOwn},
-                       {"raiseOwn", p.retirement.raiseOwn},   {"shown", p.retirement.shown},
-                       {"lastsUntil", p.retirement.lastsUntil}, {"untilAge", p.retirement.untilAge}};
+    json retirement = json::object();
+    for (const RetirementMember& m : retirementMembers) {
+        if (m.text)
+            retirement[m.member.name] = p.retirement.*m.text;
+        else
+            retirement[m.member.name] = p.retirement.*m.flag;
+    }
+    j["retirement"] = retirement;
     j["goal"] = {{"input", goalInputName(p.goal.input)},
                  {"kind", goalKindName(p.goal.kind)},
                  {"target", p.goal.target},
@@ -587,8 +641,7 @@ private:
     static const std::vector<std::string>& membersOf(Kind kind)
     {
         static const std::vector<std::string> none;
-        static const std::vector<std::string> top{"format", "version", "boxes",      "checks", "figures",   "window",
-                                                  "state",  "record",  "pinned",     "retirement", "goal", "yearByYear"};
+        static const std::vector<std::string> top = topNames(PlanVersion);
         static const std::vector<std::string> yearByYear{"chartShare", "part"};
         static const std::vector<std::string> box{"text", "textBytes", "color"};
         static const std::vector<std::string> figure{"kind", "value", "count"};
@@ -602,9 +655,7 @@ private:
         }();
         static const std::vector<std::string> record{"periods", "newChain"};
         static const std::vector<std::string> period{"rate", "years", "payment", "initial", "salaryRaised"};
-        static const std::vector<std::string> retirement{"income",   "rate",    "raise",    "ageNow", "incomeOwn",
-                                                         "rateOwn",  "raiseOwn", "shown",   "lastsUntil",
-                                                         "untilAge"};
+        static const std::vector<std::string> retirement = retirementNames(PlanVersion);
         static const std::vector<std::string> goal{"input", "kind", "target", "years"};
         switch (kind) {
         case Kind::Top: return top;
@@ -755,11 +806,7 @@ Plan readPlan(std::string_view bytes)
     if (doc.stop == JsonDocument::Stop::Refused)
         Reader::fail(doc.refusal);
 
-    std::vector<std::string> top{"format", "version", "boxes", "checks", "figures", "window", "state", "record",
-                                 "pinned", "retirement", "goal"};
-    if (v >= 3)
-        top.push_back("yearByYear");
-    Reader::exactly(j, "", top);
+    Reader::exactly(j, "", topNames(v));
     Plan p;
     {
         const json& boxes = Reader::object(j, "boxes", "", planBoxNames());
@@ -852,22 +899,15 @@ Plan readPlan(std::string_view bytes)
             p.pinned = readPeriods(pinned, "pinned");
     }
     {
-        std::vector<std::string> members{"income", "rate", "raise", "ageNow", "incomeOwn", "rateOwn", "raiseOwn"};
-        if (v >= 2)
-            members.insert(members.end(), {"shown", "lastsUntil", "untilAge"});
-        const json& r = Reader::object(j, "retirement", "", members);
-        p.retirement.income = Reader::text(r, "income", "retirement");
-        p.retirement.rate = Reader::text(r, "rate", "retirement");
-        p.retirement.raise = Reader::text(r, "raise", "retirement");
-        p.retirement.ageNow = Reader::text(r, "ageNow", "retirement");
-        p.retirement.incomeOwn = Reader::boolean(r, "incomeOwn", "retirement");
-        p.retirement.rateOwn = Reader::boolean(r, "rateOwn", "retirement");
-        if (v >= 2) {
-            p.retirement.shown = Reader::boolean(r, "shown", "retirement");
-            p.retirement.lastsUntil = Reader::text(r, "lastsUntil", "retirement");
-            p.retirement.untilAge = Reader::boolean(r, "untilAge", "retirement");
+        const json& r = Reader::object(j, "retirement", "", retirementNames(v));
+        for (const RetirementMember& m : retirementMembers) {
+            if (m.member.since > v)
+                continue; // today's default
+            if (m.text)
+                p.retirement.*m.text = Reader::text(r, m.member.name, "retirement");
+            else
+                p.retirement.*m.flag = Reader::boolean(r, m.member.name, "retirement");
         }
-        p.retirement.raiseOwn = Reader::boolean(r, "raiseOwn", "retirement");
     }
     {
         const json& g = Reader::object(j, "goal", "", {"input", "kind", "target", "years"});
