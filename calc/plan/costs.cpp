@@ -115,6 +115,11 @@ std::optional<Ext> finalValueAfterCosts(const std::vector<Period>& periods, cons
     return lastValue(periods, netPeriods(periods, costs));
 }
 
+std::optional<Ext> fundAtEnd(const std::vector<Period>& periods, const Costs& costs)
+{
+    return costs.any() ? finalValueAfterCosts(periods, costs) : finalValue(periods);
+}
+
 CostsAtEnd costsAtEnd(const std::vector<Period>& periods, const Costs& costs)
 {
     return {finalValueAfterCosts(periods, costs), finalValue(periods), finalValueAfterCosts(periods, costs.taxOnly())};

@@ -90,6 +90,9 @@ CostsAtEnd costsAtEnd(const std::vector<Period>& periods, const Costs& costs);
 // The value after costs of the record's last year; empty without a year or
 // when it fails.
 std::optional<Ext> finalValueAfterCosts(const std::vector<Period>& periods, const Costs& costs);
+// The fund the record ends with: after the costs when there are any, else
+// the record's own final value (finalValue).
+std::optional<Ext> fundAtEnd(const std::vector<Period>& periods, const Costs& costs);
 
 // a − b as the two figures are shown: worked out in whole cents from their
 // fixed texts, so that parts shown side by side add up to the cent. Only

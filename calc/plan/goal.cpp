@@ -31,13 +31,16 @@ std::optional<Ext> figureOf(const PlanDocument& trial, const GoalTarget& target)
     try {
         const Calculator& s = trial.window().state();
         const std::vector<Period>& periods = trial.record().periods();
-        const bool costed = target.costs.any();
+        // The fund value on show, or the fund after costs when there are any.
+        const auto fundShown = [&]() -> std::optional<Ext> {
+            return target.costs.any() ? finalValueAfterCosts(periods, target.costs) : s.FundValue;
+        };
         switch (target.kind) {
         case GoalKind::Fund:
-            return costed ? finalValueAfterCosts(periods, target.costs) : s.FundValue;
+            return fundShown();
         case GoalKind::Today: {
             // The very operation of the inflation group's fund value.
-            const std::optional<Ext> fund = costed ? finalValueAfterCosts(periods, target.costs) : s.FundValue;
+            const std::optional<Ext> fund = fundShown();
             if (!fund)
                 return std::nullopt;
             return div(*fund, s.InflationFactor);

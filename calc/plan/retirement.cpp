@@ -18,7 +18,7 @@ std::optional<FundAtRetirement> fundAtRetirement(const std::vector<Period>& peri
 {
     FundAtRetirement fund;
     fund.years = recordYears(periods);
-    const std::optional<Ext> value = costs.any() ? finalValueAfterCosts(periods, costs) : finalValue(periods);
+    const std::optional<Ext> value = fundAtEnd(periods, costs);
     if (!value || !(*value > 0))
         return std::nullopt;
     fund.value = *value;

@@ -294,7 +294,7 @@ Varied varyReturns(const std::vector<Period>& periods, const Costs& costs, const
 {
     Varied v;
     v.lastYear = recordYears(periods);
-    v.plan = costs.any() ? finalValueAfterCosts(periods, costs) : finalValue(periods);
+    v.plan = fundAtEnd(periods, costs);
     if (v.lastYear == 0)
         return v;
     v.cut = v.lastYear > MaxScheduleYears;
