@@ -148,6 +148,21 @@ RetirementPart::RetirementPart(PlanDocument& plan, QWidget* parent)
 
 void RetirementPart::build()
 {
+    buildShowButton();
+    QGridLayout* inputs = buildInputs();
+    buildSentence();
+    buildTable();
+
+    auto* layout = new QVBoxLayout(this);
+    // The sentence first: what a reader looks for, and where it points to a
+    // box marked below. Its tab names the part.
+    layout->addWidget(sentence_);
+    layout->addLayout(inputs);
+    layout->addWidget(table_, 1);
+}
+
+void RetirementPart::buildShowButton()
+{
     // Placed by the window beside its other buttons; shows and hides this part.
     show_ = new QCheckBox(QStringLiteral("Show the &retirement years"));
     show_->setObjectName(QStringLiteral("showRetirement"));
@@ -162,7 +177,10 @@ void RetirementPart::build()
                 emit outcomeChanged();
         });
     });
+}
 
+QGridLayout* RetirementPart::buildInputs()
+{
     const QString captions[] = {QStringLiteral("Yearly &income in today's money:"),
                                 QStringLiteral("Fund ra&te in retirement, %:"),
                                 QStringLiteral("Yearly rai&se of the income, %:"), QStringLiteral("&Age now:"),
@@ -235,14 +253,21 @@ void RetirementPart::build()
     grid->addWidget(problems_[4], 5, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    return grid;
+}
 
+void RetirementPart::buildSentence()
+{
     sentence_ = new QLabel;
     sentence_->setObjectName(QStringLiteral("retirementSentence"));
     sentence_->setWordWrap(true);
     sentence_->setTextFormat(Qt::PlainText);
     sentence_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sentence_->setAccessibleName(QStringLiteral("How long the fund lasts"));
+}
 
+void RetirementPart::buildTable()
+{
     model_ = new RetirementTableModel(this);
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("retirementTable"));
@@ -257,13 +282,6 @@ void RetirementPart::build()
     table_->horizontalHeader()->setStretchLastSection(true);
     // A header and five rows at the least, at any scale.
     table_->setMinimumHeight(fontMetrics().height() * 12);
-
-    auto* layout = new QVBoxLayout(this);
-    // The sentence first: what a reader looks for, and where it points to a
-    // box marked below. Its tab names the part.
-    layout->addWidget(sentence_);
-    layout->addLayout(grid);
-    layout->addWidget(table_, 1);
 }
 
 QLineEdit* RetirementPart::edit(RetirementField field) const { return edits_[indexOf(field)]; }

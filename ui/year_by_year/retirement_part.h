@@ -19,6 +19,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QGridLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -86,7 +87,13 @@ signals:
     void shownChanged(bool shown);
 
 private:
+    // The part as it looks: the sentence, the inputs two a row with the
+    // income that lasts until a time below them, and the table.
     void build();
+    void buildShowButton();
+    QGridLayout* buildInputs();
+    void buildSentence();
+    void buildTable();
     void edited(RetirementField field, const QString& text);
     void fillIncome();
     // Shows what the inputs give: the problems, the table and the sentence.
