@@ -62,6 +62,42 @@ YearByYearWindow::~YearByYearWindow() = default;
 
 void YearByYearWindow::build()
 {
+    buildMenus();
+    buildAssumptions();
+    const std::array<QToolButton*, 3> tools = buildToolButtons();
+    QToolButton* const pinButton = tools[0];
+    QToolButton* const clearButton = tools[1];
+    QToolButton* const goalButton = tools[2];
+    buildParts();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(pinButton);
+    buttons->addWidget(clearButton);
+    buttons->addStretch(1);
+    buttons->addWidget(goalButton);
+    buttons->addWidget(retirement_->showBox());
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(assumptionsArea_);
+    layout->addLayout(buttons);
+    layout->addWidget(splitter_, 1);
+
+    setTabOrder(pinButton, clearButton);
+    setTabOrder(clearButton, goalButton);
+    setTabOrder(goalButton, retirement_->showBox());
+    setTabOrder(retirement_->showBox(), chart_);
+    setTabOrder(chart_, parts_);
+    setTabOrder(parts_, table_);
+
+    const int h = fontMetrics().height();
+    QSize size(h * 56, h * 46);
+    if (const QScreen* s = mainWindow_ ? mainWindow_->screen() : screen())
+        size = size.boundedTo(s->availableGeometry().size() * 9 / 10);
+    resize(size);
+}
+
+void YearByYearWindow::buildMenus()
+{
     menuBar_ = new QMenuBar(this);
     fileMenu_ = menuBar_->addMenu(QStringLiteral("&File"));
     // Saving reads the form: the window stays as the user left it.
@@ -87,7 +123,10 @@ void YearByYearWindow::build()
     pin_->setToolTip(QStringLiteral("Keep this plan to compare the next ones with"));
     clearComparison_->setToolTip(QStringLiteral("Stop comparing with the pinned plan"));
     clearComparison_->setEnabled(false);
+}
 
+void YearByYearWindow::buildAssumptions()
+{
     assumptionsLabel_ = new QLabel;
     assumptionsLabel_->setObjectName(QStringLiteral("assumptions"));
     assumptionsLabel_->setTextFormat(Qt::PlainText);
@@ -105,7 +144,10 @@ void YearByYearWindow::build()
     assumptionsArea_->setFrameShape(QFrame::NoFrame);
     assumptionsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     assumptionsArea_->setFocusPolicy(Qt::NoFocus);
+}
 
+std::array<QToolButton*, 3> YearByYearWindow::buildToolButtons()
+{
     auto* pinButton = new QToolButton(this);
     pinButton->setObjectName(QStringLiteral("pinButton"));
     pinButton->setDefaultAction(pin_);
@@ -129,7 +171,11 @@ void YearByYearWindow::build()
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setFocusPolicy(Qt::StrongFocus);
     }
+    return {pinButton, clearButton, goalButton};
+}
 
+void YearByYearWindow::buildParts()
+{
     // The chart above, the parts below it one tab each: every part has the
     // whole room under the chart, whatever the scale, and a part to come
     // takes a tab of its own. The user moves the line between them.
@@ -161,31 +207,6 @@ void YearByYearWindow::build()
     // What the user arranges is kept with the plan.
     connect(splitter_, &QSplitter::splitterMoved, this, [this] { keepLayout(true); });
     connect(parts_, &QTabWidget::currentChanged, this, [this] { keepLayout(false); });
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(pinButton);
-    buttons->addWidget(clearButton);
-    buttons->addStretch(1);
-    buttons->addWidget(goalButton);
-    buttons->addWidget(retirement_->showBox());
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar_);
-    layout->addWidget(assumptionsArea_);
-    layout->addLayout(buttons);
-    layout->addWidget(splitter_, 1);
-
-    setTabOrder(pinButton, clearButton);
-    setTabOrder(clearButton, goalButton);
-    setTabOrder(goalButton, retirement_->showBox());
-    setTabOrder(retirement_->showBox(), chart_);
-    setTabOrder(chart_, parts_);
-    setTabOrder(parts_, table_);
-
-    const int h = fontMetrics().height();
-    QSize size(h * 56, h * 46);
-    if (const QScreen* s = mainWindow_ ? mainWindow_->screen() : screen())
-        size = size.boundedTo(s->availableGeometry().size() * 9 / 10);
-    resize(size);
 }
 
 void YearByYearWindow::open()

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -104,7 +105,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The window as it looks: the menus, the assumptions, the row of
+    // buttons, and the chart above the parts.
     void build();
+    void buildMenus();
+    void buildAssumptions();
+    std::array<QToolButton*, 3> buildToolButtons();
+    void buildParts();
     void refreshSoon();
     void fitAssumptions();
     // The chart's retirement years follow the retirement part.
