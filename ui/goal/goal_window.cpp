@@ -48,6 +48,42 @@ GoalWindow::~GoalWindow() = default;
 
 void GoalWindow::build()
 {
+    QFormLayout* fields = buildQuestion();
+    buildAnswer();
+    const auto [buttons, close] = buildButtons();
+
+    // A change of the question drops the answer to the old one.
+    auto changed = [this] {
+        keepInputs();
+        solved_.reset();
+        apply_->setEnabled(false);
+    };
+    connect(input_, &QComboBox::currentIndexChanged, this, changed);
+    connect(kind_, &QComboBox::currentIndexChanged, this, changed);
+    connect(amount_, &QLineEdit::textEdited, this, changed);
+    connect(years_, &QLineEdit::textEdited, this, changed);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(problem_);
+    layout->addWidget(answer_);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    setTabOrder(input_, kind_);
+    setTabOrder(kind_, amount_);
+    setTabOrder(amount_, years_);
+    setTabOrder(years_, solve_);
+    setTabOrder(solve_, apply_);
+    setTabOrder(apply_, close);
+
+    // Wide enough for the longest answer in two or three lines.
+    const int h = fontMetrics().height();
+    resize(h * 30, sizeHint().height() + h * 3);
+}
+
+QFormLayout* GoalWindow::buildQuestion()
+{
     input_ = new QComboBox(this);
     input_->setObjectName(QStringLiteral("solveFor"));
     for (const GoalInputEntry& entry : GoalInputsOffered)
@@ -76,7 +112,11 @@ void GoalWindow::build()
     amount_->setAccessibleDescription(QStringLiteral("A number as the calculator's boxes take it"));
     years_->setAccessibleDescription(
         QStringLiteral("How many years the income is paid, at the retirement part's fund rate and raise"));
+    return fields;
+}
 
+void GoalWindow::buildAnswer()
+{
     // Why a text does not read, said in the window: no box to dismiss.
     problem_ = new QLabel(this);
     problem_->setObjectName(QStringLiteral("problem"));
@@ -92,7 +132,10 @@ void GoalWindow::build()
     answer_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     answer_->setAccessibleDescription(QStringLiteral("What it takes to reach the goal"));
     answer_->setText(QStringLiteral("Choose what to solve for and the amount to reach, then press Solve."));
+}
 
+std::pair<QHBoxLayout*, QPushButton*> GoalWindow::buildButtons()
+{
     solve_ = new QPushButton(QStringLiteral("&Solve"), this);
     solve_->setObjectName(QStringLiteral("solve"));
     solve_->setToolTip(QStringLiteral("Find the smallest value that reaches the amount"));
@@ -112,39 +155,12 @@ void GoalWindow::build()
     auto* ctrlW = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
     connect(ctrlW, &QShortcut::activated, this, &QWidget::close);
 
-    // A change of the question drops the answer to the old one.
-    auto changed = [this] {
-        keepInputs();
-        solved_.reset();
-        apply_->setEnabled(false);
-    };
-    connect(input_, &QComboBox::currentIndexChanged, this, changed);
-    connect(kind_, &QComboBox::currentIndexChanged, this, changed);
-    connect(amount_, &QLineEdit::textEdited, this, changed);
-    connect(years_, &QLineEdit::textEdited, this, changed);
-
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(solve_);
     buttons->addWidget(apply_);
     buttons->addStretch(1);
     buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addWidget(problem_);
-    layout->addWidget(answer_);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
-
-    setTabOrder(input_, kind_);
-    setTabOrder(kind_, amount_);
-    setTabOrder(amount_, years_);
-    setTabOrder(years_, solve_);
-    setTabOrder(solve_, apply_);
-    setTabOrder(apply_, close);
-
-    // Wide enough for the longest answer in two or three lines.
-    const int h = fontMetrics().height();
-    resize(h * 30, sizeHint().height() + h * 3);
+    return {buttons, close};
 }
 
 void GoalWindow::showInputs()

@@ -14,8 +14,11 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,7 +74,11 @@ private:
         bool applied = false;
     };
 
+    // The window as it looks: the question, the answer and the buttons.
     void build();
+    QFormLayout* buildQuestion();
+    void buildAnswer();
+    std::pair<QHBoxLayout*, QPushButton*> buildButtons();
     void showInputs();
     GoalInputs inputsShown() const;
     void keepInputs();
