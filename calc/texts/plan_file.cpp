@@ -152,27 +152,29 @@ namespace {
 
 std::string colorText(std::uint32_t rgb) { return "#" + hexOf(rgb, 6); }
 
-const char* figureKindName(FigureKind k)
+// The names of the choices a plan file holds, in the order of their enums.
+const std::vector<std::string>& figureKindNames()
 {
-    switch (k) {
-    case FigureKind::Designed: return "designed";
-    case FigureKind::Fixed: return "fixed";
-    case FigureKind::Currency: return "currency";
-    case FigureKind::Count: return "count";
-    case FigureKind::Blank: return "blank";
-    }
-    return "designed";
+    static const std::vector<std::string> names{"designed", "fixed", "currency", "count", "blank"};
+    return names;
+}
+const std::vector<std::string>& goalKindNames()
+{
+    static const std::vector<std::string> names{"fund", "today", "income"};
+    return names;
+}
+template <class Enum> const std::string& nameOf(const std::vector<std::string>& names, Enum e)
+{
+    return names.at(static_cast<std::size_t>(e));
 }
 
-const char* goalKindName(GoalKind k)
-{
-    switch (k) {
-    case GoalKind::Fund: return "fund";
-    case GoalKind::Today: return "today";
-    case GoalKind::Income: return "income";
-    }
-    return "fund";
-}
+// The members of the plan's smaller objects, for writing, reading and
+// refusing a member no plan has.
+const std::vector<std::string> boxMembers{"text", "textBytes", "color"};
+const std::vector<std::string> recordMembers{"periods", "newChain"};
+const std::vector<std::string> periodMembers{"rate", "years", "payment", "initial", "salaryRaised"};
+const std::vector<std::string> goalMembers{"input", "kind", "target", "years"};
+const std::vector<std::string> yearByYearMembers{"chartShare", "part"};
 
 json periodsJson(const std::vector<Period>& periods)
 {
@@ -209,6 +211,9 @@ constexpr StateField stateFields[] = {
 struct Member {
     const char* name;
     std::int64_t since = 1;
+};
+constexpr Member windowMembers[] = {
+    {"width"}, {"left"}, {"top"}, {"memoAlign"}, {"helpButton"}, {"focus", 2},
 };
 constexpr Member topMembers[] = {
     {"format"}, {"version"}, {"boxes"}, {"checks"},     {"figures"}, {"window"},
@@ -248,6 +253,10 @@ std::vector<std::string> namesIn(const Entries& entries, MemberOf memberOf, std:
 std::vector<std::string> topNames(std::int64_t version)
 {
     return namesIn(topMembers, [](const Member& m) { return m; }, version);
+}
+std::vector<std::string> windowNames(std::int64_t version)
+{
+    return namesIn(windowMembers, [](const Member& m) { return m; }, version);
 }
 std::vector<std::string> retirementNames(std::int64_t version)
 {
@@ -310,7 +319,7 @@ std::string writePlan(const Plan& p)
     json figures = json::object();
     for (std::size_t i = 0; i < p.figures.size(); ++i) {
         const Figure& f = p.figures[i];
-        json one = {{"kind", figureKindName(f.kind)}};
+        json one = {{"kind", nameOf(figureKindNames(), f.kind)}};
         if (f.kind == FigureKind::Fixed || f.kind == FigureKind::Currency)
             one["value"] = extHex(f.value);
         else if (f.kind == FigureKind::Count)
@@ -340,7 +349,7 @@ std::string writePlan(const Plan& p)
     }
     j["retirement"] = retirement;
     j["goal"] = {{"input", goalInputName(p.goal.input)},
-                 {"kind", goalKindName(p.goal.kind)},
+                 {"kind", nameOf(goalKindNames(), p.goal.kind)},
                  {"target", p.goal.target},
                  {"years", p.goal.years}};
     j["yearByYear"] = {{"chartShare", p.layout.chartShare}, {"part", yearByYearPartNames()[static_cast<std::size_t>(p.layout.part)]}};
@@ -544,7 +553,7 @@ std::vector<Period> readPeriods(const json& a, const std::string& where)
         const json& e = a[i];
         if (!e.is_object())
             Reader::fail("\"" + at + "\" should be an object");
-        Reader::exactly(e, at, {"rate", "years", "payment", "initial", "salaryRaised"});
+        Reader::exactly(e, at, periodMembers);
         Period p;
         p.rate = Reader::number(e, "rate", at);
         p.years = Reader::int32(e, "years", at);
@@ -642,10 +651,8 @@ private:
     {
         static const std::vector<std::string> none;
         static const std::vector<std::string> top = topNames(PlanVersion);
-        static const std::vector<std::string> yearByYear{"chartShare", "part"};
-        static const std::vector<std::string> box{"text", "textBytes", "color"};
         static const std::vector<std::string> figure{"kind", "value", "count"};
-        static const std::vector<std::string> window{"width", "left", "top", "memoAlign", "helpButton", "focus"};
+        static const std::vector<std::string> window = windowNames(PlanVersion);
         static const std::vector<std::string> state = [] {
             std::vector<std::string> names;
             for (const StateField& f : stateFields)
@@ -653,24 +660,21 @@ private:
             names.push_back("PeriodYears");
             return names;
         }();
-        static const std::vector<std::string> record{"periods", "newChain"};
-        static const std::vector<std::string> period{"rate", "years", "payment", "initial", "salaryRaised"};
         static const std::vector<std::string> retirement = retirementNames(PlanVersion);
-        static const std::vector<std::string> goal{"input", "kind", "target", "years"};
         switch (kind) {
         case Kind::Top: return top;
         case Kind::Boxes: return planBoxNames();
-        case Kind::Box: return box;
+        case Kind::Box: return boxMembers;
         case Kind::Checks: return planCheckNames();
         case Kind::Figures: return TForm1::figureNames();
         case Kind::Figure: return figure;
         case Kind::Window: return window;
         case Kind::State: return state;
-        case Kind::Record: return record;
-        case Kind::Period: return period;
+        case Kind::Record: return recordMembers;
+        case Kind::Period: return periodMembers;
         case Kind::Retirement: return retirement;
-        case Kind::Goal: return goal;
-        case Kind::YearByYear: return yearByYear;
+        case Kind::Goal: return goalMembers;
+        case Kind::YearByYear: return yearByYearMembers;
         case Kind::Periods:
         case Kind::Value: break;
         }
@@ -811,7 +815,7 @@ Plan readPlan(std::string_view bytes)
     {
         const json& boxes = Reader::object(j, "boxes", "", planBoxNames());
         for (const std::string& name : planBoxNames()) {
-            const json& b = Reader::object(boxes, name, "boxes", {"text", "textBytes", "color"});
+            const json& b = Reader::object(boxes, name, "boxes", boxMembers);
             const std::string where = "boxes." + name;
             PlanBox box{name, {}, 0};
             if (b.contains("textBytes")) {
@@ -847,7 +851,7 @@ Plan readPlan(std::string_view bytes)
                 Reader::fail("\"" + where + "\" should be an object");
             Figure fig;
             fig.kind = static_cast<FigureKind>(
-                Reader::choice(f, "kind", where, {"designed", "fixed", "currency", "count", "blank"}));
+                Reader::choice(f, "kind", where, figureKindNames()));
             const bool hasValue = fig.kind == FigureKind::Fixed || fig.kind == FigureKind::Currency;
             const bool hasCount = fig.kind == FigureKind::Count;
             if (hasCount && name != "lbInvTm" && name != "LbPrcPwr")
@@ -864,10 +868,7 @@ Plan readPlan(std::string_view bytes)
         }
     }
     {
-        std::vector<std::string> members{"width", "left", "top", "memoAlign", "helpButton"};
-        if (v >= 2)
-            members.push_back("focus");
-        const json& w = Reader::object(j, "window", "", members);
+        const json& w = Reader::object(j, "window", "", windowNames(v));
         p.width = static_cast<int>(Reader::whole(w, "width", "window", 480, 850));
         p.left = Reader::int32(w, "left", "window");
         p.top = Reader::int32(w, "top", "window");
@@ -889,7 +890,7 @@ Plan readPlan(std::string_view bytes)
         p.state.PeriodYears = Reader::int32(s, "PeriodYears", "state");
     }
     {
-        const json& r = Reader::object(j, "record", "", {"periods", "newChain"});
+        const json& r = Reader::object(j, "record", "", recordMembers);
         p.periods = readPeriods(Reader::member(r, "periods", "record"), "record.periods");
         p.newChain = Reader::boolean(r, "newChain", "record");
     }
@@ -910,19 +911,19 @@ Plan readPlan(std::string_view bytes)
         }
     }
     {
-        const json& g = Reader::object(j, "goal", "", {"input", "kind", "target", "years"});
+        const json& g = Reader::object(j, "goal", "", goalMembers);
         const std::string input = Reader::text(g, "input", "goal");
         const auto named = goalInputNamed(input);
         if (!named)
             Reader::fail("\"goal.input\" does not read: \"" + Reader::shown(input) + "\" is not a known value");
         p.goal.input = *named;
-        p.goal.kind = static_cast<GoalKind>(Reader::choice(g, "kind", "goal", {"fund", "today", "income"}));
+        p.goal.kind = static_cast<GoalKind>(Reader::choice(g, "kind", "goal", goalKindNames()));
         p.goal.target = Reader::text(g, "target", "goal");
         p.goal.years = Reader::text(g, "years", "goal");
     }
     // Versions 1 and 2 kept no layout of the Year by Year window: today's.
     if (v >= 3) {
-        const json& y = Reader::object(j, "yearByYear", "", {"chartShare", "part"});
+        const json& y = Reader::object(j, "yearByYear", "", yearByYearMembers);
         p.layout.chartShare = static_cast<std::int32_t>(Reader::whole(
             y, "chartShare", "yearByYear", YearByYearLayout::LeastShare, YearByYearLayout::MostShare));
         p.layout.part = static_cast<YearByYearPart>(Reader::choice(y, "part", "yearByYear", yearByYearPartNames()));
