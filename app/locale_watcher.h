@@ -1,7 +1,7 @@
 #pragma once
 // Takes the user's number and currency settings again when Qt announces a
 // locale change; texts already shown keep their old form.
-#include "calc/form_model.h"
+#include "calc/form/form_model.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's modal boxes on screen: the error display, the positioned
 // information message, the About box and the beep.
-#include "calc/form_model.h"
+#include "calc/form/form_model.h"
 
 class QWidget;
 

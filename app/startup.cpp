@@ -3,7 +3,7 @@
 #include "app/locale_watcher.h"
 #include "app/qt_modal_boxes.h"
 #include "app/system_locale.h"
-#include "calc/tform1.h"
+#include "calc/plan/plan_document.h"
 #include "ui/calculator/main_window.h"
 #include "ui/calculator/plan_actions.h"
 #include "ui/shared/program_icon.h"
@@ -54,16 +54,16 @@ int runProgram(int& argc, char** argv, const StartOptions& options)
     QApplication::setWindowIcon(ui::programIcon());
 
     QtModalBoxes boxes;
-    TForm1 form(boxes, systemLocaleSettings());
+    PlanDocument plan(boxes, systemLocaleSettings());
     // The form's create handler runs before its window is made, so the
     // window lays out the texts it shows, not the design's first ones that
     // the handler replaces at once.
-    form.create();
-    ui::MainWindow window(form);
+    plan.window().create();
+    ui::MainWindow window(plan);
 
     boxes.makeAboutBoxOnDemand(&window);
 
-    LocaleWatcher localeWatcher(form.form());
+    LocaleWatcher localeWatcher(plan.window().form());
     window.installEventFilter(&localeWatcher);
     QuitAfter quitAfterShow(QEvent::Show);
     if (options.quitAfterFirstShow)

@@ -3,7 +3,7 @@
 // LocaleSettings value, without touching the process's current locale: from
 // the C library's locales on POSIX systems (system_locale.cpp), from the
 // Windows locale database on Windows (system_locale_win.cpp).
-#include "calc/locale_settings.h"
+#include "calc/numbers/locale_settings.h"
 
 namespace tamsel {
 

@@ -3,7 +3,7 @@
 // Benchmark and, run as "PROGRAM --count NAME CALLS" under
 //   valgrind --tool=callgrind --toggle-collect=tamsel_bench_measured
 // counted in instructions (bench/count.sh divides by CALLS).
-#include "calc/form_model.h"
+#include "calc/form/form_model.h"
 
 #include <functional>
 #include <memory>

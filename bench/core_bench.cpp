@@ -8,14 +8,14 @@
 // longest retirement phase.
 #include "bench_main.h"
 
-#include "calc/costs.h"
-#include "calc/finance.h"
-#include "calc/goal.h"
-#include "calc/numtext.h"
-#include "calc/plan_file.h"
-#include "calc/retirement.h"
-#include "calc/tform1.h"
-#include "calc/varying.h"
+#include "calc/plan/costs.h"
+#include "calc/form/finance.h"
+#include "calc/plan/goal.h"
+#include "calc/numbers/numtext.h"
+#include "calc/texts/plan_file.h"
+#include "calc/plan/retirement.h"
+#include "calc/plan/plan_document.h"
+#include "calc/plan/varying.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +34,8 @@ using bench::caseOf;
 // The window as the user meets it: created, shown, salary box focused.
 struct ShownWindow {
     bench::SilentBoxes boxes;
-    TForm1 window{boxes, LocaleSettings{}};
+    PlanDocument plan{boxes, LocaleSettings{}};
+    TForm1& window = plan.window();
     ShownWindow()
     {
         window.create();
@@ -95,7 +96,7 @@ public:
     explicit Goal(GoalTarget target) : target_(target) { w_.window.form().activate(w_.window.BtnCalc); }
     void run() override
     {
-        const GoalResult r = reachGoal(w_.window, GoalInput::Salary, target_);
+        const GoalResult r = reachGoal(w_.plan, GoalInput::Salary, target_);
         benchmark::DoNotOptimize(r.value.figure);
     }
 
@@ -262,7 +263,7 @@ std::string ordinaryPlan()
 {
     ShownWindow w;
     w.window.form().activate(w.window.BtnCalc);
-    return writePlan(planOf(w.window));
+    return writePlan(planOf(w.plan));
 }
 
 std::string crowdedPlan()
@@ -279,7 +280,7 @@ public:
     void run() override
     {
         try {
-            applyPlan(w_.window, readPlan(bytes_));
+            applyPlan(w_.plan, readPlan(bytes_));
         } catch (const PlanError&) {
         }
         benchmark::DoNotOptimize(w_.window.state().FundValue);
@@ -313,7 +314,7 @@ std::vector<Operation> operations()
         {"lasts 3850.37 4 3 30, 40 + 30 years (all cores)", [] { return varyingReturns(true, 0); }},
         {"goal trial (copy, type, Calculate)", [] {
              return caseOf([w = std::make_shared<ShownWindow>(), t = fundTarget()] {
-                 benchmark::DoNotOptimize(goalFigure(w->window, GoalInput::Salary, "43926.95", t));
+                 benchmark::DoNotOptimize(goalFigure(w->plan, GoalInput::Salary, "43926.95", t));
              });
          }},
         {"fixedText", [locale] {

@@ -4,9 +4,9 @@
 // says otherwise.
 #include "bench_main.h"
 
-#include "calc/results_text.h"
-#include "calc/schedule_csv.h"
-#include "calc/tform1.h"
+#include "calc/texts/results_text.h"
+#include "calc/texts/schedule_csv.h"
+#include "calc/form/tform1.h"
 #include "ui/report/report_pdf.h"
 
 #include <QBuffer>

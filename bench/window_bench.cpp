@@ -5,7 +5,7 @@
 #include "bench_main.h"
 
 #include "app/qt_modal_boxes.h"
-#include "calc/tform1.h"
+#include "calc/form/tform1.h"
 #include "ui/calculator/main_window.h"
 #include "ui/shared/window_style.h"
 
@@ -24,7 +24,7 @@ class Typing : public bench::Case {
 public:
     explicit Typing(bool repaint) : repaint_(repaint)
     {
-        form_.create();
+        plan_.window().create();
         window_.showFirst();
         salary_ = window_.findChild<QLineEdit*>(QStringLiteral("le_Salary"));
         QTest::keyClicks(salary_, QStringLiteral("4000")); // the start selects the whole text
@@ -37,13 +37,13 @@ public:
         QTest::keyClick(salary_, typed_ ? Qt::Key_0 : Qt::Key_Backspace);
         if (repaint_)
             QApplication::processEvents();
-        benchmark::DoNotOptimize(form_.state().TotalInvest);
+        benchmark::DoNotOptimize(plan_.window().state().TotalInvest);
     }
 
 private:
     app::QtModalBoxes boxes_;
-    TForm1 form_{boxes_, LocaleSettings{}};
-    ui::MainWindow window_{form_};
+    PlanDocument plan_{boxes_, LocaleSettings{}};
+    ui::MainWindow window_{plan_};
     QLineEdit* salary_ = nullptr;
     bool repaint_;
     bool typed_ = false;

@@ -3,9 +3,9 @@
 // the disk of the system's temporary folder. No Qt.
 #include "bench_main.h"
 
-#include "calc/results_text.h"
-#include "calc/schedule_texts.h"
-#include "calc/tform1.h"
+#include "calc/texts/results_text.h"
+#include "calc/texts/schedule_texts.h"
+#include "calc/form/tform1.h"
 #include "workbook/schedule_workbook.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +28,7 @@ WorkbookContent content(bool pinned)
     c.results = resultLines(window);
     const std::vector<Period> plan{{0.04L, 1000, 2921.43L, 0, false}};
     const std::vector<Period> pinnedPlan{{0.035L, 1000, 2500.00L, 0, false}};
-    ScheduleView& v = c.view;
+    ScheduleSnapshot& v = c.view;
     v.locale = window.form().locale();
     v.inflationPercent = 3;
     v.current = computeSchedule(plan, inflationBase(3));

@@ -4,7 +4,7 @@
 // QT_QPA_PLATFORM says otherwise.
 #include "bench_main.h"
 
-#include "calc/tform1.h"
+#include "calc/form/tform1.h"
 #include "ui/calculator/main_window.h"
 #include "ui/year_by_year/retirement_part.h"
 #include "ui/year_by_year/schedule_table.h"
@@ -59,18 +59,18 @@ public:
     void prepare() override
     {
         window_.reset();
-        form_ = std::make_unique<TForm1>(boxes_, LocaleSettings{});
-        window_ = std::make_unique<ui::MainWindow>(*form_);
-        form_->create();
+        plan_ = std::make_unique<PlanDocument>(boxes_, LocaleSettings{});
+        window_ = std::make_unique<ui::MainWindow>(*plan_);
+        plan_->window().create();
         window_->showFirst();
         QApplication::processEvents();
         if (years_ > 100) {
             // The re-investment mode chains periods of the longest term.
-            form_->form().activate(form_->cbx_Rinvest);
-            form_->form().setValue(form_->se_time, 100);
+            plan_->window().form().activate(plan_->window().cbx_Rinvest);
+            plan_->window().form().setValue(plan_->window().se_time, 100);
         }
-        for (int done = 0; done < years_; done += form_->form().value(form_->se_time))
-            form_->BtnCalcClick();
+        for (int done = 0; done < years_; done += plan_->window().form().value(plan_->window().se_time))
+            plan_->window().BtnCalcClick();
     }
 
     void run() override
@@ -84,7 +84,7 @@ public:
 private:
     int years_;
     bench::SilentBoxes boxes_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<PlanDocument> plan_;
     std::unique_ptr<ui::MainWindow> window_;
 };
 
@@ -96,13 +96,13 @@ class RetirementRefresh : public bench::Case {
 public:
     RetirementRefresh()
     {
-        form_ = std::make_unique<TForm1>(boxes_, LocaleSettings{});
-        window_ = std::make_unique<ui::MainWindow>(*form_);
-        form_->create();
+        plan_ = std::make_unique<PlanDocument>(boxes_, LocaleSettings{});
+        window_ = std::make_unique<ui::MainWindow>(*plan_);
+        plan_->window().create();
         window_->showFirst();
         QApplication::processEvents();
-        form_->BtnCalcClick();
-        RetirementInputs& in = form_->retirementInputs();
+        plan_->window().BtnCalcClick();
+        RetirementInputs& in = plan_->retirementInputs();
         in.shown = true;
         in.income = "0";
         in.incomeOwn = true;
@@ -120,7 +120,7 @@ public:
 
 private:
     bench::SilentBoxes boxes_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<PlanDocument> plan_;
     std::unique_ptr<ui::MainWindow> window_;
 };
 

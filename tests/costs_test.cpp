@@ -1,8 +1,8 @@
 // Fees and tax: how the three inputs read, and the cent rule that makes the
 // parts shown side by side add up. The figures themselves are checked
 // against MPFR (finance_mpfr_test) and by the golden scripts.
-#include "calc/costs.h"
-#include "calc/numtext.h"
+#include "calc/plan/costs.h"
+#include "calc/numbers/numtext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // exp, ln and ln(1 + x) against MPFR's correctly rounded values, over the
 // arguments the calculator meets and far beyond.
-#include "calc/ext80.h"
+#include "calc/numbers/ext80.h"
 
 #include <mpfr.h>
 

@@ -1,7 +1,7 @@
 // Checked 80-bit arithmetic: each fault is raised by the operation that
 // causes it, with its exact message; underflow stays silent.
-#include "calc/ext80.h"
-#include "calc/failure.h"
+#include "calc/numbers/ext80.h"
+#include "calc/numbers/failure.h"
 
 #include <gtest/gtest.h>
 

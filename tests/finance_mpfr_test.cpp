@@ -12,12 +12,12 @@
 // the program's exp/ln results in place of MPFR's, to tell an exp/ln that
 // missed by the last bit from a fault in the steps; either counts as a
 // failure.
-#include "calc/costs.h"
-#include "calc/failure.h"
-#include "calc/finance.h"
-#include "calc/retirement.h"
-#include "calc/schedule.h"
-#include "calc/transcendental.h"
+#include "calc/plan/costs.h"
+#include "calc/numbers/failure.h"
+#include "calc/form/finance.h"
+#include "calc/plan/retirement.h"
+#include "calc/plan/schedule.h"
+#include "calc/numbers/transcendental.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>

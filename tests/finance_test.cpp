@@ -2,8 +2,8 @@
 // branches and every way they fail. Expected values come from a 40-digit
 // evaluation of the textbook formulas, except where a branch deliberately
 // departs from them (the small-rate annuity).
-#include "calc/failure.h"
-#include "calc/finance.h"
+#include "calc/numbers/failure.h"
+#include "calc/form/finance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A copy of the window logic: it starts as the original shows, acts on its
 // own, and acts as the original would.
-#include "calc/goal.h"
-#include "calc/tform1.h"
+#include "calc/plan/goal.h"
+#include "calc/plan/plan_document.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +43,10 @@ std::string bits(Ext v)
     return out;
 }
 
-// Everything a window's logic holds, as one text: a difference anywhere shows.
-std::string snapshot(const TForm1& w)
+// Everything a plan holds, as one text: a difference anywhere shows.
+std::string snapshot(const PlanDocument& plan)
 {
+    const TForm1& w = plan.window();
     std::ostringstream s;
     const FormModel& f = w.form();
     for (const auto& c : f.controls())
@@ -60,7 +61,7 @@ std::string snapshot(const TForm1& w)
                   c.FundRate, c.FundValue, c.InflationFactor})
         s << bits(v) << ' ';
     s << c.PeriodYears << '\n';
-    for (const Period& p : w.record().periods())
+    for (const Period& p : plan.record().periods())
         s << "period " << bits(p.rate) << ' ' << p.years << ' ' << bits(p.payment) << ' ' << bits(p.initial) << ' '
           << p.salaryRaised << '\n';
     return s.str();
@@ -151,20 +152,20 @@ TEST(FormCopy, StartsAsTheOriginalActsAloneAndActsAsTheOriginalWould)
             LoggedBoxes boxes;
             ToldObserver observer;
             int scheduleCalls = 0;
-            TForm1 original(boxes, h.locale);
-            original.create();
-            original.show();
-            h.actions(original);
-            original.form().setObserver(&observer);
+            PlanDocument original(boxes, h.locale);
+            original.window().create();
+            original.window().show();
+            h.actions(original.window());
+            original.window().form().setObserver(&observer);
             const auto told = original.scheduleChanges().subscribe([&] { ++scheduleCalls; });
             const std::string before = snapshot(original);
             const std::vector<std::string> boxesBefore = boxes.log;
 
             LoggedBoxes copyBoxes;
-            TForm1 copy(original, copyBoxes);
+            PlanDocument copy(original, copyBoxes);
             EXPECT_EQ(snapshot(copy), before);
-            EXPECT_EQ(copy.form().observer(), nullptr);
-            f.actions(copy);
+            EXPECT_EQ(copy.window().form().observer(), nullptr);
+            f.actions(copy.window());
 
             // The copy's actions reach nothing of the original.
             EXPECT_EQ(snapshot(original), before);
@@ -174,7 +175,7 @@ TEST(FormCopy, StartsAsTheOriginalActsAloneAndActsAsTheOriginalWould)
 
             // The original, doing the same, ends where the copy did and shows the same boxes.
             boxes.log.clear();
-            f.actions(original);
+            f.actions(original.window());
             EXPECT_EQ(snapshot(original), snapshot(copy));
             EXPECT_EQ(boxes.log, copyBoxes.log);
         }

@@ -1,7 +1,7 @@
 // The form model's event and spin box rules, on a small form of its own so
 // each rule shows without the calculator's handlers in the way.
-#include "calc/failure.h"
-#include "calc/form_model.h"
+#include "calc/numbers/failure.h"
+#include "calc/form/form_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Reaching a goal: the ranges and texts of the inputs, typing as the user
 // types, when a figure reaches a target, and, over random states and
 // targets, that the answer is right when the user enters it by hand.
-#include "calc/goal.h"
+#include "calc/plan/goal.h"
 
-#include "calc/numtext.h"
-#include "calc/retirement.h"
-#include "calc/tform1.h"
+#include "calc/numbers/numtext.h"
+#include "calc/plan/retirement.h"
+#include "calc/plan/plan_document.h"
 #include "script_runner.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ LocaleSettings commaLocale()
 TEST(Goal, RangesAndTextsOfEveryInput)
 {
     LoggedBoxes boxes;
-    TForm1 window(boxes, commaLocale());
+    PlanDocument plan(boxes, commaLocale());
     struct Case {
         const char* name;
         GoalInput input;
@@ -58,12 +58,12 @@ TEST(Goal, RangesAndTextsOfEveryInput)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(goalInputName(c.input), std::string(c.name));
         EXPECT_EQ(goalInputNamed(c.name), c.input);
-        const GoalRange r = goalRange(window, c.input);
+        const GoalRange r = goalRange(plan, c.input);
         EXPECT_EQ(r.lo, c.lo);
         EXPECT_EQ(r.hi, c.hi);
-        EXPECT_EQ(goalValueText(window, c.input, r.lo), c.loText);
-        EXPECT_EQ(goalValueText(window, c.input, r.hi), c.hiText);
-        EXPECT_EQ(goalValueText(window, c.input, c.step), c.text);
+        EXPECT_EQ(goalValueText(plan, c.input, r.lo), c.loText);
+        EXPECT_EQ(goalValueText(plan, c.input, r.hi), c.hiText);
+        EXPECT_EQ(goalValueText(plan, c.input, c.step), c.text);
     }
     for (const char* other : {"se_IRate", "le_empe", "BtnCalc", "LE_Yinv", ""})
         EXPECT_FALSE(goalInputNamed(other)) << other;
@@ -101,30 +101,30 @@ TEST(Goal, ReachesAsTheFixedTextShowsIt)
 TEST(Goal, TypesAsTheUserTypes)
 {
     LoggedBoxes boxes;
-    TForm1 window(boxes, LocaleSettings{});
-    window.create();
-    window.show();
-    FormModel& form = window.form();
+    PlanDocument plan(boxes, LocaleSettings{});
+    plan.window().create();
+    plan.window().show();
+    FormModel& form = plan.window().form();
 
     // A spin box refuses a letter with a beep, and the selection stays for
     // the next character; each character is one edit.
     std::vector<std::string> edits;
-    window.se_time.onChange = [&] { edits.push_back(window.se_time.text()); };
-    EXPECT_TRUE(typeOver(form, window.se_time, "x25"));
-    EXPECT_EQ(window.se_time.text(), "25");
+    plan.window().se_time.onChange = [&] { edits.push_back(plan.window().se_time.text()); };
+    EXPECT_TRUE(typeOver(form, plan.window().se_time, "x25"));
+    EXPECT_EQ(plan.window().se_time.text(), "25");
     EXPECT_EQ(edits, (std::vector<std::string>{"2", "25"}));
     EXPECT_EQ(boxes.log, (std::vector<std::string>{"beep"}));
-    EXPECT_EQ(form.focused(), &window.se_time);
+    EXPECT_EQ(form.focused(), &plan.window().se_time);
 
     // An empty text deletes the selection.
-    EXPECT_TRUE(typeOver(form, window.LE_YINV, ""));
-    EXPECT_EQ(window.LE_YINV.text(), "");
+    EXPECT_TRUE(typeOver(form, plan.window().LE_YINV, ""));
+    EXPECT_EQ(plan.window().LE_YINV.text(), "");
 
     // Leaving a box that does not read keeps the focus there: nothing is typed.
     boxes.log.clear();
-    EXPECT_FALSE(typeOver(form, window.le_Salary, "5"));
-    EXPECT_EQ(form.focused(), &window.LE_YINV);
-    EXPECT_EQ(window.le_Salary.text(), "40000.00");
+    EXPECT_FALSE(typeOver(form, plan.window().le_Salary, "5"));
+    EXPECT_EQ(form.focused(), &plan.window().LE_YINV);
+    EXPECT_EQ(plan.window().le_Salary.text(), "40000.00");
     EXPECT_EQ(boxes.log, (std::vector<std::string>{"error: '' is not a valid floating point value."}));
 }
 
@@ -215,8 +215,8 @@ Replayed enterByHand(const Trial& t, const std::string& text)
     session.line("click BtnCalc");
     if (out.str().find("error: ", before) != std::string::npos)
         return {std::nullopt, "-"};
-    TForm1& w = *session.window();
-    const Calculator& s = w.state();
+    PlanDocument& plan = *session.plan();
+    const Calculator& s = plan.window().state();
     std::optional<Ext> figure;
     switch (t.target.kind) {
     case GoalKind::Fund:
@@ -268,14 +268,14 @@ TEST(Goal, AnswersHoldWhenEnteredByHandOverRandomStatesAndTargets)
         ScriptSession session(out);
         for (const std::string& line : t.script)
             session.line(line);
-        const TForm1& window = *session.window();
+        const PlanDocument& plan = *session.plan();
         const std::string before = stateAndSchedule(t);
 
         // A target near the figure of a random value of the range, often
         // exactly a figure's text, sometimes beyond anything reachable.
-        const GoalRange range = goalRange(window, t.input);
+        const GoalRange range = goalRange(plan, t.input);
         const std::int64_t probe = std::uniform_int_distribution<std::int64_t>(range.lo, range.hi)(g);
-        const auto near = goalFigure(window, t.input, goalValueText(window, t.input, probe), t.target);
+        const auto near = goalFigure(plan, t.input, goalValueText(plan, t.input, probe), t.target);
         const Ext base = near ? *near : 100000;
         const int how = std::uniform_int_distribution<int>(0, 3)(g);
         const Ext factor = std::uniform_real_distribution<double>(0.3, 1.2)(g);
@@ -283,7 +283,7 @@ TEST(Goal, AnswersHoldWhenEnteredByHandOverRandomStatesAndTargets)
                           : how == 1 ? base * 1e6L
                                      : base * factor;
 
-        const GoalResult r = reachGoal(window, t.input, t.target);
+        const GoalResult r = reachGoal(plan, t.input, t.target);
         std::ostringstream context;
         for (const std::string& line : t.script)
             context << line << '\n';
@@ -308,7 +308,7 @@ TEST(Goal, AnswersHoldWhenEnteredByHandOverRandomStatesAndTargets)
         case GoalOutcome::Reached: {
             ++answers;
             EXPECT_EQ(r.below.step, r.value.step - 1);
-            EXPECT_EQ(r.below.text, goalValueText(window, t.input, r.below.step));
+            EXPECT_EQ(r.below.text, goalValueText(plan, t.input, r.below.step));
             EXPECT_TRUE(reachesByHand(value, t.target.amount, t.locale));
             const Replayed below = enterByHand(t, r.below.text);
             EXPECT_EQ(below.shown, r.below.figure ? fixedText(*r.below.figure, t.locale) : "-");

@@ -1,11 +1,11 @@
 // The Reach a Goal window's words: reading its texts into a target (and why
 // one does not read), and the answer sentences of the three outcomes under
 // the dollar and the German settings.
-#include "calc/goal_texts.h"
+#include "calc/texts/goal_texts.h"
 
-#include "calc/form_model.h"
-#include "calc/retirement_plan.h"
-#include "calc/tform1.h"
+#include "calc/form/form_model.h"
+#include "calc/plan/retirement_plan.h"
+#include "calc/plan/plan_document.h"
 
 #include "checks/german_locale.h"
 
@@ -25,21 +25,21 @@ struct QuietBoxes : ModalBoxes {
 
 LocaleSettings german() { return test::germanSettings(); }
 
-// A window after the start projection's Calculate (fund value 277,610.39).
+// A plan after the start projection's Calculate (fund value 277,610.39).
 struct Calculated {
-    explicit Calculated(const LocaleSettings& locale = {}) : window(boxes, locale)
+    explicit Calculated(const LocaleSettings& locale = {}) : plan(boxes, locale)
     {
-        window.create();
-        window.show();
-        window.form().click(window.BtnCalc);
+        plan.window().create();
+        plan.window().show();
+        plan.window().form().click(plan.window().BtnCalc);
     }
     QuietBoxes boxes;
-    TForm1 window;
+    PlanDocument plan;
 };
 
-GoalTarget readOrFail(const GoalInputs& inputs, const TForm1& window)
+GoalTarget readOrFail(const GoalInputs& inputs, const PlanDocument& plan)
 {
-    const GoalReading r = readGoal(inputs, window);
+    const GoalReading r = readGoal(inputs, plan);
     EXPECT_FALSE(r.problem) << r.problem->message;
     return r.target.value_or(GoalTarget{});
 }
@@ -79,9 +79,9 @@ TEST(GoalTexts, AnswersOfTheThreeOutcomes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Calculated calc(c.german ? german() : LocaleSettings{});
-        const GoalTarget target = readOrFail(c.inputs, calc.window);
-        const GoalResult result = reachGoal(calc.window, c.inputs.input, target);
-        EXPECT_EQ(goalAnswerText(result, c.inputs.input, target, calc.window.form().locale()), c.answer);
+        const GoalTarget target = readOrFail(c.inputs, calc.plan);
+        const GoalResult result = reachGoal(calc.plan, c.inputs.input, target);
+        EXPECT_EQ(goalAnswerText(result, c.inputs.input, target, calc.plan.window().form().locale()), c.answer);
     }
 }
 
@@ -131,7 +131,7 @@ TEST(GoalTexts, SaysWhichTextDoesNotRead)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         Calculated calc;
-        RetirementInputs& r = calc.window.retirementInputs();
+        RetirementInputs& r = calc.plan.retirementInputs();
         if (!c.rate.empty()) {
             r.rate = c.rate;
             r.rateOwn = true;
@@ -141,12 +141,12 @@ TEST(GoalTexts, SaysWhichTextDoesNotRead)
             r.raiseOwn = true;
         }
         const RetirementInputs before = r;
-        const GoalReading reading = readGoal(c.inputs, calc.window);
+        const GoalReading reading = readGoal(c.inputs, calc.plan);
         EXPECT_FALSE(reading.target);
         ASSERT_TRUE(reading.problem);
         EXPECT_EQ(reading.problem->field, c.field);
         EXPECT_EQ(reading.problem->message, c.message);
-        EXPECT_EQ(calc.window.retirementInputs(), before); // reading changes nothing
+        EXPECT_EQ(calc.plan.retirementInputs(), before); // reading changes nothing
     }
 }
 
@@ -158,31 +158,31 @@ TEST(GoalTexts, IncomeTargetTakesTheRetirementRates)
     const GoalInputs income{GoalInput::Salary, GoalKind::Income, "20000,5", "30"};
     {
         Calculated calc(german());
-        const GoalTarget t = readOrFail(income, calc.window);
+        const GoalTarget t = readOrFail(income, calc.plan);
         EXPECT_EQ(t.kind, GoalKind::Income);
         EXPECT_EQ(t.amount, Ext(20000.5L));
         EXPECT_EQ(t.years, 30);
         EXPECT_EQ(t.rates.ratePercent, Ext(4));
-        EXPECT_EQ(t.rates.raisePercent, Ext(calc.window.form().value(calc.window.se_IRate)));
+        EXPECT_EQ(t.rates.raisePercent, Ext(calc.plan.window().form().value(calc.plan.window().se_IRate)));
     }
     {
         Calculated calc(german());
-        RetirementInputs& r = calc.window.retirementInputs();
+        RetirementInputs& r = calc.plan.retirementInputs();
         r.rate = "5,5";
         r.rateOwn = true;
         r.raise = "1";
         r.raiseOwn = true;
-        const GoalTarget t = readOrFail(income, calc.window);
+        const GoalTarget t = readOrFail(income, calc.plan);
         EXPECT_EQ(t.rates.ratePercent, Ext(5.5L));
         EXPECT_EQ(t.rates.raisePercent, Ext(1));
     }
     {
         QuietBoxes boxes;
-        TForm1 window(boxes, LocaleSettings{});
-        window.create();
-        window.show();
-        window.form().setText(window.se_Rate, "7");
-        const GoalTarget t = readOrFail({GoalInput::Salary, GoalKind::Income, "1000", "10"}, window);
+        PlanDocument plan(boxes, LocaleSettings{});
+        plan.window().create();
+        plan.window().show();
+        plan.window().form().setText(plan.window().se_Rate, "7");
+        const GoalTarget t = readOrFail({GoalInput::Salary, GoalKind::Income, "1000", "10"}, plan);
         EXPECT_EQ(t.rates.ratePercent, Ext(7));
     }
 }
@@ -196,8 +196,8 @@ TEST(GoalTexts, ValueWords)
     EXPECT_EQ(goalValueWords(GoalInput::EmployerRate, 0, us), "0%");
     EXPECT_EQ(goalValueWords(GoalInput::Term, 1, us), "1 year");
     EXPECT_EQ(goalValueWords(GoalInput::Term, 40, us), "40 years");
-    for (GoalInput input : GoalInputsOffered)
-        EXPECT_FALSE(goalInputTitle(input).empty());
+    for (const GoalInputEntry& entry : GoalInputsOffered)
+        EXPECT_FALSE(goalInputTitle(entry.input).empty());
     EXPECT_EQ(goalKindTitle(GoalKind::Today), "Fund value in today's money");
 }
 

@@ -3,7 +3,7 @@
 // for byte; the save dialog starts from the date's name and the last folder.
 #include "saving_helpers.h"
 
-#include "calc/schedule_csv.h"
+#include "calc/texts/schedule_csv.h"
 #include "ui/shared/file_saving.h"
 #include "ui/report/report_pdf.h"
 

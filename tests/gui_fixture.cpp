@@ -20,7 +20,7 @@
 
 namespace tamsel::test {
 
-GuiFixture::GuiFixture(const LocaleSettings& locale) : form(boxes, locale)
+GuiFixture::GuiFixture(const LocaleSettings& locale) : plan(boxes, locale)
 {
     static bool styled = false;
     if (!styled) {
@@ -28,7 +28,7 @@ GuiFixture::GuiFixture(const LocaleSettings& locale) : form(boxes, locale)
         QApplication::setApplicationName(QStringLiteral("Tamsel Saver Calculator"));
         styled = true;
     }
-    window = std::make_unique<ui::MainWindow>(form);
+    window = std::make_unique<ui::MainWindow>(plan);
     form.create();
     about = new ui::TAboutBox(window.get());
     boxes.setAboutBox(about);

@@ -4,7 +4,7 @@
 // dialog that no test asked for fails the test (and is closed so the test
 // cannot hang); expected ones are answered by the test's own code.
 #include "app/qt_modal_boxes.h"
-#include "calc/tform1.h"
+#include "calc/plan/plan_document.h"
 #include "checks/german_locale.h"
 #include "ui/calculator/about_box.h"
 #include "ui/calculator/main_window.h"
@@ -49,7 +49,8 @@ public:
     ~GuiFixture();
 
     CountingBoxes boxes;
-    TForm1 form;
+    PlanDocument plan;
+    TForm1& form = plan.window();
     std::unique_ptr<ui::MainWindow> window;
     ui::TAboutBox* about = nullptr; // owned by the window
 

@@ -5,7 +5,7 @@
 #include "gui_fixture.h"
 #include "layout_check.h"
 
-#include "calc/numtext.h"
+#include "calc/numbers/numtext.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "saving_helpers.h"
 
 #include "app/startup.h"
-#include "calc/goal.h"
-#include "calc/plan_file.h"
+#include "calc/plan/goal.h"
+#include "calc/texts/plan_file.h"
 #include "ui/calculator/plan_actions.h"
 #include "ui/goal/goal_window.h"
 #include "ui/year_by_year/retirement_part.h"
@@ -219,11 +219,11 @@ private slots:
                       {-3000, room.bottom() + 500}, {room.left(), -2000}};
         for (const auto& place : places) {
             SilentBoxes silent;
-            TForm1 other(silent, gui->form.form().locale());
-            other.create();
-            other.show();
-            other.form().setLeft(place.left);
-            other.form().setTop(place.top);
+            PlanDocument other(silent, gui->form.form().locale());
+            other.window().create();
+            other.window().show();
+            other.window().form().setLeft(place.left);
+            other.window().form().setTop(place.top);
             const QString path = file(QStringLiteral("place.tamsel-plan"));
             savePlanFile(other, path.toStdString());
             QVERIFY(gui->start());
@@ -304,12 +304,12 @@ private slots:
     {
         // The plan: a chain of two periods, made without a view.
         SilentBoxes silent;
-        TForm1 other(silent, gui->form.form().locale());
-        other.create();
-        other.show();
-        other.form().activate(other.cbx_Rinvest);
-        other.form().activate(other.BtnCalc);
-        other.form().activate(other.BtnCalc);
+        PlanDocument other(silent, gui->form.form().locale());
+        other.window().create();
+        other.window().show();
+        other.window().form().activate(other.window().cbx_Rinvest);
+        other.window().form().activate(other.window().BtnCalc);
+        other.window().form().activate(other.window().BtnCalc);
         const QString path = plan();
         savePlanFile(other, path.toStdString());
 
@@ -333,9 +333,9 @@ private slots:
         QCOMPARE(shown(*gui), asStarted);
         app::openPlanArgument(*gui->window, {QStringLiteral("tamsel-saver"), path});
         TAMSEL_VERIFY_DIALOGS(*gui);
-        QCOMPARE(held(gui->form), held(other));
-        QCOMPARE(gui->text("lbl_Anuity"), QString::fromStdString(other.lbl_Anuity.text()));
-        QCOMPARE(gui->text("le_PVal"), QString::fromStdString(other.le_PVal.text()));
+        QCOMPARE(held(gui->form), held(other.window()));
+        QCOMPARE(gui->text("lbl_Anuity"), QString::fromStdString(other.window().lbl_Anuity.text()));
+        QCOMPARE(gui->text("le_PVal"), QString::fromStdString(other.window().le_PVal.text()));
         QCOMPARE(gui->window->menus().plans().planPath(), QFileInfo(path).absoluteFilePath());
     }
 
@@ -353,9 +353,9 @@ private slots:
         };
         for (const Goal& g : goals) {
             SilentBoxes silent;
-            TForm1 other(silent, gui->form.form().locale());
-            other.create();
-            other.show();
+            PlanDocument other(silent, gui->form.form().locale());
+            other.window().create();
+            other.window().show();
             other.goalInputs() = g.inputs;
             savePlanFile(other, file(QLatin1String(g.file)).toStdString());
 
@@ -368,7 +368,7 @@ private slots:
             QCOMPARE(goal->kindBox()->currentData().toInt(), static_cast<int>(g.inputs.kind));
             QCOMPARE(goal->amountBox()->text(), QString::fromStdString(g.inputs.target));
             QCOMPARE(goal->yearsBox()->text(), QString::fromStdString(g.inputs.years));
-            QVERIFY(gui->form.goalInputs() == g.inputs);
+            QVERIFY(gui->plan.goalInputs() == g.inputs);
             QVERIFY(!gui->window->menus().plans().changed());
         }
     }
@@ -409,7 +409,7 @@ private slots:
         QVERIFY(!gui->window->isVisible());
         QVERIFY(readAll(path) != before);
         QCOMPARE(QString::fromStdString(writePlan(readPlan(readAll(path).toStdString()))),
-                 QString::fromStdString(writePlan(planOf(gui->form))));
+                 QString::fromStdString(writePlan(planOf(gui->plan))));
     }
 };
 

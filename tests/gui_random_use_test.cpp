@@ -5,10 +5,10 @@
 #include "gui_fixture.h"
 #include "user_actions.h"
 
-#include "calc/failure.h"
-#include "calc/numtext.h"
-#include "calc/retirement.h"
-#include "calc/schedule_texts.h"
+#include "calc/numbers/failure.h"
+#include "calc/numbers/numtext.h"
+#include "calc/plan/retirement.h"
+#include "calc/texts/schedule_texts.h"
 #include "ui/year_by_year/retirement_part.h"
 #include "ui/year_by_year/schedule_table.h"
 #include "ui/calculator/spin_box.h"
@@ -158,8 +158,8 @@ QStringList retirementProblems(GuiFixture& gui, const Action& a)
     const tamsel::ui::RetirementPart* part = yby->retirement();
     const tamsel::LocaleSettings& locale = gui.form.form().locale();
     const auto text = [&](RetirementField f) { return part->edit(f)->text().toStdString(); };
-    const auto fund = tamsel::fundAtRetirement(gui.form.record().periods());
-    const tamsel::Ext base = gui.form.inflationBase();
+    const auto fund = tamsel::fundAtRetirement(gui.plan.record().periods());
+    const tamsel::Ext base = gui.plan.inflationBase();
     QStringList problems;
     if (a.name == "income-to") {
         const auto years = tamsel::readRetirementYears(text(RetirementField::LastsUntil));
@@ -311,7 +311,7 @@ QStringList yearByYearProblems(GuiFixture& gui, bool texts)
     if (!yby || !yby->isVisible())
         return texts ? QStringList{QStringLiteral("Ctrl+Y did not open the Year by Year window")} : problems;
     QCoreApplication::processEvents(); // a refresh waiting for the event loop
-    const tamsel::Schedule expected = gui.form.schedule();
+    const tamsel::Schedule expected = gui.plan.schedule();
     const Model& model = *yby->tableModel();
     const tamsel::Schedule& shown = model.schedule();
     if (shown.rows.size() != expected.rows.size() || shown.cut != expected.cut)
@@ -358,7 +358,7 @@ private slots:
         GuiFixture gui;
         QVERIFY(gui.start());
         tamsel::checks::FigureChecker checker;
-        checker.attach(gui.form);
+        checker.attach(gui.plan);
         gui.boxes.watcher = &checker;
         gui.acceptEveryDialog();
 

@@ -4,9 +4,9 @@
 #include "saving_helpers.h"
 #include "script_runner.h"
 
-#include "calc/numtext.h"
-#include "calc/results_text.h"
-#include "calc/tform1.h"
+#include "calc/numbers/numtext.h"
+#include "calc/texts/results_text.h"
+#include "calc/plan/plan_document.h"
 #include "ui/report/report_pdf.h"
 #include "ui/shared/chart_painting.h"
 
@@ -71,7 +71,7 @@ struct Projection {
         for (const std::string& line : script)
             session.line(line);
     }
-    TForm1& window() { return *session.window(); }
+    PlanDocument& plan() { return *session.plan(); }
 };
 
 QString writePdf(const QString& path, const ReportContent& content, const QPageSize& size, int* pages = nullptr)
@@ -129,18 +129,18 @@ private slots:
     void startProjectionHoldsTheResultsAndEveryYear()
     {
         Projection projection({"start", "key Alt+C"});
-        TForm1& window = projection.window();
-        const Schedule schedule = window.schedule();
+        PlanDocument& plan = projection.plan();
+        const Schedule schedule = plan.schedule();
         QCOMPARE(schedule.rows.size(), std::size_t(40));
         LineChart chart{&schedule, {}};
         ReportContent content;
         content.date = QDate(2026, 12, 15);
-        content.results = resultLines(window);
+        content.results = resultLines(plan.window());
         content.assumptions = {QStringLiteral("Payments are made at the end of each year."),
                                QStringLiteral("Today's money: the values divided by 1.03 for each year.")};
         content.paintChart = std::ref(chart);
         content.schedule = schedule;
-        content.locale = window.form().locale();
+        content.locale = plan.window().form().locale();
 
         QTemporaryDir temp;
         const QString path = QDir(temp.path()).filePath(QStringLiteral("report.pdf"));
@@ -187,13 +187,13 @@ private slots:
     void chartTextsUseTheBodyFont()
     {
         Projection projection({"start", "key Alt+C"});
-        TForm1& window = projection.window();
+        PlanDocument& plan = projection.plan();
         ReportContent content;
         content.date = QDate(2026, 12, 15);
-        content.results = resultLines(window);
+        content.results = resultLines(plan.window());
         content.assumptions = {QStringLiteral("Payments are made at the end of each year.")};
-        content.schedule = window.schedule();
-        content.locale = window.form().locale();
+        content.schedule = plan.schedule();
+        content.locale = plan.window().form().locale();
         content.paintChart = tamsel::ui::chartPainter(
             tamsel::ui::makeChartData(content.schedule, std::nullopt, content.locale), tamsel::ui::paperPalette());
         QTemporaryDir temp;

@@ -5,10 +5,10 @@
 #include "gui_fixture.h"
 #include "layout_check.h"
 
-#include "calc/numtext.h"
-#include "calc/schedule_texts.h"
-#include "calc/schedule_csv.h"
-#include "calc/schedule_view.h"
+#include "calc/numbers/numtext.h"
+#include "calc/texts/schedule_texts.h"
+#include "calc/texts/schedule_csv.h"
+#include "calc/texts/schedule_snapshot.h"
 #include "ui/report/report_actions.h"
 #include "ui/year_by_year/retirement_part.h"
 #include "ui/year_by_year/schedule_chart.h"
@@ -72,7 +72,8 @@ private:
     // inputs the window follows, text for text.
     void compareWithCore()
     {
-        const tamsel::RetirementOutcome want = tamsel::followedOutcome(gui->form);
+        const tamsel::RetirementFigures figures = tamsel::retirementFigures(gui->plan);
+        const tamsel::RetirementOutcome& want = figures.outcome;
         const tamsel::ui::RetirementTableModel* model = part()->model();
         QVERIFY(want.hasDrawdown());
         QCOMPARE(model->rowCount(), static_cast<int>(want.drawdown.years.size()));
@@ -84,7 +85,7 @@ private:
                 QCOMPARE(model->cellText(r, c),
                          QString::fromStdString(tamsel::retirementCellText(want, static_cast<std::size_t>(r), c,
                                                                            locale)));
-        QCOMPARE(part()->sentence(), QString::fromStdString(tamsel::retirementSentence(want, locale)));
+        QCOMPARE(part()->sentence(), QString::fromStdString(figures.sentence));
         // The chart goes on after the saving years to the year the fund is empty.
         const tamsel::ui::ChartData& chart = yby()->chartData();
         QCOMPARE(chart.retirement.size(), want.drawdown.years.size() + 1);
@@ -128,7 +129,7 @@ private slots:
     {
         QVERIFY(openWithRetirement());
         type(RetirementField::Income, QStringLiteral("5000"));
-        QVERIFY(gui->form.retirementInputs().incomeOwn);
+        QVERIFY(gui->plan.retirementInputs().incomeOwn);
         compareWithCore();
         QVERIFY(part()->model()->rowCount() < 26);
 
@@ -298,7 +299,7 @@ private slots:
         QVERIFY(part()->model()->cellText(0, RetirementColumn::Paid)
                     .endsWith(german ? QStringLiteral(" \u20AC") : QStringLiteral("")));
         // The income not typed follows the rate typed.
-        const tamsel::RetirementOutcome outcome = tamsel::followedOutcome(gui->form);
+        const tamsel::RetirementOutcome outcome = tamsel::retirementFigures(gui->plan).outcome;
         QVERIFY(outcome.rates);
         const QString income =
             QString::fromStdString(tamsel::moneyText(outcome.rates->income, gui->form.form().locale()));
@@ -333,7 +334,7 @@ private slots:
     {
         QVERIFY(openWithRetirement());
         type(RetirementField::AgeNow, QStringLiteral("25"));
-        const tamsel::ScheduleView view = tamsel::scheduleView(gui->form);
+        const tamsel::ScheduleSnapshot view = tamsel::scheduleSnapshot(gui->plan);
         const std::string csv = tamsel::scheduleCsv(view);
         // The saving years' file as before, then the retirement section.
         const std::string saving = tamsel::scheduleCsv(view.current);
@@ -349,7 +350,7 @@ private slots:
         QCOMPARE(lines.size(), 4 + 1 + 26 + 1 + 1 + 1);
         QCOMPARE(lines[32], QStringLiteral("\"") + part()->sentence() + QStringLiteral("\""));
 
-        const tamsel::ui::ReportContent report = tamsel::ui::currentReport(gui->form);
+        const tamsel::ui::ReportContent report = tamsel::ui::currentReport(gui->plan);
         QCOMPARE(report.retirementSentence, part()->sentence());
         QCOMPARE(report.retirementRows.size(), std::size_t(26));
         QCOMPARE(report.retirementRows[0][1], QStringLiteral("66"));
@@ -358,15 +359,15 @@ private slots:
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         QVERIFY(tamsel::ui::writeReportPdf(pdf, report) > 0);
 
-        tamsel::ui::copyResults(gui->form);
+        tamsel::ui::copyResults(gui->plan);
         const QString copied = QApplication::clipboard()->text();
         QVERIFY(copied.contains(QStringLiteral("Yearly income in today's money: $3,850.37\n")));
         QVERIFY(copied.endsWith(part()->sentence() + QLatin1Char('\n')));
 
         // Not shown, nothing of it is saved.
         QTest::mouseClick(part()->showBox(), Qt::LeftButton);
-        QCOMPARE(tamsel::scheduleCsv(tamsel::scheduleView(gui->form)), saving);
-        QVERIFY(tamsel::ui::currentReport(gui->form).retirementSentence.isEmpty());
+        QCOMPARE(tamsel::scheduleCsv(tamsel::scheduleSnapshot(gui->plan)), saving);
+        QVERIFY(tamsel::ui::currentReport(gui->plan).retirementSentence.isEmpty());
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -421,14 +422,14 @@ private slots:
     }
 
     // The line between the chart and the parts, and the part in front, are
-    // kept in the form: what the user sets stays, and a layout the form
-    // holds (from a plan) is shown.
+    // kept in the plan: what the user sets stays, and a layout the plan
+    // holds (from a file) is shown.
     void theLayoutIsKeptInTheForm()
     {
         QVERIFY(openWithRetirement());
-        QCOMPARE(gui->form.yearByYearLayout().part, tamsel::YearByYearPart::RetirementYears);
+        QCOMPARE(gui->plan.yearByYearLayout().part, tamsel::YearByYearPart::RetirementYears);
         yby()->parts()->setCurrentWidget(yby()->table());
-        QCOMPARE(gui->form.yearByYearLayout().part, tamsel::YearByYearPart::SavingYears);
+        QCOMPARE(gui->plan.yearByYearLayout().part, tamsel::YearByYearPart::SavingYears);
 
         // The user drags the line down.
         // Room to move it, and the chart at the form's share.
@@ -444,12 +445,12 @@ private slots:
         QApplication::sendEvent(handle, &move);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, 60));
         sizes = yby()->splitter()->sizes();
-        QCOMPARE(gui->form.yearByYearLayout().chartShare,
+        QCOMPARE(gui->plan.yearByYearLayout().chartShare,
                  tamsel::chartShareOf(sizes[0], sizes[0] + sizes[1], 0));
-        QVERIFY(gui->form.yearByYearLayout().chartShare > 450);
+        QVERIFY(gui->plan.yearByYearLayout().chartShare > 450);
 
         // A layout the form holds shows at the next refresh.
-        gui->form.yearByYearLayout() = {300, tamsel::YearByYearPart::RetirementYears};
+        gui->plan.yearByYearLayout() = {300, tamsel::YearByYearPart::RetirementYears};
         yby()->refresh();
         const QList<int> now = yby()->splitter()->sizes();
         QVERIFY2(std::abs(now[0] * 1000 / (now[0] + now[1]) - 300) <= 5, qPrintable(QString::number(now[0])));

@@ -5,7 +5,7 @@
 #include "gui_fixture.h"
 #include "saving_helpers.h"
 
-#include "calc/results_text.h"
+#include "calc/texts/results_text.h"
 #include "ui/year_by_year/schedule_table.h"
 #include "ui/year_by_year/year_by_year_window.h"
 

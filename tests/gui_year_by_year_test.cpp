@@ -5,7 +5,7 @@
 #include "gui_fixture.h"
 
 #include "app/locale_watcher.h"
-#include "calc/numtext.h"
+#include "calc/numbers/numtext.h"
 #include "script_runner.h"
 #include "ui/year_by_year/schedule_chart.h"
 #include "ui/year_by_year/schedule_table.h"
@@ -503,7 +503,7 @@ private slots:
         // A currency symbol that looks like a place marker stays as it is.
         const tamsel::LocaleSettings percent{U'.', U',', "%", 0, 1};
         QCOMPARE(tamsel::ui::chartDescription(
-                     tamsel::ui::makeChartData(gui->form.schedule(), gui->form.schedule(), percent)),
+                     tamsel::ui::makeChartData(gui->plan.schedule(), gui->plan.schedule(), percent)),
                  QStringLiteral("Over 40 years the fund value goes from %2,921.43 in year 1 to %277,610.39 in year "
                                 "40; paid to date from %2,921.43 to %116,857.20; in today's money from %2,836.34 "
                                 "to %85,103.36. The pinned plan's fund value, dashed, goes from %2,921.43 in year 1 "

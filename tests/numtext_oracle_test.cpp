@@ -1,7 +1,7 @@
 // The number texts checked against exact arithmetic done another way: GMP
 // integers for the 18-digit rounding and the cents, MPFR for reading.
-#include "calc/failure.h"
-#include "calc/numtext.h"
+#include "calc/numbers/failure.h"
+#include "calc/numbers/numtext.h"
 
 #include <gmp.h>
 #include <mpfr.h>

@@ -1,6 +1,7 @@
-#include "calc/failure.h"
-#include "calc/locale_settings.h"
-#include "calc/numtext.h"
+#include "calc/numbers/failure.h"
+#include "calc/numbers/hex.h"
+#include "calc/numbers/locale_settings.h"
+#include "calc/numbers/numtext.h"
 
 #include <gtest/gtest.h>
 
@@ -453,9 +454,31 @@ TEST(LocaleSettings, Utf8BothWays)
         {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
         {"\xFF", U"\uFFFD"},
     };
-    for (const auto& c : broken)
+    // The check is the decoder's: a text is well-formed exactly when it
+    // decodes with no replacement of its own (U+FFFD itself is a character).
+    for (const auto& c : broken) {
         EXPECT_EQ(fromUtf8(c.bytes), c.expected) << c.bytes;
+        EXPECT_FALSE(validUtf8(c.bytes)) << c.bytes;
+    }
+    for (const char* good :
+         {"", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xEF\xBF\xBD", "\xF4\x8F\xBF\xBF"})
+        EXPECT_TRUE(validUtf8(good)) << good;
 }
 
 } // namespace
+TEST(Hex, WrittenUpperCaseReadInEitherAndRefusedOtherwise)
+{
+    EXPECT_EQ(hexOf(0x3FFF, 4), "3FFF");
+    EXPECT_EQ(hexOf(0xABC, 6), "000ABC");
+    EXPECT_EQ(hexOf(0x8000000000000000u, 16), "8000000000000000");
+    EXPECT_EQ(valueOfHex("00aBc"), 0xABCu);
+    EXPECT_EQ(valueOfHex("FFFFFFFFFFFFFFFF"), UINT64_MAX);
+    for (const char* bad : {"", "12G", "+1", "-1", " 1", "10000000000000000"})
+        EXPECT_FALSE(valueOfHex(bad)) << bad;
+    EXPECT_EQ(hexOfBytes(std::string("\x00\xFF" "a", 3)), "00FF61");
+    EXPECT_EQ(bytesOfHex("00ff61"), std::string("\x00\xFF" "a", 3));
+    for (const char* bad : {"0", "0G", "+1"})
+        EXPECT_FALSE(bytesOfHex(bad)) << bad;
+}
+
 } // namespace tamsel

@@ -1,7 +1,7 @@
 // The plan file: a plan saved and opened again shows exactly what it showed,
 // under another locale only in that locale's number format; a bad file is
 // refused with its own message and changes nothing.
-#include "calc/plan_file.h"
+#include "calc/texts/plan_file.h"
 #include "script_runner.h"
 #include "user_actions.h"
 
@@ -62,13 +62,13 @@ struct Session {
         session.line(line);
         return out.str();
     }
-    TForm1& window() { return *session.window(); }
+    PlanDocument& plan() { return *session.plan(); }
 
     // Everything `print`, `state` and `schedule` show, without the focus.
     std::string shown()
     {
         std::string all;
-        for (const auto& c : window().form().controls()) {
+        for (const auto& c : plan().window().form().controls()) {
             std::vector<std::string> props{""};
             if (c->kind() == ControlKind::Spin)
                 props.push_back(".Value");
@@ -146,10 +146,10 @@ TEST_F(PlanFiles, SeededSessionsComeBackExactly)
                 a.play(act.scriptLine());
             }
             if (rng() % 2)
-                a.window().pinForComparison();
+                a.plan().pinForComparison();
             else if (rng() % 3 == 0)
-                a.window().clearComparison();
-            RetirementInputs& r = a.window().retirementInputs();
+                a.plan().clearComparison();
+            RetirementInputs& r = a.plan().retirementInputs();
             r.income = randomText(rng, locale.decimalSeparator);
             r.rate = randomText(rng, locale.decimalSeparator);
             r.ageNow = randomText(rng, locale.decimalSeparator);
@@ -157,7 +157,7 @@ TEST_F(PlanFiles, SeededSessionsComeBackExactly)
             r.shown = rng() % 2;
             r.lastsUntil = randomText(rng, locale.decimalSeparator);
             r.untilAge = rng() % 2;
-            GoalInputs& g = a.window().goalInputs();
+            GoalInputs& g = a.plan().goalInputs();
             g.input = static_cast<GoalInput>(rng() % 7);
             g.kind = static_cast<GoalKind>(rng() % 3);
             g.target = randomText(rng, locale.decimalSeparator);
@@ -165,23 +165,20 @@ TEST_F(PlanFiles, SeededSessionsComeBackExactly)
             const std::string file = path("plan-" + std::to_string(checkpoint) + ".tamsel-plan");
             ASSERT_EQ(a.play("plan save " + file), "plan: saved\n") << script;
             const std::string before = a.shown();
-            const std::string planBefore = writePlan(planOf(a.window()));
-            chained += a.window().record().periods().size() > 1;
-            pinned += a.window().comparison().active();
+            const std::string planBefore = writePlan(planOf(a.plan()));
+            chained += a.plan().record().periods().size() > 1;
+            pinned += a.plan().comparison().active();
 
             Session b;
             b.play(localeAt);
             b.play("start");
             ASSERT_EQ(b.play("plan open " + file), "plan: opened\n") << script;
             EXPECT_EQ(b.shown(), before) << script;
-            EXPECT_EQ(writePlan(planOf(b.window())), planBefore) << script;
+            EXPECT_EQ(writePlan(planOf(b.plan())), planBefore) << script;
             // An input that follows the plan is worked out when read, the
             // same in both.
-            RetirementInputs followedA, followedB;
-            followedOutcome(a.window(), &followedA);
-            followedOutcome(b.window(), &followedB);
-            EXPECT_EQ(followedB, followedA);
-            EXPECT_EQ(b.window().goalInputs(), a.window().goalInputs());
+            EXPECT_EQ(retirementFigures(b.plan()).inputs, retirementFigures(a.plan()).inputs);
+            EXPECT_EQ(b.plan().goalInputs(), a.plan().goalInputs());
         }
 
         // Under another locale only the number format differs: the figures
@@ -194,11 +191,12 @@ TEST_F(PlanFiles, SeededSessionsComeBackExactly)
         c.play("start");
         ASSERT_EQ(c.play("plan open " + file), "plan: opened\n") << script;
         const auto& figures = TForm1::figureNames();
-        for (const auto& control : a.window().form().controls()) {
-            const Control& shownThere = c.window().form().at(control->name());
+        const TForm1& shown = a.plan().window();
+        for (const auto& control : shown.form().controls()) {
+            const Control& shownThere = c.plan().window().form().at(control->name());
             std::string expected = control->text();
             if (std::find(figures.begin(), figures.end(), control->name()) != figures.end())
-                expected = a.window().figureText(control->name(), a.window().figure(control->name()), other);
+                expected = shown.figureText(control->name(), shown.figure(control->name()), other);
             else if (std::find(planBoxNames().begin(), planBoxNames().end(), control->name()) !=
                      planBoxNames().end())
                 expected = neutralText(neutralText(control->text(), locale.decimalSeparator),
@@ -218,7 +216,7 @@ TEST_F(PlanFiles, SeededSessionsComeBackExactly)
         d.play("start");
         ASSERT_EQ(d.play("plan open " + again), "plan: opened\n");
         a.play(localeAt);
-        EXPECT_EQ(writePlan(planOf(d.window())), writePlan(planOf(a.window())));
+        EXPECT_EQ(writePlan(planOf(d.plan())), writePlan(planOf(a.plan())));
     }
     // The sessions do reach chains of periods and pinned plans.
     EXPECT_GT(chained, 3);
@@ -240,7 +238,7 @@ TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
     source.play("start");
     for (const char* line : {"click cbx_Rinvest", "click BtnCalc", "click BtnCalc", "click bb_help"})
         source.play(line);
-    source.window().pinForComparison();
+    source.plan().pinForComparison();
     const std::string good = path("good.tamsel-plan");
     ASSERT_EQ(source.play("plan save " + good), "plan: saved\n");
     const std::string valid = readAll(good);
@@ -340,7 +338,7 @@ TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
     target.play("click cbKick");
     target.play("focus se_time");
     const std::string before = target.shown() + target.play("focused");
-    const std::string planBefore = writePlan(planOf(target.window()));
+    const std::string planBefore = writePlan(planOf(target.plan()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = path(std::string(c.name) + ".tamsel-plan");
@@ -348,7 +346,7 @@ TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
         EXPECT_EQ(target.play("plan open " + file),
                   "plan: error: The plan \"" + file + "\" cannot be opened: " + c.message + "\n");
         EXPECT_EQ(target.shown() + target.play("focused"), before);
-        EXPECT_EQ(writePlan(planOf(target.window())), planBefore);
+        EXPECT_EQ(writePlan(planOf(target.plan())), planBefore);
     }
     // A file that cannot be read says why.
     const std::string unreadable = path("unreadable.tamsel-plan");
@@ -380,7 +378,7 @@ TEST_F(PlanFiles, SavingReplacesTheFileOnlyWhenWhole)
 {
     Session s;
     s.play("start");
-    const std::string plan = writePlan(planOf(s.window()));
+    const std::string plan = writePlan(planOf(s.plan()));
     auto leftovers = [&] {
         int n = 0;
         for (const auto& e : fs::directory_iterator(dir_))
@@ -437,12 +435,12 @@ TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
     source.play("start");
     source.play("click BtnCalc");
     source.play("focus se_Rate");
-    RetirementInputs& r = source.window().retirementInputs();
+    RetirementInputs& r = source.plan().retirementInputs();
     r.shown = true;
     r.lastsUntil = "30";
     r.untilAge = true;
     const YearByYearLayout layout{700, YearByYearPart::RetirementYears};
-    source.window().yearByYearLayout() = layout;
+    source.plan().yearByYearLayout() = layout;
     const std::string file = path("current.tamsel-plan");
     ASSERT_EQ(source.play("plan save " + file), "plan: saved\n");
     const std::string current = readAll(file);
@@ -467,14 +465,14 @@ TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
         Session opened;
         opened.play("start");
         opened.play("focus le_PVal");
-        opened.window().retirementInputs().shown = true;
+        opened.plan().retirementInputs().shown = true;
         ASSERT_EQ(opened.play("plan open " + file), "plan: opened\n");
-        const RetirementInputs& got = opened.window().retirementInputs();
+        const RetirementInputs& got = opened.plan().retirementInputs();
         EXPECT_EQ(opened.play("focused"), v.version >= 2 ? "focus: se_Rate\n" : "focus: le_Salary\n");
         EXPECT_EQ(got.shown, v.version >= 2);
         EXPECT_EQ(got.lastsUntil, v.version >= 2 ? "30" : "25");
         EXPECT_EQ(got.untilAge, v.version >= 2);
-        EXPECT_EQ(opened.window().yearByYearLayout(), v.version >= 3 ? layout : YearByYearLayout{});
+        EXPECT_EQ(opened.plan().yearByYearLayout(), v.version >= 3 ? layout : YearByYearLayout{});
         EXPECT_EQ(opened.play("print lbl_Anuity"), source.play("print lbl_Anuity"));
     }
 }

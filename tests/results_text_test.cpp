@@ -2,8 +2,8 @@
 // driven through the script driver's window logic.
 #include "script_runner.h"
 
-#include "calc/results_text.h"
-#include "calc/tform1.h"
+#include "calc/texts/results_text.h"
+#include "calc/plan/plan_document.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ std::string resultsAfter(const std::vector<std::string>& script)
     ScriptSession session(out);
     for (const std::string& line : script)
         session.line(line);
-    return resultsText(*session.window());
+    return resultsText(session.plan()->window());
 }
 
 TEST(ResultsText, LinesAsTheWindowShowsThem)

@@ -1,9 +1,9 @@
 // The retirement part's inputs: the figures they start from and follow, the
 // inputs that do not read, and the sentence that sums the phase up.
-#include "calc/numtext.h"
-#include "calc/retirement_plan.h"
-#include "calc/schedule_csv.h"
-#include "calc/tform1.h"
+#include "calc/numbers/numtext.h"
+#include "calc/plan/retirement_plan.h"
+#include "calc/texts/schedule_csv.h"
+#include "calc/plan/plan_document.h"
 #include "script_runner.h"
 
 #include <gtest/gtest.h>
@@ -24,21 +24,21 @@ struct Session {
         for (const std::string& line : lines)
             driver.line(line);
     }
-    const TForm1& window() { return *driver.window(); }
+    const PlanDocument& plan() { return *driver.plan(); }
 };
 
 TEST(RetirementPlan, StartsFromTheIncomeThatLasts25YearsAndSaysSoInWords)
 {
     Session s({"start", "key Alt+C"});
     RetirementInputs in;
-    followPlan(in, s.window());
+    fillFromPlan(in, s.plan());
     EXPECT_EQ(in.rate, "4.00");
     EXPECT_EQ(in.raise, "3.00");
     EXPECT_EQ(in.income, "3850.37");
     in.ageNow = "25";
-    const RetirementOutcome out = workOut(in, s.window());
+    const RetirementOutcome out = retirementOutcome(in, s.plan());
     ASSERT_TRUE(out.hasDrawdown());
-    EXPECT_EQ(retirementSentence(out, s.window().form().locale()),
+    EXPECT_EQ(retirementSentence(out, s.plan().window().form().locale()),
               "At $3,850.37 a year in today's money, the fund pays it in full for 25 years; the money runs out in "
               "year 66, at age 91, with a last payment of $0.04.");
     EXPECT_EQ(ageIn(out, 26), 91);
@@ -48,18 +48,18 @@ TEST(RetirementPlan, TypedInputsStayWhileTheOthersFollowThePlan)
 {
     Session s({"start", "key Alt+C"});
     RetirementInputs in;
-    followPlan(in, s.window());
+    fillFromPlan(in, s.plan());
     in.raise = "2";
     in.raiseOwn = true;
     s.driver.line("set se_Rate 6");
     s.driver.line("set se_IRate 5");
     s.driver.line("key Alt+C");
-    followPlan(in, s.window());
+    fillFromPlan(in, s.plan());
     EXPECT_EQ(in.rate, "6.00") << "the rate follows the last period";
     EXPECT_EQ(in.raise, "2") << "the user's own raise stays";
-    const auto lasting = lastingIncome(in, s.window(), StartRetirementYears);
+    const auto lasting = lastingIncome(in, s.plan(), StartRetirementYears);
     ASSERT_TRUE(lasting);
-    EXPECT_EQ(readNumber(in.income, s.window().form().locale()), fixedValue(lasting->today) - 0.01L)
+    EXPECT_EQ(readNumber(in.income, s.plan().window().form().locale()), fixedValue(lasting->today) - 0.01L)
         << "rounded down to the cent: " << in.income;
 }
 
@@ -78,10 +78,11 @@ TEST(RetirementPlan, FollowsThePlansRateWithEveryDecimalItHas)
     for (const Case& c : cases) {
         Session s({c.locale, "start", std::string("set se_Rate ") + c.rate, "key Alt+C"});
         RetirementInputs in;
-        followPlan(in, s.window());
+        fillFromPlan(in, s.plan());
         EXPECT_EQ(in.rate, c.followed) << c.rate;
         // Read back, it is the very rate of the last period.
-        EXPECT_EQ(mul(readNumber(in.rate, s.window().form().locale()), 0.01L), s.window().record().periods().back().rate);
+        EXPECT_EQ(mul(readNumber(in.rate, s.plan().window().form().locale()), 0.01L),
+                  s.plan().record().periods().back().rate);
     }
 }
 
@@ -89,11 +90,11 @@ TEST(RetirementPlan, FollowsTheCommaLocale)
 {
     Session s({"locale , . € 3 8", "start", "key Alt+C"});
     RetirementInputs in;
-    followPlan(in, s.window());
+    fillFromPlan(in, s.plan());
     EXPECT_EQ(in.income, "3850,37");
     EXPECT_EQ(in.rate, "4,00");
-    const RetirementOutcome out = workOut(in, s.window());
-    EXPECT_EQ(retirementSentence(out, s.window().form().locale()),
+    const RetirementOutcome out = retirementOutcome(in, s.plan());
+    EXPECT_EQ(retirementSentence(out, s.plan().window().form().locale()),
               "At 3.850,37 € a year in today's money, the fund pays it in full for 25 years; the money runs out in "
               "year 66, with a last payment of 0,04 €.");
 }
@@ -121,7 +122,7 @@ TEST(RetirementPlan, InputsThatDoNotReadAreNamedWithTheirReason)
         {{"100", "4", "3", "  "}, {}},
     };
     for (const Case& c : cases) {
-        const RetirementOutcome out = workOut(c.in, s.window());
+        const RetirementOutcome out = retirementOutcome(c.in, s.plan());
         EXPECT_EQ(out.problems, c.problems) << c.in.income << " / " << c.in.rate << " / " << c.in.raise << " / "
                                            << c.in.ageNow;
         EXPECT_EQ(out.hasDrawdown(), c.problems.empty());
@@ -168,7 +169,7 @@ TEST(RetirementPlan, TheSentenceCoversEveryEnd)
     };
     for (const Case& c : cases) {
         Session s(c.script);
-        EXPECT_EQ(retirementSentence(workOut(c.in, s.window()), s.window().form().locale()), c.sentence)
+        EXPECT_EQ(retirementSentence(retirementOutcome(c.in, s.plan()), s.plan().window().form().locale()), c.sentence)
             << c.in.income;
     }
 }
@@ -200,12 +201,12 @@ TEST(RetirementPlan, FillsTheIncomeThatLastsUntilAYearOrAnAge)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.until) + (c.age ? " age" : " years"));
         RetirementInputs in;
-        followPlan(in, s.window());
+        fillFromPlan(in, s.plan());
         in.income = "1";
         in.lastsUntil = c.until;
         in.untilAge = c.age;
         in.ageNow = c.ageNow;
-        const auto problem = fillLastingIncome(in, s.window());
+        const auto problem = fillLastingIncome(in, s.plan());
         if (*c.problem) {
             ASSERT_TRUE(problem);
             EXPECT_EQ(problem->field, RetirementField::LastsUntil);
@@ -245,8 +246,8 @@ TEST(RetirementPlan, TheFilledInIncomeLastsItsYearsInFull)
             in.raise = c.raise;
             in.rateOwn = in.raiseOwn = true;
             in.lastsUntil = std::to_string(years);
-            ASSERT_FALSE(fillLastingIncome(in, s.window()));
-            const RetirementOutcome out = workOut(in, s.window());
+            ASSERT_FALSE(fillLastingIncome(in, s.plan()));
+            const RetirementOutcome out = retirementOutcome(in, s.plan());
             ASSERT_TRUE(out.hasDrawdown());
             ASSERT_EQ(out.drawdown.end, DrawdownEnd::RunsOut);
             EXPECT_EQ(out.drawdown.years.size(), static_cast<std::size_t>(years + 1)) << in.income;
@@ -259,11 +260,11 @@ TEST(RetirementPlan, TableTextsTheMarkAndTheYearsTip)
     Session s({"start", "key Alt+C"});
     RetirementInputs in;
     in.ageNow = "25";
-    RetirementInputs followed;
-    s.driver.window()->retirementInputs() = in;
-    const RetirementOutcome out = followedOutcome(s.window(), &followed);
-    EXPECT_EQ(followed.income, "3850.37");
-    const LocaleSettings& locale = s.window().form().locale();
+    s.driver.plan()->retirementInputs() = in;
+    const RetirementFigures figures = retirementFigures(s.plan());
+    const RetirementOutcome& out = figures.outcome;
+    EXPECT_EQ(figures.inputs.income, "3850.37");
+    const LocaleSettings& locale = s.plan().window().form().locale();
     ASSERT_EQ(out.drawdown.years.size(), 26u);
     EXPECT_EQ(retirementColumnCount(true), 6);
     EXPECT_EQ(retirementColumn(1, false), RetirementColumn::Paid);
@@ -277,7 +278,7 @@ TEST(RetirementPlan, TableTextsTheMarkAndTheYearsTip)
     EXPECT_EQ(retirementYearText(out, 67, locale), "") << "after the fund is empty";
     EXPECT_EQ(retirementYearText(out, 66, locale).rfind("Year 66 in retirement, at age 91\nBalance: $0.00\n", 0),
               0u);
-    EXPECT_EQ(retirementInputLines(followed, out, locale),
+    EXPECT_EQ(retirementInputLines(figures.inputs, out, locale),
               (std::vector<std::string>{"Yearly income in today's money: $3,850.37", "Fund rate in retirement: 4.00%",
                                         "Yearly raise of the income: 3.00%", "Age now: 25"}));
 }
@@ -286,9 +287,9 @@ TEST(RetirementPlan, TheCsvSectionHoldsTheInputsRowsAndSentence)
 {
     Session s({"start", "key Alt+C"});
     RetirementInputs in;
-    followPlan(in, s.window());
-    const RetirementOutcome out = workOut(in, s.window());
-    const std::string csv = retirementCsv(in, out, "At \"x\", y");
+    fillFromPlan(in, s.plan());
+    const RetirementOutcome out = retirementOutcome(in, s.plan());
+    const std::string csv = retirementCsv({in, out, "At \"x\", y"});
     EXPECT_EQ(csv.rfind("\r\nRetirement income today,Fund rate in retirement %,Yearly raise %,Age now\r\n"
                         "3850.37,4.00,3.00,\r\n\r\n"
                         "Year,Income paid,Balance,Income in today's money,Balance in today's money\r\n"
@@ -301,8 +302,8 @@ TEST(RetirementPlan, TheCsvSectionHoldsTheInputsRowsAndSentence)
 
     // An input that does not read: empty fields and no rows, the sentence still.
     in.rate = "x";
-    const RetirementOutcome bad = workOut(in, s.window());
-    EXPECT_EQ(retirementCsv(in, bad, "S"),
+    const RetirementOutcome bad = retirementOutcome(in, s.plan());
+    EXPECT_EQ(retirementCsv({in, bad, "S"}),
               "\r\nRetirement income today,Fund rate in retirement %,Yearly raise %,Age now\r\n,,,\r\n\r\n"
               "Year,Income paid,Balance,Income in today's money,Balance in today's money\r\n\r\n"
               "\"S\"\r\n");

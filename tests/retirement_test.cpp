@@ -2,11 +2,11 @@
 // the 1,000-year cap, a failure), the income that lasts N years, and how the
 // inputs are read. The figures themselves are checked bit for bit against an
 // MPFR model in finance_mpfr_test; the golden scripts check them as shown.
-#include "calc/failure.h"
-#include "calc/finance.h"
-#include "calc/numtext.h"
-#include "calc/retirement.h"
-#include "calc/schedule.h"
+#include "calc/numbers/failure.h"
+#include "calc/form/finance.h"
+#include "calc/numbers/numtext.h"
+#include "calc/plan/retirement.h"
+#include "calc/plan/schedule.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // limit, reading and writing whole files, filling in the save dialog,
 // answering modal dialogs that open inside other dialogs, and reading a PDF
 // back with poppler's tools.
-#include "calc/locale_settings.h"
+#include "calc/numbers/locale_settings.h"
 
 #include <QByteArray>
 #include <QMessageBox>

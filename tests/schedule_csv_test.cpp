@@ -1,8 +1,8 @@
 // The schedule's CSV file: what a spreadsheet reads back must be the table's
 // figures, whatever the user's locale.
-#include "calc/comparison.h"
-#include "calc/numtext.h"
-#include "calc/schedule_csv.h"
+#include "calc/plan/comparison.h"
+#include "calc/numbers/numtext.h"
+#include "calc/texts/schedule_csv.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // change the record, how years run on across periods, the cut, and how a
 // failed figure shows. The figures themselves are checked bit for bit
 // against an MPFR model in finance_mpfr_test.
-#include "calc/schedule.h"
-#include "calc/tform1.h"
+#include "calc/plan/schedule.h"
+#include "calc/plan/plan_document.h"
 #include "script_runner.h"
 
 #include <gtest/gtest.h>
@@ -169,14 +169,14 @@ protected:
         while (std::getline(lines, line))
             session.line(line);
     }
-    TForm1& window() { return *session.window(); }
+    PlanDocument& plan() { return *session.plan(); }
     void expectLastValueIsTheFundValue()
     {
-        const Schedule s = window().schedule();
+        const Schedule s = plan().schedule();
         ASSERT_FALSE(s.rows.empty());
         ASSERT_TRUE(s.rows.back().value);
         const Ext last = *s.rows.back().value;
-        const Ext fund = window().state().FundValue;
+        const Ext fund = plan().window().state().FundValue;
         EXPECT_EQ(std::memcmp(&last, &fund, 10), 0) << "last year " << last << ", fund value " << fund;
     }
     std::ostringstream out;
@@ -194,30 +194,30 @@ TEST_F(WindowSchedule, LastYearIsTheFundValueInAChainWithRaisesAndTypedFigures)
         play("key Alt+C");
         expectLastValueIsTheFundValue();
     }
-    EXPECT_EQ(window().record().periods().size(), 4u);
-    EXPECT_EQ(window().schedule().rows.size(), 40u);
+    EXPECT_EQ(plan().record().periods().size(), 4u);
+    EXPECT_EQ(plan().schedule().rows.size(), 40u);
 }
 
 TEST_F(WindowSchedule, OnlyACalculationThatComputedItsFundValueChangesTheRecord)
 {
     play("start\nset se_time 5\nkey Alt+C");
-    ASSERT_EQ(window().record().periods().size(), 1u);
-    const std::uint64_t before = window().record().revision();
+    ASSERT_EQ(plan().record().periods().size(), 1u);
+    const std::uint64_t before = plan().record().revision();
     play("paste se_Rate x\nkey Alt+C");                // the fund % does not read
     play("set se_time 60\nset se_Rate 100\nkey Alt+C"); // FutureValue fails (growth past 10^16)
-    EXPECT_EQ(window().record().revision(), before);
-    EXPECT_EQ(window().record().periods()[0].years, 5);
+    EXPECT_EQ(plan().record().revision(), before);
+    EXPECT_EQ(plan().record().periods()[0].years, 5);
     play("set se_Rate 4\nset se_time 1\nset se_rkr 0\nclick CbxGvt\nkey Alt+C"); // InterestRate fails after
     EXPECT_NE(out.str().find("error: InterestRate."), std::string::npos);
-    ASSERT_EQ(window().record().periods().size(), 1u);
-    EXPECT_EQ(window().record().periods()[0].years, 1);
+    ASSERT_EQ(plan().record().periods().size(), 1u);
+    EXPECT_EQ(plan().record().periods()[0].years, 1);
 }
 
 TEST_F(WindowSchedule, TellsItsListenerAboutCalculationsAndTheInflationRate)
 {
     play("start");
     int told = 0;
-    const Listeners::Subscription listening = window().scheduleChanges().subscribe([&] { ++told; });
+    const Listeners::Subscription listening = plan().scheduleChanges().subscribe([&] { ++told; });
     play("key Alt+C");
     EXPECT_GT(told, 0);
     told = 0;

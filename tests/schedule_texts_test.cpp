@@ -1,10 +1,11 @@
 // The core's side of the Year by Year views: the listener list, the
 // comparison with a pinned plan, and the schedule's texts that the table,
 // the chart, the report and the CSV file all take.
-#include "calc/comparison.h"
-#include "calc/form_model.h"
-#include "calc/listeners.h"
-#include "calc/schedule_texts.h"
+#include "calc/numbers/numtext.h"
+#include "calc/plan/comparison.h"
+#include "calc/form/form_model.h"
+#include "calc/form/listeners.h"
+#include "calc/texts/schedule_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "user_actions.h"
 
-#include "calc/tform1.h"
+#include "calc/plan/plan_document.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,10 +101,11 @@ TEST(ScriptDriver, ClosingTheWindowEndsTheProgram)
 TEST(RandomUse, CheckerCatchesAWrongFigureAndStrangeBoxes)
 {
     checks::FigureChecker checker;
-    TForm1 window(checker, LocaleSettings{});
+    PlanDocument windowPlan(checker, LocaleSettings{});
+    TForm1& window = windowPlan.window();
     window.create();
     window.show();
-    checker.attach(window);
+    checker.attach(windowPlan);
     window.form().setText(window.le_empe, "$1.00"); // not the employee contribution
     window.form().setText(window.LbPrcPwr, "Purchasing power in 1 years");
     checker.showError("Something odd.");
@@ -130,10 +131,11 @@ TEST(RandomUse, CheckerCatchesAWrongFigureAndStrangeBoxes)
     // state is caught though its text did not change, and the initial value
     // must be the one the state holds.
     checks::FigureChecker stale;
-    TForm1 behind(stale, LocaleSettings{});
+    PlanDocument behindPlan(stale, LocaleSettings{});
+    TForm1& behind = behindPlan.window();
     behind.create();
     behind.show();
-    stale.attach(behind);
+    stale.attach(behindPlan);
     behind.se_rkr.onChange = nullptr; // the employer's rate no longer updates the figures
     behind.form().step(behind.se_rkr, 1);
     behind.form().setText(behind.le_PVal, "35075.00");
@@ -148,10 +150,11 @@ TEST(RandomUse, CheckerCatchesAWrongFigureAndStrangeBoxes)
 
     // What the calculator does show passes.
     checks::FigureChecker quiet;
-    TForm1 fine(quiet, LocaleSettings{});
+    PlanDocument finePlan(quiet, LocaleSettings{});
+    TForm1& fine = finePlan.window();
     fine.create();
     fine.show();
-    quiet.attach(fine);
+    quiet.attach(finePlan);
     quiet.userEdits(&fine.le_Salary);
     fine.form().edit(fine.le_Salary, "1e9"); // the user's own text
     quiet.userEdits(nullptr);
@@ -177,10 +180,11 @@ TEST(RandomUse, CheckerCatchesAScheduleApartFromTheCalculations)
     // re-investment mode that the checker does not see: the record holds
     // a period more than the Calculates it watched.
     checks::FigureChecker behind;
-    TForm1 window(behind, LocaleSettings{});
+    PlanDocument windowPlan(behind, LocaleSettings{});
+    TForm1& window = windowPlan.window();
     window.create();
     window.show();
-    behind.attach(window);
+    behind.attach(windowPlan);
     window.form().click(window.cbx_Rinvest); // the term goes down to 5 years
     behind.afterAction();
     window.form().click(window.BtnCalc);
@@ -196,10 +200,11 @@ TEST(RandomUse, CheckerCatchesAScheduleApartFromTheCalculations)
 
     // The fund value on show one bit away from the last year's value.
     checks::FigureChecker apart;
-    TForm1 other(apart, LocaleSettings{});
+    PlanDocument otherPlan(apart, LocaleSettings{});
+    TForm1& other = otherPlan.window();
     other.create();
     other.show();
-    apart.attach(other);
+    apart.attach(otherPlan);
     other.form().click(other.BtnCalc);
     apart.afterAction();
     EXPECT_TRUE(apart.problems().empty()) << apart.problems().front();
@@ -214,11 +219,12 @@ TEST(RandomUse, CheckerCatchesAScheduleApartFromTheCalculations)
     // A Calculate whose fund value computes but that leaves the record as it
     // was: caught as it ends, before the schedule is read.
     checks::FigureChecker unrecorded;
-    TForm1 third(unrecorded, LocaleSettings{});
+    PlanDocument thirdPlan(unrecorded, LocaleSettings{});
+    TForm1& third = thirdPlan.window();
     third.create();
     third.show();
     third.BtnCalc.onClick = [&third] { third.state().FundValue = 1; };
-    unrecorded.attach(third);
+    unrecorded.attach(thirdPlan);
     third.form().click(third.BtnCalc);
     unrecorded.afterAction();
     ASSERT_FALSE(unrecorded.problems().empty());

@@ -2,10 +2,10 @@
 // built in against its text, the ranks and shares, how the inputs read, and
 // figures that do not depend on the number of threads. The figures of the
 // defined examples are played by the golden scripts (vary_*.txt).
-#include "calc/finance.h"
-#include "calc/numtext.h"
-#include "calc/pcg32.h"
-#include "calc/varying.h"
+#include "calc/form/finance.h"
+#include "calc/numbers/numtext.h"
+#include "calc/numbers/pcg32.h"
+#include "calc/plan/varying.h"
 
 #include <gtest/gtest.h>
 

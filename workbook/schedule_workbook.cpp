@@ -2,10 +2,10 @@
 
 #include "spreadsheet_numbers.h"
 
-#include "calc/failure.h"
-#include "calc/numtext.h"
-#include "calc/retirement_plan.h"
-#include "calc/schedule_texts.h"
+#include "calc/numbers/failure.h"
+#include "calc/numbers/numtext.h"
+#include "calc/plan/retirement_plan.h"
+#include "calc/texts/schedule_texts.h"
 
 #include <xlsxwriter.h>
 
@@ -176,7 +176,7 @@ std::string columnHeader(lxw_col_t col)
 
 // The number behind a cell of a year's row, from the same core function as
 // the table's, the CSV file's and the report's figures.
-std::optional<Ext> figure(const ScheduleView& view, std::size_t row, lxw_col_t col)
+std::optional<Ext> figure(const ScheduleSnapshot& view, std::size_t row, lxw_col_t col)
 {
     if (const std::optional<ScheduleColumn> table = tableColumn(col))
         return scheduleFigure(view.current, view.pinnedOrNull(), row, *table);
@@ -238,7 +238,7 @@ private:
         // The retirement years follow the saving years, under a title and
         // headers of their own; the chart goes on into them.
         std::optional<RetirementRows> retirement;
-        if (v_.retirement && v_.retirement->hasDrawdown())
+        if (v_.retirement && v_.retirement->outcome.hasDrawdown())
             retirement = retirementYears(sheet, next + 1, widths);
         for (lxw_col_t col = 0; col < columns; ++col)
             check(worksheet_set_column(sheet, col, col, widths.width(col), nullptr));
@@ -260,7 +260,7 @@ private:
     // the amounts in the currency format.
     RetirementRows retirementYears(lxw_worksheet* sheet, lxw_row_t row, Widths& widths)
     {
-        const RetirementOutcome& outcome = *v_.retirement;
+        const RetirementOutcome& outcome = v_.retirement->outcome;
         const bool ages = outcome.ageNow.has_value();
         const int columns = retirementColumnCount(ages);
         text(sheet, row++, 0, retirementTitle(), f_.header);
@@ -289,7 +289,7 @@ private:
                 }
             }
         }
-        text(sheet, row + 1, 0, v_.retirementSentence);
+        text(sheet, row + 1, 0, v_.retirement->sentence);
         return rows;
     }
 
@@ -438,14 +438,15 @@ private:
                 sentences.emplace_back(row++, line);
         }
         if (v_.retirement) {
+            const RetirementSection section = retirementSection(*v_.retirement, v_.locale);
             ++row;
-            text(sheet, row++, 0, retirementTitle(), f_.header);
-            if (v_.retirement->rates)
-                retirementInputs(sheet, row, widths);
+            text(sheet, row++, 0, section.title, f_.header);
+            if (v_.retirement->outcome.rates)
+                retirementInputs(sheet, row, section.inputs, widths);
             else
-                for (const std::string& line : retirementInputLines(*v_.retirementInputs, *v_.retirement, v_.locale))
+                for (const std::string& line : section.inputs)
                     sentences.emplace_back(row++, line);
-            sentences.emplace_back(row++, v_.retirementSentence);
+            sentences.emplace_back(row++, section.sentence);
         }
         const double labels = widths.width(0, 20), values = widths.width(1, 14);
         check(worksheet_set_column(sheet, 0, 0, labels, nullptr));
@@ -466,10 +467,9 @@ private:
     // The retirement part's inputs as numbers under their names: the income
     // as money, the rates as percentages with every decimal they have, the
     // age as a whole number.
-    void retirementInputs(lxw_worksheet* sheet, lxw_row_t& row, Widths& widths)
+    void retirementInputs(lxw_worksheet* sheet, lxw_row_t& row, const std::vector<std::string>& lines, Widths& widths)
     {
-        const RetirementRates& rates = *v_.retirement->rates;
-        const std::vector<std::string> lines = retirementInputLines(*v_.retirementInputs, *v_.retirement, v_.locale);
+        const RetirementRates& rates = *v_.retirement->outcome.rates;
         auto label = [&](std::size_t i) {
             const std::string name = lines[i].substr(0, lines[i].find(": "));
             text(sheet, row, 0, name);
@@ -488,15 +488,15 @@ private:
                 text(sheet, row, 1, plain + "%");
             ++row;
         }
-        if (v_.retirement->ageNow) {
+        if (v_.retirement->outcome.ageNow) {
             label(3);
-            check(worksheet_write_number(sheet, row++, 1, *v_.retirement->ageNow, f_.year));
+            check(worksheet_write_number(sheet, row++, 1, *v_.retirement->outcome.ageNow, f_.year));
         }
     }
 
     lxw_workbook* workbook_;
     const WorkbookContent& c_;
-    const ScheduleView& v_;
+    const ScheduleSnapshot& v_;
     Formats f_;
 };
 

@@ -6,8 +6,8 @@
 // the date and the program. Its headers, figures and sentences come from the
 // core's schedule texts, as the table's, the CSV file's and the report's do.
 // Needs no Qt.
-#include "calc/results_text.h"
-#include "calc/schedule_view.h"
+#include "calc/texts/results_text.h"
+#include "calc/texts/schedule_snapshot.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ struct WorkbookContent {
     // last when a plan is pinned: what the Year by Year window shows. With
     // the retirement years shown, their rows follow the saving years and
     // their inputs and sentence go on the Plan sheet.
-    ScheduleView view;
+    ScheduleSnapshot view;
 };
 
 struct WorkbookResult {

@@ -1,7 +1,7 @@
 #include "spreadsheet_numbers.h"
 
-#include "calc/failure.h"
-#include "calc/numtext.h"
+#include "calc/numbers/failure.h"
+#include "calc/numbers/numtext.h"
 
 #include <cmath>
 #include <cstdint>

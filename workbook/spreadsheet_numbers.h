@@ -2,7 +2,7 @@
 // Figures as spreadsheet cells: the number a cell holds for a figure's text,
 // and number formats built from the user's currency settings, so that the
 // spreadsheet shows the figures in that format with its own separators.
-#include "calc/locale_settings.h"
+#include "calc/numbers/locale_settings.h"
 
 #include <optional>
 #include <string>

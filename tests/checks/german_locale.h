@@ -1,7 +1,7 @@
 #pragma once
 // The comma locale of Germany as the driver's `locale , . € 3 8` sets it,
 // for tests that need one without the system's locales.
-#include "calc/locale_settings.h"
+#include "calc/numbers/locale_settings.h"
 
 namespace tamsel::test {
 

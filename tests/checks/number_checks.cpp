@@ -1,6 +1,6 @@
 #include "number_checks.h"
 
-#include "calc/failure.h"
+#include "calc/numbers/failure.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 // Checks that hold for every number text, whatever the value and the locale
 // settings: shared by the fuzz targets and the random-use tests. Each returns
 // an empty string when all is well, else what went wrong.
-#include "calc/numtext.h"
+#include "calc/numbers/numtext.h"
 
 #include <string>
 #include <string_view>

@@ -3,12 +3,12 @@
 #include "number_checks.h"
 #include "script_runner.h"
 
-#include "calc/ext80.h"
-#include "calc/failure.h"
-#include "calc/finance.h"
-#include "calc/numtext.h"
-#include "calc/retirement.h"
-#include "calc/schedule.h"
+#include "calc/numbers/ext80.h"
+#include "calc/numbers/failure.h"
+#include "calc/form/finance.h"
+#include "calc/numbers/numtext.h"
+#include "calc/plan/retirement.h"
+#include "calc/plan/schedule.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -269,6 +269,7 @@ void FigureChecker::detach()
         *it->first = std::move(it->second);
     wrapped_.clear();
     window_ = nullptr;
+    plan_ = nullptr;
 }
 
 void FigureChecker::wrap(Control::Handler& handler, std::function<void()> before, std::function<void()> after,
@@ -296,9 +297,11 @@ void FigureChecker::wrap(Control::Handler& handler, std::function<void()> before
     };
 }
 
-void FigureChecker::attach(TForm1& window)
+void FigureChecker::attach(PlanDocument& plan)
 {
-    window_ = &window;
+    plan_ = &plan;
+    window_ = &plan.window();
+    TForm1& window = plan.window();
     for (const auto& c : window.form().controls()) {
         shownText_[c.get()] = c->text();
         writtenUnder_[c.get()] = {window.form().locale()};
@@ -323,7 +326,7 @@ void FigureChecker::attach(TForm1& window)
 
     // A record from before the checker came is taken as it stands.
     periods_.clear();
-    for (const Period& p : window.record().periods()) {
+    for (const Period& p : plan.record().periods()) {
         try {
             periods_.push_back({p.rate, p.years, p.payment, neg(FutureValue(p.rate, p.years, p.payment, p.initial))});
         } catch (const Failure& f) {
@@ -535,7 +538,7 @@ void FigureChecker::calculationBegins()
     FormModel& f = w.form();
     const Calculator& s = w.state();
     calculation_ = {s.Salary, s.EmployeeContrib, s.PeriodYears, w.cbx_Rinvest.checked(), w.CbxAutRaise.checked()};
-    revisionBefore_ = w.record().revision();
+    revisionBefore_ = plan_->record().revision();
     computing_.reset();
     try {
         KnownPeriod p;
@@ -556,7 +559,7 @@ void FigureChecker::calculationBegins()
 // the period is added, unless it is the first since "Re Invest" was ticked.
 void FigureChecker::calculationEnds()
 {
-    const bool changed = window_->record().revision() != revisionBefore_;
+    const bool changed = plan_->record().revision() != revisionBefore_;
     if (!computing_) {
         if (changed)
             problem("the record of periods changed after a Calculate whose fund value failed");
@@ -659,7 +662,7 @@ void FigureChecker::checkDrawdown(const Action& a)
         }
     }
     const bool phase = last && last->fundValue > 0;
-    const auto fund = fundAtRetirement(w.record().periods());
+    const auto fund = fundAtRetirement(plan_->record().periods());
     ++figures_;
     if (fund.has_value() != phase) {
         problem(asked + (fund ? " finds a fund to draw down" : " finds no fund to draw down") + " after " +
@@ -678,7 +681,7 @@ void FigureChecker::checkDrawdown(const Action& a)
     const auto rates = readRetirementRates(isDrawdown ? a.words[0] : "0", a.words[1], a.words[2], w.form().locale());
     if (!rates)
         return;
-    const Ext base = w.inflationBase();
+    const Ext base = plan_->inflationBase();
     if (isDrawdown) {
         const std::string wrong = drawdownProblem(drawdown(*fund, base, *rates), *fund);
         if (!wrong.empty())
@@ -727,7 +730,7 @@ void FigureChecker::checkSchedule()
     TForm1& w = *window_;
     Schedule shownNow;
     try {
-        shownNow = w.schedule();
+        shownNow = plan_->schedule();
     } catch (const Failure& f) {
         problem(std::string("the schedule fails with \"") + f.message() + "\"");
         return;
@@ -968,11 +971,11 @@ Outcome playSession(const std::uint8_t* data, std::size_t size, int maxActions)
         play(start.scriptLine());
     }
     bool open = play("start");
-    if (TForm1* w = session.window())
-        checker.attach(*w);
+    if (PlanDocument* plan = session.plan())
+        checker.attach(*plan);
     while (open && out.problems.empty() && checker.problems().empty() && !in.empty() && out.actions < maxActions) {
         const Action a = decodeAction(in);
-        checker.userEdits(editedBox(a, session.window()->form()));
+        checker.userEdits(editedBox(a, session.plan()->window().form()));
         open = play(a.scriptLine());
         checker.userEdits(nullptr);
         if (a.kind == Action::Kind::Schedule)

@@ -3,8 +3,8 @@
 // input or a seeded generator's), and a checker of what the window shows
 // while they are played. The fuzz target, the random-use test of the script
 // driver and the random-use test of the real window share both.
-#include "calc/form_model.h"
-#include "calc/tform1.h"
+#include "calc/form/form_model.h"
+#include "calc/plan/plan_document.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -80,7 +80,7 @@ public:
     // of every change. The handlers of the contribution update, of leaving
     // the total box and of Calculate are wrapped so the checker knows when
     // they ran to their end.
-    void attach(TForm1& window);
+    void attach(PlanDocument& plan);
     // Stops watching and restores the handlers; due before the window goes.
     void detach();
     // While the user edits a box, its own changes are the user's text, not a
@@ -146,6 +146,7 @@ private:
     void checkSchedule();
     void checkDrawdown(const Action& a);
 
+    PlanDocument* plan_ = nullptr;
     TForm1* window_ = nullptr;
     FormObserver* next_ = nullptr;
     const Control* userBox_ = nullptr;

@@ -1,18 +1,19 @@
 #include "script_runner.h"
 
-#include "calc/costs.h"
-#include "calc/failure.h"
-#include "calc/form_model.h"
-#include "calc/goal.h"
-#include "calc/numtext.h"
-#include "calc/plan_file.h"
-#include "calc/retirement.h"
-#include "calc/tform1.h"
-#include "calc/varying.h"
+#include "calc/plan/costs.h"
+#include "calc/numbers/failure.h"
+#include "calc/form/form_model.h"
+#include "calc/plan/goal.h"
+#include "calc/numbers/numtext.h"
+#include "calc/texts/plan_file.h"
+#include "calc/plan/retirement.h"
+#include "calc/plan/plan_document.h"
+#include "calc/plan/varying.h"
 
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -62,13 +63,20 @@ private:
 };
 
 // Keeps what the screen would: whether the focused box's text is selected,
-// and whether the window was closed.
+// and whether the window was closed (after `leaving`, the question the
+// program asks first).
 class Screen : public FormObserver {
 public:
     void focusChanged(Control&, FocusHow how) override { selected = how == FocusHow::Keyboard; }
-    void closeRequested() override { closed = true; }
+    void closeRequested() override
+    {
+        if (leaving)
+            leaving();
+        closed = true;
+    }
     bool selected = false;
     bool closed = false;
+    std::function<void()> leaving;
 };
 
 std::optional<long long> parseInt(std::string_view s)
@@ -111,21 +119,21 @@ public:
 
     // Returns false when the window was closed: the program has ended.
     bool line(const std::string& text);
-    TForm1* window() { return window_.get(); }
+    PlanDocument* plan() { return plan_.get(); }
 
 private:
     void requireStarted(const std::string& command)
     {
-        if (!window_)
+        if (!plan_)
             throw BadLine{"'" + command + "' before 'start'"};
     }
     Control& control(std::string_view name)
     {
-        if (Control* c = window_->form().find(name))
+        if (Control* c = plan_->window().form().find(name))
             return *c;
         throw BadLine{"unknown control '" + std::string(name) + "'"};
     }
-    FormModel& form() { return window_->form(); }
+    FormModel& form() { return plan_->window().form(); }
 
     void locale(const std::vector<std::string_view>& words);
     void start();
@@ -148,15 +156,20 @@ private:
         return "low " + fixed(*band.low) + ", middle " + fixed(*band.middle) + ", high " + fixed(*band.high);
     }
     std::string fixed(Ext v) { return fixedText(v, form().locale()); }
+    // Before the plan on show is left: the question about unsaved changes
+    // when the program would ask it, answered Discard.
+    void askBeforeLeaving()
+    {
+        if (hasUnsavedChanges(*plan_))
+            out_ << "ask: " << unsavedChangesQuestion(plan_->path()) << '\n';
+    }
 
     std::ostream& out_;
     PrintedBoxes boxes_;
     Screen screen_;
     LocaleSettings settings_;
     int screenWidth_ = 1920;
-    std::unique_ptr<TForm1> window_;
-    Costs costs_; // for every command after `costs`
-    std::optional<Variation> variation_; // after `vary`
+    std::unique_ptr<PlanDocument> plan_;
 };
 
 void ScriptSession::Runner::locale(const std::vector<std::string_view>& w)
@@ -176,19 +189,20 @@ void ScriptSession::Runner::locale(const std::vector<std::string_view>& w)
     s.positiveCurrencyFormat = static_cast<int>(*pos);
     s.negativeCurrencyFormat = static_cast<int>(std::min<long long>(*neg, 15));
     settings_ = s;
-    if (window_)
+    if (plan_)
         form().setLocale(s);
 }
 
 void ScriptSession::Runner::start()
 {
-    if (window_)
+    if (plan_)
         throw BadLine{"'start' given twice"};
-    window_ = std::make_unique<TForm1>(boxes_, settings_);
+    plan_ = std::make_unique<PlanDocument>(boxes_, settings_);
     form().setObserver(&screen_);
+    screen_.leaving = [this] { askBeforeLeaving(); };
     form().setScreenWidth(screenWidth_);
-    window_->create();
-    window_->show();
+    plan_->window().create();
+    plan_->window().show();
 }
 
 void ScriptSession::Runner::typeChar(Control& c, char32_t ch)
@@ -288,7 +302,7 @@ void ScriptSession::Runner::print(std::string_view what)
 
 void ScriptSession::Runner::state()
 {
-    const Calculator& s = window_->state();
+    const Calculator& s = plan_->window().state();
     const std::pair<const char*, long double> fields[] = {
         {"Salary", s.Salary},
         {"EmployeeContrib", s.EmployeeContrib},
@@ -310,7 +324,7 @@ void ScriptSession::Runner::state()
 
 void ScriptSession::Runner::schedule()
 {
-    const Schedule shown = window_->schedule();
+    const Schedule shown = plan_->schedule();
     if (shown.rows.empty()) {
         out_ << "schedule: empty\n";
         return;
@@ -326,7 +340,7 @@ void ScriptSession::Runner::schedule()
 
 void ScriptSession::Runner::drawdown(const std::vector<std::string_view>& w)
 {
-    const auto fund = fundAtRetirement(window_->record().periods(), costs_);
+    const auto fund = fundAtRetirement(plan_->record().periods(), plan_->costs());
     if (!fund) {
         out_ << "drawdown: no fund value\n";
         return;
@@ -336,7 +350,7 @@ void ScriptSession::Runner::drawdown(const std::vector<std::string_view>& w)
         out_ << "drawdown: bad number\n";
         return;
     }
-    const Drawdown d = tamsel::drawdown(*fund, window_->inflationBase(), *rates, costs_);
+    const Drawdown d = tamsel::drawdown(*fund, plan_->inflationBase(), *rates, plan_->costs());
     for (const RetirementYear& y : d.years)
         out_ << y.k << ": year " << y.year << ", income " << fixed(y.paid) << " (today " << fixed(y.paidToday)
              << "), balance " << fixed(y.balance) << " (today " << fixed(y.balanceToday) << ")\n";
@@ -361,7 +375,7 @@ void ScriptSession::Runner::incomeTo(const std::vector<std::string_view>& w)
         out_ << "income-to: years must be 1 to " << MaxRetirementYears << '\n';
         return;
     }
-    const auto fund = fundAtRetirement(window_->record().periods(), costs_);
+    const auto fund = fundAtRetirement(plan_->record().periods(), plan_->costs());
     if (!fund) {
         out_ << "income-to: no fund value\n";
         return;
@@ -371,7 +385,7 @@ void ScriptSession::Runner::incomeTo(const std::vector<std::string_view>& w)
         out_ << "income-to: bad number\n";
         return;
     }
-    const auto found = tamsel::incomeTo(*fund, window_->inflationBase(), *years, *rates, costs_);
+    const auto found = tamsel::incomeTo(*fund, plan_->inflationBase(), *years, *rates, plan_->costs());
     if (found.nothingLeft) {
         out_ << "income-to: nothing left after costs\n";
         return;
@@ -438,8 +452,8 @@ void ScriptSession::Runner::goal(const std::vector<std::string_view>& w)
         target.rates.raisePercent = *raise;
     }
 
-    target.costs = costs_;
-    const GoalResult r = reachGoal(*window_, *input, target);
+    target.costs = plan_->costs();
+    const GoalResult r = reachGoal(*plan_, *input, target);
     auto figure = [&](const GoalTrial& t) { return t.figure ? fixed(*t.figure) : std::string("-"); };
     const std::string name(w[1]);
     switch (r.outcome) {
@@ -470,9 +484,9 @@ void ScriptSession::Runner::costs(const std::vector<std::string_view>& w)
     case CostsProblem::None:
         break;
     }
-    costs_ = reading.costs;
-    const std::vector<Period>& periods = window_->record().periods();
-    const CostsSchedule shown = computeCostsSchedule(periods, window_->inflationBase(), costs_);
+    plan_->setCosts(reading.costs);
+    const std::vector<Period>& periods = plan_->record().periods();
+    const CostsSchedule shown = computeCostsSchedule(periods, plan_->inflationBase(), plan_->costs());
     if (shown.rows.empty()) {
         out_ << "costs: no years\n";
         return;
@@ -483,7 +497,7 @@ void ScriptSession::Runner::costs(const std::vector<std::string_view>& w)
              << ", today " << text(row.today) << '\n';
     if (shown.cut)
         out_ << "costs: cut at " << MaxScheduleYears << " years\n";
-    const CostsAtEnd end = costsAtEnd(periods, costs_);
+    const CostsAtEnd end = costsAtEnd(periods, plan_->costs());
     out_ << "costs: fund " << text(end.value) << ", without costs " << text(end.gross) << ", fees "
          << text(shownDifference(end.taxOnly, end.value)) << ", tax " << text(shownDifference(end.gross, end.taxOnly))
          << '\n';
@@ -508,8 +522,8 @@ void ScriptSession::Runner::vary(const std::vector<std::string_view>& w)
     case VariationProblem::None:
         break;
     }
-    variation_ = reading.variation;
-    const Varied v = varyReturns(window_->record().periods(), costs_, *variation_);
+    plan_->setVariation(reading.variation);
+    const Varied v = varyReturns(plan_->record().periods(), plan_->costs(), *plan_->variation());
     if (v.lastYear == 0) {
         out_ << "vary: no years\n";
         return;
@@ -524,7 +538,7 @@ void ScriptSession::Runner::vary(const std::vector<std::string_view>& w)
 
 void ScriptSession::Runner::lasts(const std::vector<std::string_view>& w)
 {
-    if (!variation_) {
+    if (!plan_->variation()) {
         out_ << "lasts: returns do not vary\n";
         return;
     }
@@ -539,7 +553,8 @@ void ScriptSession::Runner::lasts(const std::vector<std::string_view>& w)
         return;
     }
     const Lasts l =
-        lastsReturns(window_->record().periods(), window_->inflationBase(), costs_, *variation_, *rates, *years);
+        lastsReturns(plan_->record().periods(), plan_->inflationBase(), plan_->costs(), *plan_->variation(), *rates,
+                     *years);
     if (l.end == LastsEnd::NoYears) {
         out_ << "lasts: no years\n";
         return;
@@ -551,8 +566,8 @@ void ScriptSession::Runner::lasts(const std::vector<std::string_view>& w)
     for (const LastsYear& y : l.years)
         out_ << y.k << ": year " << y.year << ", paying " << y.paying << ", " << bandText(y.band) << '\n';
     const std::uint32_t k = l.years.back().paying;
-    const std::uint64_t tenths = shareInTenths(k, variation_->trials);
-    out_ << "lasts: " << k << " of " << variation_->trials << " trials pay " << *years << " years ("
+    const std::uint64_t tenths = shareInTenths(k, plan_->variation()->trials);
+    out_ << "lasts: " << k << " of " << plan_->variation()->trials << " trials pay " << *years << " years ("
          << tenths / 10 << toUtf8(form().locale().decimalSeparator) << tenths % 10 << " %)\n";
 }
 
@@ -592,7 +607,7 @@ bool ScriptSession::Runner::line(const std::string& text)
         if (!w || *w < 0 || *w > INT32_MAX)
             throw BadLine{"screen width must be a whole number"};
         screenWidth_ = static_cast<int>(*w);
-        if (window_)
+        if (plan_)
             form().setScreenWidth(screenWidth_);
         return true;
     }
@@ -740,10 +755,11 @@ bool ScriptSession::Runner::line(const std::string& text)
         requireStarted(command);
         try {
             if (verb == "save") {
-                savePlanFile(*window_, path);
+                savePlanFile(*plan_, path);
                 out_ << "plan: saved\n";
             } else {
-                openPlanFile(*window_, path);
+                askBeforeLeaving();
+                openPlanFile(*plan_, path);
                 out_ << "plan: opened\n";
             }
         } catch (const PlanError& e) {
@@ -774,7 +790,7 @@ ScriptSession::~ScriptSession() = default;
 
 bool ScriptSession::line(const std::string& text) { return runner_->line(text); }
 
-TForm1* ScriptSession::window() { return runner_->window(); }
+PlanDocument* ScriptSession::plan() { return runner_->plan(); }
 
 int runScript(std::istream& in, std::ostream& out, std::ostream& err)
 {

@@ -8,7 +8,7 @@
 namespace tamsel {
 
 class ModalBoxes;
-class TForm1;
+class PlanDocument;
 
 // Runs the whole script. Returns 0 at the end of input, or 2 after writing
 // one line to `err` for a line it cannot understand.
@@ -32,8 +32,8 @@ public:
     // false once the main window has closed: the program has ended.
     bool line(const std::string& text);
 
-    // The window's logic, or null before "start".
-    TForm1* window();
+    // The plan on show, or null before "start".
+    PlanDocument* plan();
 
 private:
     class Runner;

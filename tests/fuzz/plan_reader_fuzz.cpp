@@ -1,8 +1,8 @@
 // The plan file's reader given any bytes: never a crash or a hang; a file it
 // refuses changes nothing of the window; a file it takes shows exactly the
 // plan it read, and that plan written and read again is the same plan.
-#include "calc/plan_file.h"
-#include "calc/tform1.h"
+#include "calc/texts/plan_file.h"
+#include "calc/plan/plan_document.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -20,9 +20,10 @@ struct SilentBoxes : tamsel::ModalBoxes {
 };
 
 // Every text, flag and colour the window shows, its fields and its plan.
-std::string everything(const tamsel::TForm1& w)
+std::string everything(const tamsel::PlanDocument& plan)
 {
-    std::string all = tamsel::writePlan(tamsel::planOf(w));
+    std::string all = tamsel::writePlan(tamsel::planOf(plan));
+    const tamsel::TForm1& w = plan.window();
     for (const auto& c : w.form().controls())
         all += c->name() + "\x1f" + c->text() + "\x1f" + (c->checked() ? "1" : "0") + std::to_string(c->color()) +
                "\n";
@@ -47,22 +48,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LocaleSettings comma;
     comma.decimalSeparator = U',';
     comma.thousandSeparator = U'.';
-    TForm1 window(boxes, comma);
+    PlanDocument document(boxes, comma);
+    TForm1& window = document.window();
     window.create();
     window.show();
     window.form().run([&] { window.BtnCalcClick(); });
-    const std::string before = everything(window);
+    const std::string before = everything(document);
 
     Plan plan;
     try {
         plan = readPlan(bytes);
-        applyPlan(window, plan);
+        applyPlan(document, plan);
     } catch (const PlanError&) {
-        if (everything(window) != before)
+        if (everything(document) != before)
             finding("a refused file changed the window");
         return 0;
     }
-    if (writePlan(planOf(window)) != writePlan(plan))
+    if (writePlan(planOf(document)) != writePlan(plan))
         finding("the window does not show the plan it read");
     if (writePlan(readPlan(writePlan(plan))) != writePlan(plan))
         finding("the plan written and read again is another plan");

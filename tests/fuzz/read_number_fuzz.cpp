@@ -4,7 +4,7 @@
 // rounded to the places shown.
 #include "number_checks.h"
 
-#include "calc/failure.h"
+#include "calc/numbers/failure.h"
 
 #include <cstdint>
 #include <cstdio>

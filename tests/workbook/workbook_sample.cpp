@@ -8,8 +8,9 @@
 //   printf 'start\nkey Alt+C\n' | workbook_sample OUT.xlsx
 #include "script_runner.h"
 
-#include "calc/schedule_texts.h"
-#include "calc/tform1.h"
+#include "calc/numbers/numtext.h"
+#include "calc/texts/schedule_texts.h"
+#include "calc/plan/plan_document.h"
 #include "ui/report/spreadsheet_saving.h"
 
 #include <QGuiApplication>
@@ -32,12 +33,12 @@ int main(int argc, char** argv)
     std::string line;
     try {
         while (std::getline(std::cin, line)) {
-            if (line == "pin" && session.window())
-                session.window()->pinForComparison();
-            else if (line == "retire" && session.window()) {
+            if (line == "pin" && session.plan())
+                session.plan()->pinForComparison();
+            else if (line == "retire" && session.plan()) {
                 // The Year by Year window's retirement years shown, from age 25.
-                session.window()->retirementInputs().shown = true;
-                session.window()->retirementInputs().ageNow = "25";
+                session.plan()->retirementInputs().shown = true;
+                session.plan()->retirementInputs().ageNow = "25";
             }
             else if (!session.line(line))
                 break;
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
         std::cerr << "bad script line \"" << line << "\": " << bad.problem << '\n';
         return 2;
     }
-    TForm1* form = session.window();
+    PlanDocument* form = session.plan();
     if (!form) {
         std::cerr << "the script never started the window\n";
         return 2;
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
         std::cerr << "could not save: " << reason.toStdString() << '\n';
         return 1;
     }
-    const ScheduleView& view = content.view;
+    const ScheduleSnapshot& view = content.view;
     for (std::size_t r = 0; r < view.current.rows.size(); ++r) {
         for (int c = 0; c < view.columnCount(); ++c)
             std::cout << (c ? "\t" : "") << view.cellText(r, c);

@@ -2,7 +2,7 @@
 // What a screen reader learns about each control beyond what Qt finds on its
 // own: the name of a box comes from the label beside it, and every figure the
 // program works out says what it is.
-#include "calc/form_model.h"
+#include "calc/form/form_model.h"
 
 class QWidget;
 

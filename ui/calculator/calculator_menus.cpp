@@ -9,7 +9,7 @@
 #include "ui/shared/show_failures.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
-#include "calc/tform1.h"
+#include "calc/plan/plan_document.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -19,8 +19,9 @@
 
 namespace tamsel::ui {
 
-CalculatorMenus::CalculatorMenus(MainWindow& window, TForm1& form)
-    : QObject(&window), window_(window), form_(form), plans_(new PlanActions(window, form))
+CalculatorMenus::CalculatorMenus(MainWindow& window, PlanDocument& plan)
+    : QObject(&window), window_(window), plan_(plan), guarded(plan.window().form().boxes()),
+      plans_(new PlanActions(window, plan))
 {
 }
 
@@ -74,7 +75,7 @@ void CalculatorMenus::openYearByYear()
 {
     guarded([this] {
         if (!yearByYear_) {
-            yearByYear_ = std::make_unique<YearByYearWindow>(form_, &window_);
+            yearByYear_ = std::make_unique<YearByYearWindow>(plan_, &window_);
             connect(yearByYear_.get(), &YearByYearWindow::goalRequested, this, [this] { openGoal(); });
             addPlanEntries(*yearByYear_);
         }
@@ -86,7 +87,7 @@ void CalculatorMenus::openGoal()
 {
     guarded([this] {
         if (!goal_)
-            goal_ = std::make_unique<GoalWindow>(form_, &window_);
+            goal_ = std::make_unique<GoalWindow>(plan_, &window_);
         goal_->open();
     });
 }
@@ -123,10 +124,10 @@ void CalculatorMenus::fillContextMenu(QMenu& menu)
     QAction* goal = menu.addAction(QStringLiteral("Reach a &Goal..."), this, [this] { openGoal(); });
     goal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     menu.addAction(QStringLiteral("Save Report as &PDF..."), this,
-                   [this] { guarded([this] { saveReportPdf(&window_, form_); }); });
+                   [this] { guarded([this] { saveReportPdf(&window_, plan_); }); });
     menu.addAction(QStringLiteral("Save as &Spreadsheet..."), this,
-                   [this] { guarded([this] { saveScheduleWorkbook(&window_, form_); }); });
-    menu.addAction(QStringLiteral("Copy &Results"), this, [this] { guarded([this] { copyResults(form_); }); });
+                   [this] { guarded([this] { saveScheduleWorkbook(&window_, plan_); }); });
+    menu.addAction(QStringLiteral("Copy &Results"), this, [this] { guarded([this] { copyResults(plan_); }); });
     menu.addSeparator();
     insertPlanEntries(menu, nullptr, &window_);
 }
@@ -156,11 +157,6 @@ void CalculatorMenus::contextMenuRequested(QContextMenuEvent* event)
             at = focused->mapToGlobal(QPoint(0, focused->height()));
     popUpContextMenu(at);
     event->accept();
-}
-
-template <class Action> void CalculatorMenus::guarded(Action&& action)
-{
-    showingFailures(form_.form().boxes(), std::forward<Action>(action));
 }
 
 } // namespace tamsel::ui

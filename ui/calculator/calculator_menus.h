@@ -7,7 +7,8 @@
 // Ctrl+O save and open a plan). None of the designed keys, clicks or focus
 // rules changes: Ctrl+Y, Ctrl+G, Ctrl+S, Ctrl+O and the Menu key did nothing
 // there, nor did a double-click on the fund value.
-#include "calc/form_model.h"
+#include "calc/form/form_model.h"
+#include "ui/shared/show_failures.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,7 +24,7 @@ class QPoint;
 class QWidget;
 
 namespace tamsel {
-class TForm1;
+class PlanDocument;
 }
 
 namespace tamsel::ui {
@@ -35,7 +36,7 @@ class YearByYearWindow;
 
 class CalculatorMenus : public QObject {
 public:
-    CalculatorMenus(MainWindow& window, TForm1& form);
+    CalculatorMenus(MainWindow& window, PlanDocument& plan);
     ~CalculatorMenus() override;
 
     // Opens the Year by Year window, or raises it when it is open.
@@ -63,10 +64,11 @@ private:
     void popUpContextMenu(const QPoint& globalPos);
     void insertPlanEntries(QMenu& menu, QAction* before, QWidget* over);
     void addPlanEntries(YearByYearWindow& yby);
-    template <class Action> void guarded(Action&& action);
 
     MainWindow& window_;
-    TForm1& form_;
+    PlanDocument& plan_;
+    // Every action it runs from a Qt event goes through here.
+    FailureGuard guarded;
     PlanActions* plans_ = nullptr; // a child of the window
     std::unique_ptr<YearByYearWindow> yearByYear_;
     std::unique_ptr<GoalWindow> goal_;

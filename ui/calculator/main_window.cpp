@@ -10,7 +10,7 @@
 #include "ui/shared/show_failures.h"
 #include "ui/shared/window_style.h"
 
-#include "calc/failure.h"
+#include "calc/numbers/failure.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -124,10 +124,10 @@ void setBaseColor(QWidget* w, std::uint32_t rgb)
 
 } // namespace
 
-MainWindow::MainWindow(TForm1& form, QWidget* parent)
+MainWindow::MainWindow(PlanDocument& plan, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      form_(form), model_(form.form())
+      plan_(plan), form_(plan.window()), model_(form_.form()), guarded(model_.boxes())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tamsel Saver Calculator"));
@@ -154,7 +154,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent)
     QApplication::setFont(font());
     build();
     addWindowKeys();
-    menus_ = new CalculatorMenus(*this, form_);
+    menus_ = new CalculatorMenus(*this, plan_);
     model_.setObserver(this);
     for (const auto& c : model_.controls())
         mirror(*c);
@@ -562,9 +562,4 @@ void MainWindow::closeEvent(QCloseEvent* event)
 }
 
 // A failure the model did not show itself is shown here.
-template <class Action> void MainWindow::guarded(Action&& action)
-{
-    showingFailures(model_.boxes(), std::forward<Action>(action));
-}
-
 } // namespace tamsel::ui

@@ -3,8 +3,9 @@
 // designed place, mirroring the model and forwarding the user's actions to it.
 // The model decides everything (focus, texts, check states, the window's
 // width and the help panel); this class only shows and reports.
-#include "calc/tform1.h"
+#include "calc/plan/plan_document.h"
 #include "ui/calculator/calculator_menus.h"
+#include "ui/shared/show_failures.h"
 
 #include <QWidget>
 
@@ -23,11 +24,12 @@ class HelpMemo;
 class MainWindow : public QWidget, private FormObserver {
     Q_OBJECT
 public:
-    // The window shows the given form; the form outlives the window.
-    explicit MainWindow(TForm1& form, QWidget* parent = nullptr);
+    // The window shows the given plan's form; the plan outlives the window.
+    explicit MainWindow(PlanDocument& plan, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     TForm1& form() { return form_; }
+    PlanDocument& plan() { return plan_; }
 
     // The first show: the salary box gets the focus with its text selected.
     void showFirst();
@@ -75,10 +77,12 @@ private:
     // Keys of the whole window, whatever has the focus: F1 and Ctrl+Q.
     void addWindowKeys();
     void makeMemoWhenSeen();
-    template <class Action> void guarded(Action&& action);
 
+    PlanDocument& plan_;
     TForm1& form_;
     FormModel& model_;
+    // Every action it runs from a Qt event goes through here.
+    FailureGuard guarded;
     std::unordered_map<const Control*, QWidget*> widgets_;
     std::unordered_map<QObject*, Control*> parts_; // widgets and their inner parts
     bool applyingWindow_ = false;

@@ -3,9 +3,9 @@
 #include "ui/shared/file_saving.h"
 #include "ui/shared/show_failures.h"
 
-#include "calc/plan_file.h"
-#include "calc/tform1.h"
-#include "calc/whole_file.h"
+#include "calc/texts/plan_file.h"
+#include "calc/plan/plan_document.h"
+#include "calc/texts/whole_file.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -25,31 +25,34 @@ const QString Filter = QStringLiteral("Plans (*.tamsel-plan)");
 
 } // namespace
 
-PlanActions::PlanActions(QWidget& window, TForm1& form) : QObject(&window), window_(window), form_(form) {}
+namespace {
 
-bool PlanActions::changed() const { return !path_.isEmpty() && planFingerprint(form_) != saved_; }
+// Where the plan keeps its file: the absolute path in Qt's form.
+std::string keptPath(const QString& path) { return QFileInfo(path).absoluteFilePath().toStdString(); }
 
-void PlanActions::remember(const QString& path)
-{
-    path_ = QFileInfo(path).absoluteFilePath();
-    saved_ = planFingerprint(form_);
-}
+} // namespace
+
+PlanActions::PlanActions(QWidget& window, PlanDocument& plan) : QObject(&window), window_(window), plan_(plan) {}
+
+QString PlanActions::planPath() const { return QString::fromStdString(plan_.path()); }
+
+bool PlanActions::changed() const { return hasUnsavedChanges(plan_); }
 
 bool PlanActions::saveTo(QWidget* parent, const QString& path)
 {
     // The one writer of plans, the script driver's too.
     const std::string native = QDir::toNativeSeparators(path).toStdString();
-    if (const auto why = writeWholeFile(native, writePlan(planOf(form_)))) {
+    if (const auto why = writeWholeFile(native, writePlan(planOf(plan_)))) {
         showSaveError(parent, path, QString::fromStdString(*why));
         return false;
     }
-    remember(path);
+    markSaved(plan_, keptPath(path));
     return true;
 }
 
 void PlanActions::keepOnScreen()
 {
-    FormModel& model = form_.form();
+    FormModel& model = plan_.window().form();
     const QSize size = window_.frameGeometry().size();
     QRect place(QPoint(model.left(), model.top()), size);
     const QScreen* screen = QGuiApplication::screenAt(place.center());
@@ -69,7 +72,9 @@ void PlanActions::keepOnScreen()
 
 bool PlanActions::saveInteractively(QWidget* parent)
 {
-    const QString start = path_.isEmpty() ? QDir(lastSaveFolder()).filePath(QStringLiteral("plan.tamsel-plan")) : path_;
+    const QString current = planPath();
+    const QString start =
+        current.isEmpty() ? QDir(lastSaveFolder()).filePath(QStringLiteral("plan.tamsel-plan")) : current;
     const QString path = askSavePath(parent, QStringLiteral("Save Plan"), QString::fromLatin1(PlanSuffix), Filter,
                                      QFileInfo(start).absolutePath(), QFileInfo(start).fileName());
     return !path.isEmpty() && saveTo(parent, path);
@@ -78,14 +83,15 @@ bool PlanActions::saveInteractively(QWidget* parent)
 bool PlanActions::openFile(const QString& path)
 {
     try {
-        openPlanFile(form_, QDir::toNativeSeparators(path).toStdString());
+        openPlanFile(plan_, QDir::toNativeSeparators(path).toStdString());
     } catch (const PlanError& e) {
-        form_.form().boxes().showError(errorText(e.what()));
+        plan_.window().form().boxes().showError(errorText(e.what()));
         return false;
     }
-    // Both of the plan's coordinates, on the screen the user has now.
+    // Both of the plan's coordinates, on the screen the user has now; the
+    // plan is then the file's as it stands.
     keepOnScreen();
-    remember(path);
+    markSaved(plan_, keptPath(path));
     return true;
 }
 
@@ -93,7 +99,8 @@ bool PlanActions::openInteractively(QWidget* parent)
 {
     if (!mayLeave(parent))
         return false;
-    const QString folder = path_.isEmpty() ? lastSaveFolder() : QFileInfo(path_).absolutePath();
+    const QString current = planPath();
+    const QString folder = current.isEmpty() ? lastSaveFolder() : QFileInfo(current).absolutePath();
     QFileDialog dialog(parent, QStringLiteral("Open Plan"), folder, Filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -107,8 +114,7 @@ bool PlanActions::mayLeave(QWidget* parent)
     if (!changed())
         return true;
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-                    QStringLiteral("The plan \"%1\" has changes that are not saved. Save them?")
-                        .arg(QDir::toNativeSeparators(path_)),
+                    QString::fromStdString(unsavedChangesQuestion(QDir::toNativeSeparators(planPath()).toStdString())),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent ? parent : &window_);
     box.setObjectName(QStringLiteral("unsavedPlan"));
     // A file name is the user's text: never read it as markup.
@@ -116,7 +122,7 @@ bool PlanActions::mayLeave(QWidget* parent)
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
     case QMessageBox::Save:
-        return saveTo(parent ? parent : &window_, path_);
+        return saveTo(parent ? parent : &window_, planPath());
     case QMessageBox::Discard:
         return true;
     default:

@@ -1,7 +1,7 @@
 #pragma once
 // Saving and opening plan files from the windows: the file dialogs, the
-// error boxes, and the question before a changed plan is lost. The plan on
-// show is the one of the last file saved or opened; until there is one,
+// error boxes, and the question before a changed plan is lost. The plan
+// keeps the file it was last saved to or opened from; until there is one,
 // nothing is asked and closing behaves as designed.
 #include <QObject>
 #include <QString>
@@ -11,7 +11,7 @@
 class QWidget;
 
 namespace tamsel {
-class TForm1;
+class PlanDocument;
 }
 
 namespace tamsel::ui {
@@ -20,7 +20,7 @@ class PlanActions : public QObject {
 public:
     // `window` is the calculator window: the parent of the dialogs that
     // come from it, and what the question is about.
-    PlanActions(QWidget& window, TForm1& form);
+    PlanActions(QWidget& window, PlanDocument& plan);
 
     // "Save Plan...": asks for the file (in the folder of the plan on show,
     // else the last folder saved into), saves it, shows the error box if
@@ -37,7 +37,7 @@ public:
 
     // The file of the plan on show (empty until one was saved or opened) and
     // whether the plan has changed since.
-    const QString& planPath() const { return path_; }
+    QString planPath() const;
     bool changed() const;
     // Before the plan on show is left (closing, opening another): when it
     // has unsaved changes, asks Save / Discard / Cancel. True when it may be
@@ -45,15 +45,12 @@ public:
     bool mayLeave(QWidget* parent);
 
 private:
-    void remember(const QString& path);
     // The window at the plan's place, moved wholly onto the screen's
     // available area (a plan saved on another monitor, say).
     void keepOnScreen();
 
     QWidget& window_;
-    TForm1& form_;
-    QString path_;
-    std::string saved_; // the plan's fingerprint when saved or opened
+    PlanDocument& plan_;
 };
 
 } // namespace tamsel::ui

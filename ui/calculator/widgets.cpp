@@ -1,6 +1,6 @@
 #include "widgets.h"
 
-#include "calc/form_model.h"
+#include "calc/form/form_model.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -4,9 +4,9 @@
 #include "ui/shared/show_failures.h"
 #include "ui/shared/texts.h"
 
-#include "calc/form_model.h"
-#include "calc/goal_texts.h"
-#include "calc/tform1.h"
+#include "calc/form/form_model.h"
+#include "calc/texts/goal_texts.h"
+#include "calc/plan/plan_document.h"
 
 #include <QAccessible>
 #include <QBoxLayout>
@@ -22,8 +22,8 @@
 
 namespace tamsel::ui {
 
-GoalWindow::GoalWindow(TForm1& form, QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Window), form_(form), mainWindow_(mainWindow)
+GoalWindow::GoalWindow(PlanDocument& plan, QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window), plan_(plan), guarded(plan.window().form().boxes()), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("ReachAGoal"));
     setWindowTitle(QStringLiteral("Reach a Goal - Tamsel Saver Calculator"));
@@ -33,11 +33,11 @@ GoalWindow::GoalWindow(TForm1& form, QWidget* mainWindow)
     build();
     showInputs();
     // The answer's amounts are currency texts: new settings reword it.
-    localeChanges_ = form_.form().localeChanges().subscribe([this] { showAnswer(); });
-    // What the window shows is kept in the form at every change, so the
-    // form's goal differs only when a plan was opened: show that plan's.
-    scheduleChanges_ = form_.scheduleChanges().subscribe([this] {
-        if (form_.goalInputs() != inputsShown())
+    localeChanges_ = plan_.window().form().localeChanges().subscribe([this] { showAnswer(); });
+    // What the window shows is kept in the plan at every change, so the
+    // plan's goal differs only when a plan was opened: show that plan's.
+    scheduleChanges_ = plan_.scheduleChanges().subscribe([this] {
+        if (plan_.goalInputs() != inputsShown())
             showInputs();
         else
             dropIfOutOfDate();
@@ -48,10 +48,46 @@ GoalWindow::~GoalWindow() = default;
 
 void GoalWindow::build()
 {
+    QFormLayout* fields = buildQuestion();
+    buildAnswer();
+    const auto [buttons, close] = buildButtons();
+
+    // A change of the question drops the answer to the old one.
+    auto changed = [this] {
+        keepInputs();
+        solved_.reset();
+        apply_->setEnabled(false);
+    };
+    connect(input_, &QComboBox::currentIndexChanged, this, changed);
+    connect(kind_, &QComboBox::currentIndexChanged, this, changed);
+    connect(amount_, &QLineEdit::textEdited, this, changed);
+    connect(years_, &QLineEdit::textEdited, this, changed);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(problem_);
+    layout->addWidget(answer_);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    setTabOrder(input_, kind_);
+    setTabOrder(kind_, amount_);
+    setTabOrder(amount_, years_);
+    setTabOrder(years_, solve_);
+    setTabOrder(solve_, apply_);
+    setTabOrder(apply_, close);
+
+    // Wide enough for the longest answer in two or three lines.
+    const int h = fontMetrics().height();
+    resize(h * 30, sizeHint().height() + h * 3);
+}
+
+QFormLayout* GoalWindow::buildQuestion()
+{
     input_ = new QComboBox(this);
     input_->setObjectName(QStringLiteral("solveFor"));
-    for (GoalInput input : GoalInputsOffered)
-        input_->addItem(qs(goalInputTitle(input)), static_cast<int>(input));
+    for (const GoalInputEntry& entry : GoalInputsOffered)
+        input_->addItem(qs(entry.title), static_cast<int>(entry.input));
     kind_ = new QComboBox(this);
     kind_->setObjectName(QStringLiteral("target"));
     for (GoalKind kind : GoalKindsOffered)
@@ -76,7 +112,11 @@ void GoalWindow::build()
     amount_->setAccessibleDescription(QStringLiteral("A number as the calculator's boxes take it"));
     years_->setAccessibleDescription(
         QStringLiteral("How many years the income is paid, at the retirement part's fund rate and raise"));
+    return fields;
+}
 
+void GoalWindow::buildAnswer()
+{
     // Why a text does not read, said in the window: no box to dismiss.
     problem_ = new QLabel(this);
     problem_->setObjectName(QStringLiteral("problem"));
@@ -92,7 +132,10 @@ void GoalWindow::build()
     answer_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     answer_->setAccessibleDescription(QStringLiteral("What it takes to reach the goal"));
     answer_->setText(QStringLiteral("Choose what to solve for and the amount to reach, then press Solve."));
+}
 
+std::pair<QHBoxLayout*, QPushButton*> GoalWindow::buildButtons()
+{
     solve_ = new QPushButton(QStringLiteral("&Solve"), this);
     solve_->setObjectName(QStringLiteral("solve"));
     solve_->setToolTip(QStringLiteral("Find the smallest value that reaches the amount"));
@@ -112,39 +155,12 @@ void GoalWindow::build()
     auto* ctrlW = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
     connect(ctrlW, &QShortcut::activated, this, &QWidget::close);
 
-    // A change of the question drops the answer to the old one.
-    auto changed = [this] {
-        keepInputs();
-        solved_.reset();
-        apply_->setEnabled(false);
-    };
-    connect(input_, &QComboBox::currentIndexChanged, this, changed);
-    connect(kind_, &QComboBox::currentIndexChanged, this, changed);
-    connect(amount_, &QLineEdit::textEdited, this, changed);
-    connect(years_, &QLineEdit::textEdited, this, changed);
-
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(solve_);
     buttons->addWidget(apply_);
     buttons->addStretch(1);
     buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addWidget(problem_);
-    layout->addWidget(answer_);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
-
-    setTabOrder(input_, kind_);
-    setTabOrder(kind_, amount_);
-    setTabOrder(amount_, years_);
-    setTabOrder(years_, solve_);
-    setTabOrder(solve_, apply_);
-    setTabOrder(apply_, close);
-
-    // Wide enough for the longest answer in two or three lines.
-    const int h = fontMetrics().height();
-    resize(h * 30, sizeHint().height() + h * 3);
+    return {buttons, close};
 }
 
 void GoalWindow::showInputs()
@@ -152,7 +168,7 @@ void GoalWindow::showInputs()
     // The boxes are filled in one by one: a box's change must not keep the
     // others' old texts in the form meanwhile.
     const QSignalBlocker inputSignals(input_), kindSignals(kind_);
-    const GoalInputs& in = form_.goalInputs();
+    const GoalInputs& in = plan_.goalInputs();
     input_->setCurrentIndex(input_->findData(static_cast<int>(in.input)));
     kind_->setCurrentIndex(kind_->findData(static_cast<int>(in.kind)));
     amount_->setText(qs(in.target));
@@ -173,7 +189,7 @@ GoalInputs GoalWindow::inputsShown() const
 
 void GoalWindow::keepInputs()
 {
-    GoalInputs& in = form_.goalInputs();
+    GoalInputs& in = plan_.goalInputs();
     in = inputsShown();
     const bool income = in.kind == GoalKind::Income;
     years_->setEnabled(income);
@@ -205,17 +221,12 @@ QString GoalWindow::answer() const { return solved_ && !answer_->isHidden() ? an
 
 QString GoalWindow::problem() const { return problem_->isHidden() ? QString() : problem_->text(); }
 
-template <class Action> void GoalWindow::guarded(Action&& action)
-{
-    showingFailures(form_.form().boxes(), std::forward<Action>(action));
-}
-
 bool GoalWindow::solveNow()
 {
     keepInputs();
     solved_.reset();
     apply_->setEnabled(false);
-    const GoalReading reading = readGoal(form_.goalInputs(), form_);
+    const GoalReading reading = readGoal(plan_.goalInputs(), plan_);
     if (reading.problem) {
         QWidget* box = reading.problem->field == GoalField::Amount  ? static_cast<QWidget*>(amount_)
                        : reading.problem->field == GoalField::Years ? static_cast<QWidget*>(years_)
@@ -223,9 +234,9 @@ bool GoalWindow::solveNow()
         showProblem(qs(reading.problem->message), box);
         return false;
     }
-    const GoalInput input = form_.goalInputs().input;
+    const GoalInput input = plan_.goalInputs().input;
     // A few milliseconds of trials on copies; the calculator is not touched.
-    solved_ = Solved{input, *reading.target, reachGoal(form_, input, *reading.target), planBasis(form_)};
+    solved_ = Solved{input, *reading.target, reachGoal(plan_, input, *reading.target), planBasis(plan_)};
     apply_->setEnabled(solved_->result.outcome != GoalOutcome::CannotReach);
     showAnswer();
     return true;
@@ -250,8 +261,8 @@ void GoalWindow::apply()
             announce(answer_);
             return;
         }
-        FormModel& model = form_.form();
-        const std::string text = goalValueText(form_, solved_->input, solved_->result.value.step);
+        FormModel& model = plan_.window().form();
+        const std::string text = goalValueText(plan_, solved_->input, solved_->result.value.step);
         {
             // The plan changes here on purpose: the answer is what it rests on now.
             applying_ = true;
@@ -260,10 +271,10 @@ void GoalWindow::apply()
                 ~Done() { flag = false; }
             } done{applying_};
             if (typeOver(model, model.at(goalInputName(solved_->input)), text)) {
-                model.click(form_.BtnCalc);
+                model.click(plan_.window().BtnCalc);
                 if (solved_) {
                     solved_->applied = true;
-                    solved_->basis = planBasis(form_);
+                    solved_->basis = planBasis(plan_);
                 }
             }
         }
@@ -280,7 +291,7 @@ void GoalWindow::showAnswer()
         return;
     guarded([this] {
         problem_->hide();
-        const LocaleSettings& locale = form_.form().locale();
+        const LocaleSettings& locale = plan_.window().form().locale();
         std::string text = goalAnswerText(solved_->result, solved_->input, solved_->target, locale);
         if (solved_->applied)
             text = goalAppliedText(solved_->input, solved_->result.value.step, locale) + " " + text;
@@ -294,7 +305,7 @@ void GoalWindow::dropIfOutOfDate()
     if (!solved_ || applying_)
         return;
     guarded([this] {
-        if (planBasis(form_) == solved_->basis)
+        if (planBasis(plan_) == solved_->basis)
             return;
         solved_.reset();
         apply_->setEnabled(false);

@@ -7,20 +7,24 @@
 //
 // It is built when first opened and then kept, hidden when closed, for the
 // life of the main window. Its inputs live in the form (goalInputs).
-#include "calc/goal.h"
-#include "calc/listeners.h"
+#include "calc/plan/goal.h"
+#include "calc/form/listeners.h"
+#include "ui/shared/show_failures.h"
 
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace tamsel {
-class TForm1;
+class PlanDocument;
 }
 
 namespace tamsel::ui {
@@ -29,7 +33,7 @@ class GoalWindow : public QWidget {
     Q_OBJECT
 public:
     // `mainWindow` is the calculator it stands beside; both outlive it.
-    GoalWindow(TForm1& form, QWidget* mainWindow);
+    GoalWindow(PlanDocument& plan, QWidget* mainWindow);
     ~GoalWindow() override;
 
     // Shows the window, or raises it when already open.
@@ -70,7 +74,11 @@ private:
         bool applied = false;
     };
 
+    // The window as it looks: the question, the answer and the buttons.
     void build();
+    QFormLayout* buildQuestion();
+    void buildAnswer();
+    std::pair<QHBoxLayout*, QPushButton*> buildButtons();
     void showInputs();
     GoalInputs inputsShown() const;
     void keepInputs();
@@ -80,9 +88,10 @@ private:
     void dropIfOutOfDate();
     void announce(QLabel* label);
     bool solveNow();
-    template <class Action> void guarded(Action&& action);
 
-    TForm1& form_;
+    PlanDocument& plan_;
+    // Every action it runs from a Qt event goes through here.
+    FailureGuard guarded;
     QWidget* mainWindow_;
     Listeners::Subscription localeChanges_;
     Listeners::Subscription scheduleChanges_;

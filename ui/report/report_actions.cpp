@@ -4,70 +4,62 @@
 #include "ui/shared/file_saving.h"
 #include "ui/shared/texts.h"
 
-#include "calc/results_text.h"
-#include "calc/schedule_view.h"
-#include "calc/tform1.h"
+#include "calc/texts/results_text.h"
+#include "calc/texts/schedule_snapshot.h"
+#include "calc/plan/plan_document.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 namespace tamsel::ui {
 
-ReportContent currentReport(const TForm1& form)
+ReportContent currentReport(const PlanDocument& plan)
 {
-    ScheduleView view = scheduleView(form);
+    ScheduleSnapshot view = scheduleSnapshot(plan);
     ReportContent content;
     content.date = QDate::currentDate();
-    content.results = resultLines(form);
+    content.results = resultLines(plan.window());
     content.locale = view.locale;
     content.assumptions = qsList(view.assumptions);
     ChartData chart = makeChartData(view.current, view.pinned, view.locale);
-    setRetirement(chart, view.retirement);
+    setRetirement(chart, view.retirementOutcome());
     content.paintChart = chartPainter(std::move(chart), paperPalette());
     if (view.retirement) {
-        const RetirementOutcome& r = *view.retirement;
-        content.retirementInputs = qsList(retirementInputLines(*view.retirementInputs, r, view.locale));
-        content.retirementSentence = qs(view.retirementSentence);
-        const bool ages = r.ageNow.has_value();
-        for (int col = 0; col < retirementColumnCount(ages); ++col)
-            content.retirementHeaders << qs(retirementHeader(retirementColumn(col, ages)));
-        if (r.hasDrawdown())
-            for (std::size_t i = 0; i < r.drawdown.years.size(); ++i) {
-                QStringList row;
-                for (int col = 0; col < retirementColumnCount(ages); ++col)
-                    row << qs(retirementCellText(r, i, retirementColumn(col, ages), view.locale));
-                content.retirementRows.push_back(std::move(row));
-            }
+        const RetirementSection section = retirementSection(*view.retirement, view.locale);
+        content.retirementTitle = qs(section.title);
+        content.retirementInputs = qsList(section.inputs);
+        content.retirementSentence = qs(section.sentence);
+        content.retirementHeaders = qsList(section.headers);
+        for (const std::vector<std::string>& row : section.rows)
+            content.retirementRows.push_back(qsList(row));
     }
     content.schedule = std::move(view.current);
     content.pinned = std::move(view.pinned);
     return content;
 }
 
-void saveScheduleCsv(QWidget* parent, const TForm1& form)
+void saveScheduleCsv(QWidget* parent, const PlanDocument& plan)
 {
-    const std::string csv = scheduleCsv(scheduleView(form));
+    const std::string csv = scheduleCsv(scheduleSnapshot(plan));
     saveCsvInteractively(parent, QByteArray::fromStdString(csv));
 }
 
-void saveReportPdf(QWidget* parent, const TForm1& form)
+void saveReportPdf(QWidget* parent, const PlanDocument& plan)
 {
-    const ReportContent content = currentReport(form);
+    const ReportContent content = currentReport(plan);
     savePdfInteractively(parent, [&content](QIODevice& device) { return writeReportPdf(device, content) > 0; });
 }
 
-void copyResults(const TForm1& form)
+void copyResults(const PlanDocument& plan)
 {
-    std::string text = resultsText(form);
+    std::string text = resultsText(plan.window());
     // With the retirement years shown, their inputs and outcome follow.
-    if (form.retirementInputs().shown) {
-        RetirementInputs followed;
-        const RetirementOutcome outcome = followedOutcome(form, &followed);
-        const LocaleSettings& locale = form.form().locale();
-        text += "\n" + retirementTitle() + "\n";
-        for (const std::string& line : retirementInputLines(followed, outcome, locale))
+    if (plan.retirementInputs().shown) {
+        const RetirementSection section = retirementSection(retirementFigures(plan), plan.window().form().locale());
+        text += "\n" + section.title + "\n";
+        for (const std::string& line : section.inputs)
             text += line + "\n";
-        text += retirementSentence(outcome, locale) + "\n";
+        text += section.sentence + "\n";
     }
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }

@@ -7,20 +7,20 @@
 class QWidget;
 
 namespace tamsel {
-class TForm1;
+class PlanDocument;
 }
 
 namespace tamsel::ui {
 
 // The report of what the form shows now.
-ReportContent currentReport(const TForm1& form);
+ReportContent currentReport(const PlanDocument& plan);
 
 // Each asks for a file (the dialogs owned by `parent`), saves it whole and
 // shows an error box on failure.
-void saveScheduleCsv(QWidget* parent, const TForm1& form);
-void saveReportPdf(QWidget* parent, const TForm1& form);
+void saveScheduleCsv(QWidget* parent, const PlanDocument& plan);
+void saveReportPdf(QWidget* parent, const PlanDocument& plan);
 
 // The main window's inputs and figures onto the clipboard as text.
-void copyResults(const TForm1& form);
+void copyResults(const PlanDocument& plan);
 
 } // namespace tamsel::ui

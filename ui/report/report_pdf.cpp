@@ -2,8 +2,8 @@
 
 #include "ui/shared/texts.h"
 
-#include "calc/retirement_plan.h"
-#include "calc/schedule_texts.h"
+#include "calc/plan/retirement_plan.h"
+#include "calc/texts/schedule_texts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -181,7 +181,7 @@ private:
         if (c.retirementSentence.isEmpty())
             return;
         room(mm(12) + bodyFont().pointSizeF() * 4);
-        heading(qs(retirementTitle()));
+        heading(c.retirementTitle);
         paragraphs(c.retirementInputs + QStringList{c.retirementSentence});
         if (t.rows.empty())
             return;

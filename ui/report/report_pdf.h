@@ -3,9 +3,9 @@
 // window's inputs and results, the assumptions, the chart and the whole
 // year-by-year table over as many pages as it needs, then the retirement
 // years when shown, each page numbered.
-#include "calc/locale_settings.h"
-#include "calc/results_text.h"
-#include "calc/schedule.h"
+#include "calc/numbers/locale_settings.h"
+#include "calc/texts/results_text.h"
+#include "calc/plan/schedule.h"
 
 #include <QDate>
 #include <QLocale>
@@ -35,7 +35,9 @@ struct ReportContent {
     std::optional<Schedule> pinned;   // adds the Difference column
     LocaleSettings locale;            // for the currency texts
     // The retirement years, when the user shows them (empty otherwise): the
-    // inputs as "name: value" lines, the sentence, and the table's texts.
+    // title, the inputs as "name: value" lines, the sentence, and the
+    // table's texts (retirementSection).
+    QString retirementTitle;
     QStringList retirementInputs;
     QString retirementSentence;
     QStringList retirementHeaders;

@@ -2,9 +2,9 @@
 
 #include "ui/shared/file_saving.h"
 
-#include "calc/results_text.h"
-#include "calc/schedule_view.h"
-#include "calc/tform1.h"
+#include "calc/texts/results_text.h"
+#include "calc/texts/schedule_snapshot.h"
+#include "calc/plan/plan_document.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -71,13 +71,13 @@ FileWriter workbookWriter(const WorkbookContent& content)
 
 } // namespace
 
-WorkbookContent currentWorkbook(const TForm1& form)
+WorkbookContent currentWorkbook(const PlanDocument& plan)
 {
     const QDate today = QDate::currentDate();
     WorkbookContent content;
     content.date = {today.year(), today.month(), today.day()};
-    content.results = resultLines(form);
-    content.view = scheduleView(form);
+    content.results = resultLines(plan.window());
+    content.view = scheduleSnapshot(plan);
     return content;
 }
 
@@ -89,9 +89,9 @@ bool saveWorkbook(const QString& path, const WorkbookContent& content, QString* 
     return result.ok;
 }
 
-void saveScheduleWorkbook(QWidget* parent, const TForm1& form)
+void saveScheduleWorkbook(QWidget* parent, const PlanDocument& plan)
 {
-    const WorkbookContent content = currentWorkbook(form);
+    const WorkbookContent content = currentWorkbook(plan);
     saveInteractively(parent, QStringLiteral("Save as Spreadsheet"), QStringLiteral("xlsx"),
                       QStringLiteral("Spreadsheets (*.xlsx)"), workbookWriter(content));
 }

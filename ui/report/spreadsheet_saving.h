@@ -9,14 +9,14 @@
 class QWidget;
 
 namespace tamsel {
-class TForm1;
+class PlanDocument;
 }
 
 namespace tamsel::ui {
 
 // The workbook of what the form shows now: the same figures, texts and
 // pinned plan as the Year by Year window and the report, dated today.
-WorkbookContent currentWorkbook(const TForm1& form);
+WorkbookContent currentWorkbook(const PlanDocument& plan);
 
 // Writes the workbook to the path through a temporary file beside it; false
 // with the reason when it failed (the old file is then unchanged).
@@ -24,6 +24,6 @@ bool saveWorkbook(const QString& path, const WorkbookContent& content, QString* 
 
 // Asks for the file (the dialogs owned by `parent`), saves it and shows the
 // error box on failure.
-void saveScheduleWorkbook(QWidget* parent, const TForm1& form);
+void saveScheduleWorkbook(QWidget* parent, const PlanDocument& plan);
 
 } // namespace tamsel::ui

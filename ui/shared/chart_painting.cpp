@@ -2,7 +2,8 @@
 
 #include "texts.h"
 
-#include "calc/schedule_texts.h"
+#include "calc/numbers/numtext.h"
+#include "calc/texts/schedule_texts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

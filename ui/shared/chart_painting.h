@@ -4,9 +4,9 @@
 // value, dashed), with money axes in the user's currency format. Anything
 // with a QPainter draws it the same way: the Year by Year window's chart and
 // the printed report. No widget here.
-#include "calc/locale_settings.h"
-#include "calc/retirement_plan.h"
-#include "calc/schedule.h"
+#include "calc/numbers/locale_settings.h"
+#include "calc/plan/retirement_plan.h"
+#include "calc/plan/schedule.h"
 
 #include <QColor>
 #include <QPalette>

@@ -3,7 +3,7 @@
 #include "ui/shared/show_failures.h"
 #include "ui/shared/texts.h"
 
-#include "calc/tform1.h"
+#include "calc/plan/plan_document.h"
 
 #include <QAccessible>
 #include <QBoxLayout>
@@ -139,18 +139,29 @@ Qt::ItemFlags RetirementTableModel::flags(const QModelIndex& index) const
 
 // ---- the part ----
 
-RetirementPart::RetirementPart(TForm1& form, QWidget* parent) : QWidget(parent), form_(form)
+RetirementPart::RetirementPart(PlanDocument& plan, QWidget* parent)
+    : QWidget(parent), plan_(plan), guarded(plan.window().form().boxes())
 {
     setObjectName(QStringLiteral("retirement"));
     build();
 }
 
-template <class Action> void RetirementPart::guarded(Action&& action)
+void RetirementPart::build()
 {
-    showingFailures(form_.form().boxes(), std::forward<Action>(action));
+    buildShowButton();
+    QGridLayout* inputs = buildInputs();
+    buildSentence();
+    buildTable();
+
+    auto* layout = new QVBoxLayout(this);
+    // The sentence first: what a reader looks for, and where it points to a
+    // box marked below. Its tab names the part.
+    layout->addWidget(sentence_);
+    layout->addLayout(inputs);
+    layout->addWidget(table_, 1);
 }
 
-void RetirementPart::build()
+void RetirementPart::buildShowButton()
 {
     // Placed by the window beside its other buttons; shows and hides this part.
     show_ = new QCheckBox(QStringLiteral("Show the &retirement years"));
@@ -158,7 +169,7 @@ void RetirementPart::build()
     show_->setToolTip(QStringLiteral("Draw the fund down after the saving years, year by year"));
     connect(show_, &QCheckBox::toggled, this, [this](bool on) {
         guarded([&] {
-            form_.retirementInputs().shown = on;
+            plan_.retirementInputs().shown = on;
             emit shownChanged(on);
             if (on)
                 refresh();
@@ -166,7 +177,10 @@ void RetirementPart::build()
                 emit outcomeChanged();
         });
     });
+}
 
+QGridLayout* RetirementPart::buildInputs()
+{
     const QString captions[] = {QStringLiteral("Yearly &income in today's money:"),
                                 QStringLiteral("Fund ra&te in retirement, %:"),
                                 QStringLiteral("Yearly rai&se of the income, %:"), QStringLiteral("&Age now:"),
@@ -222,7 +236,7 @@ void RetirementPart::build()
     untilKind_->addItem(QStringLiteral("age"));
     untilKind_->setAccessibleName(QStringLiteral("Lasts until years or age"));
     connect(untilKind_, &QComboBox::activated, this, [this](int index) {
-        guarded([&] { form_.retirementInputs().untilAge = index == 1; });
+        guarded([&] { plan_.retirementInputs().untilAge = index == 1; });
     });
     fill_ = new QPushButton(QStringLiteral("Fill In Inco&me"));
     fill_->setObjectName(QStringLiteral("fillIncome"));
@@ -239,14 +253,21 @@ void RetirementPart::build()
     grid->addWidget(problems_[4], 5, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    return grid;
+}
 
+void RetirementPart::buildSentence()
+{
     sentence_ = new QLabel;
     sentence_->setObjectName(QStringLiteral("retirementSentence"));
     sentence_->setWordWrap(true);
     sentence_->setTextFormat(Qt::PlainText);
     sentence_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sentence_->setAccessibleName(QStringLiteral("How long the fund lasts"));
+}
 
+void RetirementPart::buildTable()
+{
     model_ = new RetirementTableModel(this);
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("retirementTable"));
@@ -261,13 +282,6 @@ void RetirementPart::build()
     table_->horizontalHeader()->setStretchLastSection(true);
     // A header and five rows at the least, at any scale.
     table_->setMinimumHeight(fontMetrics().height() * 12);
-
-    auto* layout = new QVBoxLayout(this);
-    // The sentence first: what a reader looks for, and where it points to a
-    // box marked below. Its tab names the part.
-    layout->addWidget(sentence_);
-    layout->addLayout(grid);
-    layout->addWidget(table_, 1);
 }
 
 QLineEdit* RetirementPart::edit(RetirementField field) const { return edits_[indexOf(field)]; }
@@ -279,32 +293,32 @@ QString RetirementPart::sentence() const { return sentence_->text(); }
 void RetirementPart::refresh()
 {
     guarded([this] {
-        // What follows the plan is shown, never kept: the plan holds only
-        // what the user typed.
-        RetirementInputs inputs = form_.retirementInputs();
+        const bool shown = plan_.retirementInputs().shown;
         {
             const QSignalBlocker quiet(show_);
-            show_->setChecked(inputs.shown);
+            show_->setChecked(shown);
         }
-        emit shownChanged(inputs.shown);
-        if (!inputs.shown)
+        emit shownChanged(shown);
+        if (!shown)
             return;
-        followPlan(inputs, form_);
+        // What follows the plan is shown, never kept: the plan holds only
+        // what the user typed.
+        RetirementFigures figures = retirementFigures(plan_);
         for (const RetirementField field : Fields) {
             QLineEdit* edit = edits_[indexOf(field)];
-            const QString text = qs(*textOf(inputs, field));
+            const QString text = qs(*textOf(figures.inputs, field));
             if (edit->text() != text)
                 edit->setText(text); // only what follows the plan changes under the user
         }
-        untilKind_->setCurrentIndex(inputs.untilAge ? 1 : 0);
-        workOutAgain();
+        untilKind_->setCurrentIndex(figures.inputs.untilAge ? 1 : 0);
+        showOutcome(std::move(figures));
     });
 }
 
 void RetirementPart::edited(RetirementField field, const QString& text)
 {
     guarded([&] {
-        RetirementInputs& inputs = form_.retirementInputs();
+        RetirementInputs& inputs = plan_.retirementInputs();
         *textOf(inputs, field) = text.toStdString();
         if (field == RetirementField::Income)
             inputs.incomeOwn = true;
@@ -323,23 +337,22 @@ void RetirementPart::edited(RetirementField field, const QString& text)
 void RetirementPart::fillIncome()
 {
     guarded([this] {
-        RetirementInputs& inputs = form_.retirementInputs();
-        fillProblem_ = fillLastingIncome(inputs, form_);
+        RetirementInputs& inputs = plan_.retirementInputs();
+        fillProblem_ = fillLastingIncome(inputs, plan_);
         if (!fillProblem_)
             edits_[indexOf(RetirementField::Income)]->setText(qs(inputs.income));
-        workOutAgain();
+        showOutcome(retirementFigures(plan_));
     });
 }
 
-void RetirementPart::workOutAgain()
+void RetirementPart::showOutcome(RetirementFigures figures)
 {
-    RetirementOutcome outcome = followedOutcome(form_);
-    std::vector<RetirementProblem> problems = outcome.problems;
+    std::vector<RetirementProblem> problems = figures.outcome.problems;
     if (fillProblem_)
         problems.push_back(*fillProblem_);
     showProblems(problems);
-    const QString text = qs(retirementSentence(outcome, form_.form().locale()));
-    model_->setOutcome(std::move(outcome), form_.form().locale());
+    const QString text = qs(figures.sentence);
+    model_->setOutcome(std::move(figures.outcome), plan_.window().form().locale());
     fitColumns();
     if (sentence_->text() != text) {
         sentence_->setText(text);

@@ -6,25 +6,27 @@
 // year or age, the outcome in one sentence and the retirement years as a
 // table of their own, shaded apart from the saving years.
 //
-// The inputs live in the form (TForm1::retirementInputs()); this part only
+// The inputs live in the plan (PlanDocument::retirementInputs()); this part only
 // shows them and forwards what the user types. The window gives it a tab of
 // its own while the retirement years are shown. A text that does not read is
 // told under its box, never in a box that takes the focus.
-#include "calc/locale_settings.h"
-#include "calc/retirement_plan.h"
+#include "calc/numbers/locale_settings.h"
+#include "calc/plan/retirement_plan.h"
+#include "ui/shared/show_failures.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <QWidget>
 
 class QCheckBox;
+class QGridLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace tamsel {
-class TForm1;
+class PlanDocument;
 }
 
 namespace tamsel::ui {
@@ -58,7 +60,7 @@ private:
 class RetirementPart : public QWidget {
     Q_OBJECT
 public:
-    RetirementPart(TForm1& form, QWidget* parent = nullptr);
+    RetirementPart(PlanDocument& plan, QWidget* parent = nullptr);
 
     // Follows the plan on show (the inputs the user has not typed) and works
     // the drawdown out again.
@@ -85,15 +87,23 @@ signals:
     void shownChanged(bool shown);
 
 private:
+    // The part as it looks: the sentence, the inputs two a row with the
+    // income that lasts until a time below them, and the table.
     void build();
+    void buildShowButton();
+    QGridLayout* buildInputs();
+    void buildSentence();
+    void buildTable();
     void edited(RetirementField field, const QString& text);
     void fillIncome();
-    void workOutAgain();
+    // Shows what the inputs give: the problems, the table and the sentence.
+    void showOutcome(RetirementFigures figures);
     void showProblems(const std::vector<RetirementProblem>& problems);
     void fitColumns();
-    template <class Action> void guarded(Action&& action);
 
-    TForm1& form_;
+    PlanDocument& plan_;
+    // Every action it runs from a Qt event goes through here.
+    FailureGuard guarded;
     QCheckBox* show_ = nullptr;
     QWidget* body_ = nullptr;
     QLineEdit* edits_[5] = {};   // by RetirementField

@@ -2,7 +2,7 @@
 
 #include "ui/shared/texts.h"
 
-#include "calc/schedule_texts.h"
+#include "calc/texts/schedule_texts.h"
 
 #include <QFocusEvent>
 #include <QFontMetricsF>

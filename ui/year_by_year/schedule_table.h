@@ -2,9 +2,9 @@
 // The schedule as a table: one row a year, every figure as the text the user
 // reads (money in the user's currency format), and a last line when years
 // were left out. With a pinned scenario a "Difference" column follows.
-#include "calc/locale_settings.h"
-#include "calc/schedule.h"
-#include "calc/schedule_texts.h"
+#include "calc/numbers/locale_settings.h"
+#include "calc/plan/schedule.h"
+#include "calc/texts/schedule_texts.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>

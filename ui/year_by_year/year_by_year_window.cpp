@@ -8,8 +8,8 @@
 #include "ui/shared/show_failures.h"
 #include "ui/shared/texts.h"
 
-#include "calc/schedule_view.h"
-#include "calc/tform1.h"
+#include "calc/texts/schedule_snapshot.h"
+#include "calc/plan/plan_document.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,8 +33,8 @@
 
 namespace tamsel::ui {
 
-YearByYearWindow::YearByYearWindow(TForm1& form, QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Window), form_(form), mainWindow_(mainWindow)
+YearByYearWindow::YearByYearWindow(PlanDocument& plan, QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window), plan_(plan), guarded(plan.window().form().boxes()), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("YearByYear"));
     setWindowTitle(QStringLiteral("Year by Year - Tamsel Saver Calculator"));
@@ -54,113 +54,21 @@ YearByYearWindow::YearByYearWindow(TForm1& form, QWidget* mainWindow)
     });
     // The form tells of new figures and new locale settings once they are in
     // place; the refresh waits for the event loop, after the whole action.
-    scheduleChanges_ = form_.scheduleChanges().subscribe([this] { refreshSoon(); });
-    localeChanges_ = form_.form().localeChanges().subscribe([this] { refreshSoon(); });
+    scheduleChanges_ = plan_.scheduleChanges().subscribe([this] { refreshSoon(); });
+    localeChanges_ = plan_.window().form().localeChanges().subscribe([this] { refreshSoon(); });
 }
 
 YearByYearWindow::~YearByYearWindow() = default;
 
 void YearByYearWindow::build()
 {
-    menuBar_ = new QMenuBar(this);
-    fileMenu_ = menuBar_->addMenu(QStringLiteral("&File"));
-    // Saving reads the form: the window stays as the user left it.
-    saveCsv_ = fileMenu_->addAction(QStringLiteral("Save as CS&V..."), this,
-                                    [this] { guarded([this] { saveScheduleCsv(this, form_); }); });
-    saveSpreadsheet_ = fileMenu_->addAction(QStringLiteral("Save as &Spreadsheet..."), this,
-                                            [this] { guarded([this] { saveScheduleWorkbook(this, form_); }); });
-    saveReport_ = fileMenu_->addAction(QStringLiteral("Save Report as &PDF..."), this,
-                                       [this] { guarded([this] { saveReportPdf(this, form_); }); });
-    fileMenu_->addSeparator();
-    QAction* close = fileMenu_->addAction(QStringLiteral("&Close"), this, &QWidget::close);
-    QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_W)};
-    if (!closeKeys.contains(QKeySequence(QKeySequence::Close)) && !QKeySequence(QKeySequence::Close).isEmpty())
-        closeKeys << QKeySequence(QKeySequence::Close);
-    close->setShortcuts(closeKeys);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
-
-    QMenu* comparison = menuBar_->addMenu(QStringLiteral("C&omparison"));
-    pin_ = comparison->addAction(QStringLiteral("&Pin for Comparison"), this, &YearByYearWindow::pinForComparison);
-    clearComparison_ =
-        comparison->addAction(QStringLiteral("C&lear Comparison"), this, &YearByYearWindow::clearComparison);
-    pin_->setToolTip(QStringLiteral("Keep this plan to compare the next ones with"));
-    clearComparison_->setToolTip(QStringLiteral("Stop comparing with the pinned plan"));
-    clearComparison_->setEnabled(false);
-
-    assumptionsLabel_ = new QLabel;
-    assumptionsLabel_->setObjectName(QStringLiteral("assumptions"));
-    assumptionsLabel_->setTextFormat(Qt::PlainText);
-    assumptionsLabel_->setWordWrap(true);
-    assumptionsLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    assumptionsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    assumptionsLabel_->setAccessibleName(QStringLiteral("Assumptions"));
-    assumptionsArea_ = new QScrollArea(this);
-    assumptionsArea_->setObjectName(QStringLiteral("assumptionsArea"));
-    assumptionsArea_->setWidget(assumptionsLabel_);
-    // Sized here to its text's height at the area's width (a scroll area
-    // sizing it would not ask a wrapped label for its height).
-    assumptionsArea_->setWidgetResizable(false);
-    assumptionsArea_->installEventFilter(this);
-    assumptionsArea_->setFrameShape(QFrame::NoFrame);
-    assumptionsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    assumptionsArea_->setFocusPolicy(Qt::NoFocus);
-
-    auto* pinButton = new QToolButton(this);
-    pinButton->setObjectName(QStringLiteral("pinButton"));
-    pinButton->setDefaultAction(pin_);
-    auto* clearButton = new QToolButton(this);
-    clearButton->setObjectName(QStringLiteral("clearComparisonButton"));
-    clearButton->setDefaultAction(clearComparison_);
-    goal_ = new QAction(QStringLiteral("Reach a &Goal..."), this);
-    goal_->setToolTip(QStringLiteral("What it takes to reach a fund value or an income"));
-    // The calculator's key for it works here too.
-    goal_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    goal_->setShortcutContext(Qt::WindowShortcut);
-    addAction(goal_);
-    connect(goal_, &QAction::triggered, this, &YearByYearWindow::goalRequested);
-    auto* goalButton = new QToolButton(this);
-    goalButton->setObjectName(QStringLiteral("goalButton"));
-    goalButton->setDefaultAction(goal_);
-    for (QToolButton* b : {pinButton, clearButton, goalButton}) {
-        // A tool button shows its action's icon text, which drops the
-        // letter: the text with its letter stands instead.
-        b->defaultAction()->setIconText(b->defaultAction()->text());
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setFocusPolicy(Qt::StrongFocus);
-    }
-
-    // The chart above, the parts below it one tab each: every part has the
-    // whole room under the chart, whatever the scale, and a part to come
-    // takes a tab of its own. The user moves the line between them.
-    splitter_ = new QSplitter(Qt::Vertical, this);
-    splitter_->setObjectName(QStringLiteral("splitter"));
-    splitter_->setChildrenCollapsible(false);
-    splitter_->installEventFilter(this);
-    chart_ = new ScheduleChart(splitter_);
-    parts_ = new QTabWidget(splitter_);
-    parts_->setObjectName(QStringLiteral("parts"));
-    parts_->setDocumentMode(true);
-    parts_->tabBar()->setObjectName(QStringLiteral("partTabs"));
-    model_ = new ScheduleTableModel(this);
-    table_ = new ScheduleTableView(parts_);
-    table_->setObjectName(QStringLiteral("table"));
-    table_->setAccessibleName(QStringLiteral("Figures year by year"));
-    table_->setModel(model_);
-    // A header and five years at the least.
-    table_->setMinimumHeight(fontMetrics().height() * 12);
-    parts_->addTab(table_, QStringLiteral("Sa&ving years"));
-    retirement_ = new RetirementPart(form_, parts_);
-    retirement_->hide(); // a tab only while the retirement years are shown
-    splitter_->addWidget(chart_);
-    splitter_->addWidget(parts_);
-    splitter_->setStretchFactor(0, 1);
-    splitter_->setStretchFactor(1, 1);
-    connect(retirement_, &RetirementPart::outcomeChanged, this, [this] { showRetirementOnChart(); });
-    connect(retirement_, &RetirementPart::shownChanged, this, [this](bool on) { showRetirementTab(on, true); });
-    // What the user arranges is kept in the form, with the plan.
-    connect(splitter_, &QSplitter::splitterMoved, this, [this] { keepLayout(true); });
-    connect(parts_, &QTabWidget::currentChanged, this, [this] { keepLayout(false); });
+    buildMenus();
+    buildAssumptions();
+    const std::array<QToolButton*, 3> tools = buildToolButtons();
+    QToolButton* const pinButton = tools[0];
+    QToolButton* const clearButton = tools[1];
+    QToolButton* const goalButton = tools[2];
+    buildParts();
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(pinButton);
@@ -186,6 +94,119 @@ void YearByYearWindow::build()
     if (const QScreen* s = mainWindow_ ? mainWindow_->screen() : screen())
         size = size.boundedTo(s->availableGeometry().size() * 9 / 10);
     resize(size);
+}
+
+void YearByYearWindow::buildMenus()
+{
+    menuBar_ = new QMenuBar(this);
+    fileMenu_ = menuBar_->addMenu(QStringLiteral("&File"));
+    // Saving reads the form: the window stays as the user left it.
+    saveCsv_ = fileMenu_->addAction(QStringLiteral("Save as CS&V..."), this,
+                                    [this] { guarded([this] { saveScheduleCsv(this, plan_); }); });
+    saveSpreadsheet_ = fileMenu_->addAction(QStringLiteral("Save as &Spreadsheet..."), this,
+                                            [this] { guarded([this] { saveScheduleWorkbook(this, plan_); }); });
+    saveReport_ = fileMenu_->addAction(QStringLiteral("Save Report as &PDF..."), this,
+                                       [this] { guarded([this] { saveReportPdf(this, plan_); }); });
+    fileMenu_->addSeparator();
+    QAction* close = fileMenu_->addAction(QStringLiteral("&Close"), this, &QWidget::close);
+    QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_W)};
+    if (!closeKeys.contains(QKeySequence(QKeySequence::Close)) && !QKeySequence(QKeySequence::Close).isEmpty())
+        closeKeys << QKeySequence(QKeySequence::Close);
+    close->setShortcuts(closeKeys);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    QMenu* comparison = menuBar_->addMenu(QStringLiteral("C&omparison"));
+    pin_ = comparison->addAction(QStringLiteral("&Pin for Comparison"), this, &YearByYearWindow::pinForComparison);
+    clearComparison_ =
+        comparison->addAction(QStringLiteral("C&lear Comparison"), this, &YearByYearWindow::clearComparison);
+    pin_->setToolTip(QStringLiteral("Keep this plan to compare the next ones with"));
+    clearComparison_->setToolTip(QStringLiteral("Stop comparing with the pinned plan"));
+    clearComparison_->setEnabled(false);
+}
+
+void YearByYearWindow::buildAssumptions()
+{
+    assumptionsLabel_ = new QLabel;
+    assumptionsLabel_->setObjectName(QStringLiteral("assumptions"));
+    assumptionsLabel_->setTextFormat(Qt::PlainText);
+    assumptionsLabel_->setWordWrap(true);
+    assumptionsLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    assumptionsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    assumptionsLabel_->setAccessibleName(QStringLiteral("Assumptions"));
+    assumptionsArea_ = new QScrollArea(this);
+    assumptionsArea_->setObjectName(QStringLiteral("assumptionsArea"));
+    assumptionsArea_->setWidget(assumptionsLabel_);
+    // Sized here to its text's height at the area's width (a scroll area
+    // sizing it would not ask a wrapped label for its height).
+    assumptionsArea_->setWidgetResizable(false);
+    assumptionsArea_->installEventFilter(this);
+    assumptionsArea_->setFrameShape(QFrame::NoFrame);
+    assumptionsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    assumptionsArea_->setFocusPolicy(Qt::NoFocus);
+}
+
+std::array<QToolButton*, 3> YearByYearWindow::buildToolButtons()
+{
+    auto* pinButton = new QToolButton(this);
+    pinButton->setObjectName(QStringLiteral("pinButton"));
+    pinButton->setDefaultAction(pin_);
+    auto* clearButton = new QToolButton(this);
+    clearButton->setObjectName(QStringLiteral("clearComparisonButton"));
+    clearButton->setDefaultAction(clearComparison_);
+    goal_ = new QAction(QStringLiteral("Reach a &Goal..."), this);
+    goal_->setToolTip(QStringLiteral("What it takes to reach a fund value or an income"));
+    // The calculator's key for it works here too.
+    goal_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    goal_->setShortcutContext(Qt::WindowShortcut);
+    addAction(goal_);
+    connect(goal_, &QAction::triggered, this, &YearByYearWindow::goalRequested);
+    auto* goalButton = new QToolButton(this);
+    goalButton->setObjectName(QStringLiteral("goalButton"));
+    goalButton->setDefaultAction(goal_);
+    for (QToolButton* b : {pinButton, clearButton, goalButton}) {
+        // A tool button shows its action's icon text, which drops the
+        // letter: the text with its letter stands instead.
+        b->defaultAction()->setIconText(b->defaultAction()->text());
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setFocusPolicy(Qt::StrongFocus);
+    }
+    return {pinButton, clearButton, goalButton};
+}
+
+void YearByYearWindow::buildParts()
+{
+    // The chart above, the parts below it one tab each: every part has the
+    // whole room under the chart, whatever the scale, and a part to come
+    // takes a tab of its own. The user moves the line between them.
+    splitter_ = new QSplitter(Qt::Vertical, this);
+    splitter_->setObjectName(QStringLiteral("splitter"));
+    splitter_->setChildrenCollapsible(false);
+    splitter_->installEventFilter(this);
+    chart_ = new ScheduleChart(splitter_);
+    parts_ = new QTabWidget(splitter_);
+    parts_->setObjectName(QStringLiteral("parts"));
+    parts_->setDocumentMode(true);
+    parts_->tabBar()->setObjectName(QStringLiteral("partTabs"));
+    model_ = new ScheduleTableModel(this);
+    table_ = new ScheduleTableView(parts_);
+    table_->setObjectName(QStringLiteral("table"));
+    table_->setAccessibleName(QStringLiteral("Figures year by year"));
+    table_->setModel(model_);
+    // A header and five years at the least.
+    table_->setMinimumHeight(fontMetrics().height() * 12);
+    parts_->addTab(table_, QStringLiteral("Sa&ving years"));
+    retirement_ = new RetirementPart(plan_, parts_);
+    retirement_->hide(); // a tab only while the retirement years are shown
+    splitter_->addWidget(chart_);
+    splitter_->addWidget(parts_);
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 1);
+    connect(retirement_, &RetirementPart::outcomeChanged, this, [this] { showRetirementOnChart(); });
+    connect(retirement_, &RetirementPart::shownChanged, this, [this](bool on) { showRetirementTab(on, true); });
+    // What the user arranges is kept with the plan.
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] { keepLayout(true); });
+    connect(parts_, &QTabWidget::currentChanged, this, [this] { keepLayout(false); });
 }
 
 void YearByYearWindow::open()
@@ -236,7 +257,7 @@ const Schedule& YearByYearWindow::schedule() const { return model_->schedule(); 
 
 const std::optional<Schedule>& YearByYearWindow::pinnedSchedule() const { return model_->pinned(); }
 
-bool YearByYearWindow::hasComparison() const { return form_.comparison().active(); }
+bool YearByYearWindow::hasComparison() const { return plan_.comparison().active(); }
 
 const ChartData& YearByYearWindow::chartData() const { return chart_->data(); }
 
@@ -245,20 +266,15 @@ std::function<void(QPainter&, const QRectF&)> YearByYearWindow::chartPainter(boo
     return tamsel::ui::chartPainter(chart_->data(), forPaper ? paperPalette(palette()) : palette());
 }
 
-template <class Action> void YearByYearWindow::guarded(Action&& action)
-{
-    showingFailures(form_.form().boxes(), std::forward<Action>(action));
-}
-
 void YearByYearWindow::pinForComparison()
 {
-    guarded([this] { form_.pinForComparison(); });
+    guarded([this] { plan_.pinForComparison(); });
     refresh();
 }
 
 void YearByYearWindow::clearComparison()
 {
-    guarded([this] { form_.clearComparison(); });
+    guarded([this] { plan_.clearComparison(); });
     refresh();
 }
 
@@ -275,7 +291,7 @@ void YearByYearWindow::refresh()
     guarded([this] {
         stale_ = false;
         refreshTimer_.stop(); // this is the refresh it was waiting for
-        ScheduleView view = scheduleView(form_);
+        ScheduleSnapshot view = scheduleSnapshot(plan_);
         assumptions_ = qsList(view.assumptions);
         assumptionsLabel_->setText(assumptions_.join(QLatin1Char('\n')));
 
@@ -283,7 +299,7 @@ void YearByYearWindow::refresh()
         const int scrolled = table_->verticalScrollBar()->value();
         const int currentRow = table_->currentIndex().row();
         ChartData chart = makeChartData(view.current, view.pinned, view.locale);
-        setRetirement(chart, view.retirement);
+        setRetirement(chart, view.retirementOutcome());
         chart_->setData(std::move(chart));
         model_->setSchedule(std::move(view.current), std::move(view.pinned), view.locale);
         table_->fitColumns();
@@ -292,14 +308,14 @@ void YearByYearWindow::refresh()
         table_->verticalScrollBar()->setValue(scrolled);
 
         pin_->setEnabled(!model_->schedule().rows.empty());
-        clearComparison_->setEnabled(form_.comparison().active());
+        clearComparison_->setEnabled(plan_.comparison().active());
         fitAssumptions();
         // The boxes show the inputs as followed now; the chart has them already.
         {
             const QSignalBlocker quiet(retirement_);
             retirement_->refresh();
         }
-        showRetirementTab(form_.retirementInputs().shown, false);
+        showRetirementTab(plan_.retirementInputs().shown, false);
         applyLayout();
     });
 }
@@ -321,7 +337,7 @@ void YearByYearWindow::keepLayout(bool moved)
     if (applyingLayout_)
         return;
     guarded([&] {
-        YearByYearLayout& layout = form_.yearByYearLayout();
+        YearByYearLayout& layout = plan_.yearByYearLayout();
         const QList<int> sizes = splitter_->sizes();
         if (moved && sizes.size() == 2)
             layout.chartShare = chartShareOf(sizes[0], sizes[0] + sizes[1], layout.chartShare);
@@ -333,7 +349,7 @@ void YearByYearWindow::keepLayout(bool moved)
 
 void YearByYearWindow::applyLayout()
 {
-    const YearByYearLayout& layout = form_.yearByYearLayout();
+    const YearByYearLayout& layout = plan_.yearByYearLayout();
     const QList<int> sizes = splitter_->sizes();
     const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
     if (applied_ == layout || total <= 0)
@@ -353,7 +369,7 @@ void YearByYearWindow::showRetirementOnChart()
 {
     guarded([this] {
         ChartData data = chart_->data();
-        if (form_.retirementInputs().shown)
+        if (plan_.retirementInputs().shown)
             setRetirement(data, retirement_->outcome());
         else
             setRetirement(data, std::nullopt);

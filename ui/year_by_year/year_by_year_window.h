@@ -4,19 +4,21 @@
 // assumptions, a chart and a table, follows every Calculate, change of
 // inflation rate, locale change and comparison, and pins and clears the
 // core's comparison. Everything it shows comes from the form
-// (scheduleView): saving and printing need only the form, not this window.
+// (scheduleSnapshot): saving and printing need only the plan, not this window.
 //
 // It is built when first opened (nothing of it exists at start-up) and then
 // kept, hidden when closed, for the life of the main window.
-#include "calc/listeners.h"
-#include "calc/schedule.h"
-#include "calc/year_by_year_layout.h"
+#include "calc/form/listeners.h"
+#include "calc/plan/schedule.h"
+#include "calc/plan/year_by_year_layout.h"
 #include "ui/year_by_year/schedule_chart.h"
+#include "ui/shared/show_failures.h"
 
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -30,7 +32,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace tamsel {
-class TForm1;
+class PlanDocument;
 }
 
 namespace tamsel::ui {
@@ -42,9 +44,9 @@ class ScheduleTableView;
 class YearByYearWindow : public QWidget {
     Q_OBJECT
 public:
-    // Shows the schedule of the form's record. `mainWindow` is the window it
+    // Shows the schedule of the plan's record. `mainWindow` is the window it
     // stands beside; both outlive it.
-    YearByYearWindow(TForm1& form, QWidget* mainWindow);
+    YearByYearWindow(PlanDocument& plan, QWidget* mainWindow);
     ~YearByYearWindow() override;
 
     // Shows the window up to date, or raises it when already open.
@@ -103,7 +105,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The window as it looks: the menus, the assumptions, the row of
+    // buttons, and the chart above the parts.
     void build();
+    void buildMenus();
+    void buildAssumptions();
+    std::array<QToolButton*, 3> buildToolButtons();
+    void buildParts();
     void refreshSoon();
     void fitAssumptions();
     // The chart's retirement years follow the retirement part.
@@ -111,16 +119,17 @@ private:
     // The retirement part's tab, there while its years are shown; in front
     // when the user has just asked for them.
     void showRetirementTab(bool shown, bool toFront);
-    // The splitter's share and the part in front: kept in the form when the
-    // user changes them, and shown as the form has them.
+    // The splitter's share and the part in front: kept in the plan when the
+    // user changes them, and shown as the plan has them.
     void keepLayout(bool moved);
     void applyLayout();
     void placeBesideMainWindow();
     // Shows a failure (the one of an unexpected case) instead of letting it
     // reach the event loop.
-    template <class Action> void guarded(Action&& action);
 
-    TForm1& form_;
+    PlanDocument& plan_;
+    // Every action it runs from a Qt event goes through here.
+    FailureGuard guarded;
     QWidget* mainWindow_;
     QTimer refreshTimer_;
     Listeners::Subscription scheduleChanges_;

@@ -1,0 +1,44 @@
+#pragma once
+// The year-by-year schedule as a CSV file for programs: fixed columns and
+// plain numbers with "." as the decimal point, whatever the user's locale.
+// A spreadsheet under a locale whose decimal separator is a comma reads
+// these numbers as text with its default import settings.
+#include "calc/plan/retirement_plan.h"
+#include "calc/plan/schedule.h"
+
+#include <string>
+
+namespace tamsel {
+
+// The schedule as UTF-8 comma-separated text, lines ended by CR LF. A header
+// row, then one row a year of the schedule:
+//
+//   Year,Fund rate %,Paid this year,Paid to date,Fund value,In today's money[,Difference]
+//
+// Amounts are plain numbers with "." and two decimals (the fixed text under a
+// "." locale, whatever the user's locale), the fund rate is in percent (4.00
+// for 4%), and a figure that failed is an empty field. With a pinned
+// schedule, "Difference" is this year's fund value less the pinned one's for
+// the same year (empty where either has none). A cut schedule ends at its
+// last row shown: the file holds only the years shown.
+std::string scheduleCsv(const Schedule& schedule, const Schedule* pinned = nullptr);
+
+// The retirement section that follows the saving years' rows, each part
+// after an empty line, so that a program reading the saving years stops at
+// the first empty line:
+//
+//   (empty line)
+//   Retirement income today,Fund rate in retirement %,Yearly raise %,Age now
+//   3850.37,4.00,3.00,40                    (the age empty when none is given)
+//   (empty line)
+//   Year,Age,Income paid,Balance,Income in today's money,Balance in today's money
+//   41,66,...                               (one row a retirement year; the
+//                                            Age column only with an age now)
+//   (empty line)
+//   "At $3,850.37 a year in today's money, ..."   (the sentence, one quoted field)
+//
+// The retirement year is counted from now, as the saving years are. An input
+// that does not read is an empty field, and then no row follows.
+std::string retirementCsv(const RetirementFigures& figures);
+
+} // namespace tamsel

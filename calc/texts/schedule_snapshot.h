@@ -1,0 +1,44 @@
+#pragma once
+// A snapshot of what the year-by-year views show of the plan now: the
+// schedule of the record, the pinned plan's under the same inflation rate,
+// the assumptions in plain words and the retirement years. The Year by Year
+// window, the CSV file, the workbook and the report each take one from the
+// plan; none needs another to be open.
+#include "calc/numbers/locale_settings.h"
+#include "calc/plan/retirement_plan.h"
+#include "calc/plan/schedule.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamsel {
+
+class PlanDocument;
+
+struct ScheduleSnapshot {
+    LocaleSettings locale;
+    std::int32_t inflationPercent = 0;
+    Schedule current;
+    std::optional<Schedule> pinned;
+    std::vector<std::string> assumptions;
+    // The retirement years, when the user shows them.
+    std::optional<RetirementFigures> retirement;
+    std::optional<RetirementOutcome> retirementOutcome() const
+    {
+        return retirement ? std::optional<RetirementOutcome>(retirement->outcome) : std::nullopt;
+    }
+
+    const Schedule* pinnedOrNull() const { return pinned ? &*pinned : nullptr; }
+    int columnCount() const;
+    // The text of a cell of a year's row, as the table shows it.
+    std::string cellText(std::size_t row, int column) const;
+};
+
+ScheduleSnapshot scheduleSnapshot(const PlanDocument& plan);
+
+// The CSV file of the view (see scheduleCsv), with the retirement section
+// after the saving years when the retirement years are shown.
+std::string scheduleCsv(const ScheduleSnapshot& view);
+
+} // namespace tamsel
