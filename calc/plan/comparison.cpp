@@ -33,6 +33,9 @@ std::optional<Ext> valueDifference(const Schedule& current, const Schedule& pinn
     const std::optional<Ext>& then = keptValue(pinned, pinned.rows[row]);
     if (!now || !then)
         return std::nullopt;
+    // Beside costs, the difference adds up with the costs shown, to the cent.
+    if (current.costed || pinned.costed)
+        return shownDifference(now, then);
     return figureOrEmpty([&] { return sub(*now, *then); });
 }
 

@@ -37,7 +37,8 @@ private:
 };
 
 // A pinned plan's fund value subtracted from this one's, for the same year
-// (row index), each after its costs when it has them (keptValue): empty where either schedule has no such year, either value
+// (row index), each after its costs when it has them (keptValue), and then
+// worked out as shown (shownDifference): empty where either schedule has no such year, either value
 // failed, or the subtraction fails.
 std::optional<Ext> valueDifference(const Schedule& current, const Schedule& pinned, std::size_t row);
 

@@ -2,6 +2,7 @@
 
 #include "calc/numbers/failure.h"
 #include "calc/numbers/numtext.h"
+#include "calc/plan/plan_document.h"
 
 #include <cmath>
 
@@ -128,6 +129,35 @@ std::string costsSentence(const CostsSummary& s, const LocaleSettings& locale)
     if (s.lossYears && !(*s.tax < 0))
         text += " In a year of losses the tax is a credit that goes back into the fund.";
     return text;
+}
+
+CostsFigures costsFigures(const PlanDocument& plan)
+{
+    CostsFigures figures;
+    figures.inputs = plan.costsInputs();
+    const LocaleSettings& locale = plan.window().form().locale();
+    figures.reading = readCostsInputs(figures.inputs, locale);
+    const Costs costs = plan.costsThatCount();
+    if (!figures.reading.problems.empty())
+        figures.sentence = "Correct the fees and tax input marked below to see what the costs take.";
+    else if (!costs.any())
+        figures.sentence = "With no fee and no tax the fund keeps all it earns: enter a fee or a tax rate to see what "
+                           "they take.";
+    else {
+        figures.summary = costsSummary(plan.record().periods(), costs);
+        figures.sentence = costsSentence(*figures.summary, locale);
+    }
+    return figures;
+}
+
+std::string costsHelp()
+{
+    return "The fund rate is the return before fees and tax. Each year the tax rate is taken from the fund's "
+           "earnings only (not from the payments, nor from the income drawn in retirement); in a year of losses it "
+           "is a credit. Then the yearly fee is taken from the balance with its earnings, in percent, and the fixed "
+           "fee comes out of the year's payment; it stays the same every year (it is not raised with inflation). "
+           "While this part is shown the table, the chart, the retirement years, Reach a Goal and the saved files "
+           "count the costs.";
 }
 
 std::vector<std::string> costsInputLines(const Costs& costs, const LocaleSettings& locale)

@@ -67,6 +67,20 @@ CostsSummary costsSummary(const std::vector<Period>& periods, const Costs& costs
 // format.
 std::string costsSentence(const CostsSummary& summary, const LocaleSettings& locale);
 
+// The part as every view shows it: the inputs, what they read as (and why
+// a box does not), the summary when costs count and the sentence.
+struct CostsFigures {
+    CostsInputs inputs;
+    CostsInputsReading reading;
+    std::optional<CostsSummary> summary; // with a cost above zero
+    std::string sentence;
+};
+CostsFigures costsFigures(const PlanDocument& plan);
+
+// What the part says of the fund rate, the fees and the tax: how the three
+// inputs are used.
+std::string costsHelp();
+
 // The inputs as "name: value" lines, in the user's number format.
 std::vector<std::string> costsInputLines(const Costs& costs, const LocaleSettings& locale);
 
