@@ -49,12 +49,13 @@ void PlanDocument::clearComparison()
 }
 
 void PlanDocument::restore(const Calculator& state, const std::vector<Period>& periods, bool newChain,
-                           const std::optional<std::vector<Period>>& pinned, const std::vector<Figure>& figures)
+                           const std::optional<std::vector<Period>>& pinned, const std::vector<Figure>& figures,
+                           const Costs& pinnedCosts)
 {
     window_.restoreFigures(state, figures);
     record_.restore(periods, newChain);
     if (pinned)
-        comparison_.pin(*pinned);
+        comparison_.pin(*pinned, pinnedCosts);
     else
         comparison_.clear();
     scheduleChanged();

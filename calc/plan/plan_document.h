@@ -86,7 +86,8 @@ public:
     // holds them; nothing fires here but the schedule's listeners. The
     // caller writes the controls' texts itself.
     void restore(const Calculator& state, const std::vector<Period>& periods, bool newChain,
-                 const std::optional<std::vector<Period>>& pinned, const std::vector<Figure>& figures);
+                 const std::optional<std::vector<Period>>& pinned, const std::vector<Figure>& figures,
+                 const Costs& pinnedCosts = {});
 
     // The file the plan was last saved to or opened from (empty until then)
     // and what it held then, as the plan files tell it (their fingerprint):
