@@ -41,6 +41,7 @@ endforeach()
 # The fees-and-tax part of the Year by Year window, also at scale 2.
 add_executable(gui_costs_test gui_costs_test.cpp)
 target_link_libraries(gui_costs_test PRIVATE gui_fixture saving_helpers)
+target_compile_definitions(gui_costs_test PRIVATE TAMSEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
 foreach(scale 1 2)
   add_test(NAME gui_costs_test_scale_${scale} COMMAND gui_costs_test)
   set_tests_properties(gui_costs_test_scale_${scale} PROPERTIES ENVIRONMENT

@@ -7,6 +7,7 @@
 
 #include "calc/numbers/numtext.h"
 #include "calc/plan/costs_plan.h"
+#include "calc/texts/plan_file.h"
 #include "calc/texts/schedule_view.h"
 #include "ui/year_by_year/costs_part.h"
 #include "ui/year_by_year/retirement_part.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using tamsel::CostsField;
@@ -198,6 +201,49 @@ private slots:
         const auto outcome = tamsel::retirementFigures(gui->plan).outcome;
         QVERIFY(outcome.fund);
         QCOMPARE(tamsel::fixedText(outcome.fund->value, gui->form.form().locale()), std::string("168772.80"));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    void aPlanSavedWithThePartShownReopensWithIt()
+    {
+        QVERIFY(openWithCosts());
+        typeExample();
+        const QString sentence = part()->sentence();
+        QTemporaryDir dir;
+        const std::string file = dir.filePath(QStringLiteral("costs.tamsel-plan")).toStdString();
+        tamsel::savePlanFile(gui->plan, file);
+
+        gui.reset();
+        gui = std::make_unique<GuiFixture>();
+        QVERIFY(gui->start());
+        tamsel::openPlanFile(gui->plan, file);
+        gui->window->openYearByYear();
+        QVERIFY(QTest::qWaitForWindowActive(yby()));
+        QCoreApplication::processEvents();
+        QVERIFY(yby()->costsBox()->isChecked());
+        QVERIFY(part() && part()->isVisible());
+        QCOMPARE(part()->edit(CostsField::FixedFee)->text(), QStringLiteral("36"));
+        QCOMPARE(table()->cellText(39, ScheduleColumn::AfterCosts), QStringLiteral("$168,772.80"));
+        QCOMPARE(part()->sentence(), sentence);
+        QVERIFY(!tamsel::hasUnsavedChanges(gui->plan));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // The CSV file of the example ends with its costs section, to the cent.
+    void theCsvHoldsTheFiguresAfterCosts()
+    {
+        QVERIFY(openWithCosts());
+        typeExample();
+        const std::string csv = tamsel::scheduleCsv(tamsel::scheduleView(gui->plan));
+        const std::size_t at = csv.find("\r\n\r\nYearly fee %");
+        QVERIFY(at != std::string::npos);
+        QFile golden(QStringLiteral(TAMSEL_TEST_SOURCE_DIR "/golden/costs_example.csv"));
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromStdString(csv.substr(at + 2)), QString::fromUtf8(golden.readAll()));
+        // Without costs the file is the plan's alone.
+        QTest::mouseClick(yby()->costsBox(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(tamsel::scheduleCsv(tamsel::scheduleView(gui->plan)), csv.substr(0, at + 2));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 };

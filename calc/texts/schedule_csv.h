@@ -46,7 +46,7 @@ std::string retirementCsv(const RetirementFigures& figures);
 //
 //   (empty line)
 //   Yearly fee %,Fixed fee a year,Tax rate on earnings %
-//   1,36.00,28
+//   1.00,36.00,28.00
 //   (empty line)
 //   Year,Fund value,After costs,Costs to date,After costs in today's money
 //   1,...                                   (one row a year of the schedule)
