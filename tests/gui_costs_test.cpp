@@ -15,6 +15,7 @@
 #include "ui/year_by_year/year_by_year_window.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,6 +162,20 @@ private slots:
         // No costs count until it reads: the plan without them, no dialog.
         QCOMPARE(table()->columnOf(ScheduleColumn::AfterCosts), -1);
         QVERIFY(part()->sentence().startsWith(QStringLiteral("Correct the fees and tax input")));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // Each box's letter takes the focus to it, whichever box has it now.
+    void eachBoxHasItsLetter()
+    {
+        QVERIFY(openWithCosts());
+        const std::pair<Qt::Key, CostsField> letters[] = {
+            {Qt::Key_N, CostsField::Fee}, {Qt::Key_Y, CostsField::FixedFee}, {Qt::Key_X, CostsField::Tax},
+            {Qt::Key_Y, CostsField::FixedFee}, {Qt::Key_N, CostsField::Fee}};
+        for (const auto& [key, field] : letters) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), part()->edit(field));
+        }
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
