@@ -38,6 +38,16 @@ foreach(scale 1.5 2)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
 endforeach()
 
+# The fees-and-tax part of the Year by Year window, also at scale 2.
+add_executable(gui_costs_test gui_costs_test.cpp)
+target_link_libraries(gui_costs_test PRIVATE gui_fixture saving_helpers)
+target_compile_definitions(gui_costs_test PRIVATE TAMSEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+foreach(scale 1 2)
+  add_test(NAME gui_costs_test_scale_${scale} COMMAND gui_costs_test)
+  set_tests_properties(gui_costs_test_scale_${scale} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/gui_costs_config")
+endforeach()
+
 # Random use of the real window checks with the same decoder and checker as
 # the fuzz target.
 target_link_libraries(gui_random_use_test PRIVATE tamsel_checks)

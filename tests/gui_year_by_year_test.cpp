@@ -409,13 +409,13 @@ private slots:
         yby()->pinAction()->trigger(); // Clear Comparison takes the focus only when it can be used
         yby()->findChild<QWidget*>(QStringLiteral("pinButton"))->setFocus();
         QStringList walked;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* w = QApplication::focusWidget();
             walked << (w == yby()->chart() ? QStringLiteral("chart") : w->objectName());
         }
         QCOMPARE(walked, (QStringList{QStringLiteral("clearComparisonButton"), QStringLiteral("goalButton"),
-                                      QStringLiteral("showRetirement"), QStringLiteral("chart"),
+                                      QStringLiteral("showRetirement"), QStringLiteral("showCosts"), QStringLiteral("chart"),
                                       QStringLiteral("partTabs"), QStringLiteral("table")}));
     }
 

@@ -242,6 +242,9 @@ TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
     const std::string good = path("good.tamsel-plan");
     ASSERT_EQ(source.play("plan save " + good), "plan: saved\n");
     const std::string valid = readAll(good);
+    // The same without the members of version 4, for the earlier versions.
+    const std::string withoutCosts =
+        replaced(replaced(valid, ",\\s*\"costs\": \\{[^}]*\\}", ""), ",\\s*\"pinnedCosts\": \\{[^}]*\\}", "");
 
     struct Case {
         const char* name;
@@ -261,24 +264,39 @@ TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
         {"another format", replaced(valid, "tamsel-plan", "tamsel-sheet"), "it is not a plan file"},
         {"nested too deeply", deep, "it is not a plan file (nested too deeply)"},
         {"too large", valid + std::string(MaxPlanBytes, ' '), "it is larger than a plan can be (1 MiB)"},
-        {"newer version", replaced(valid, "\"version\": 3", "\"version\": 4"),
-         "it was written by a newer version of the program (plan version 4; this program reads version 3)"},
-        {"huge version", replaced(valid, "\"version\": 3", "\"version\": 18446744073709551615"),
+        {"newer version", replaced(valid, "\"version\": 4", "\"version\": 5"),
+         "it was written by a newer version of the program (plan version 5; this program reads version 4)"},
+        {"huge version", replaced(valid, "\"version\": 4", "\"version\": 18446744073709551615"),
          "it was written by a newer version of the program (plan version 18446744073709551615; this program "
-         "reads version 3)"},
-        {"version zero", replaced(valid, "\"version\": 3", "\"version\": 0"), "its version is missing or not valid"},
-        {"version as text", replaced(valid, "\"version\": 3", "\"version\": \"2\""),
+         "reads version 4)"},
+        {"version zero", replaced(valid, "\"version\": 4", "\"version\": 0"), "its version is missing or not valid"},
+        {"version as text", replaced(valid, "\"version\": 4", "\"version\": \"2\""),
          "its version is missing or not valid"},
         {"a member given twice", replaced(valid, "\"pinned\":", "\"goal\": {}, \"pinned\":"),
          "\"goal\" appears twice"},
         {"a member inside a value", replaced(valid, "\"width\": \\d+", "\"width\": {\"a\": 1}"),
          "\"window.width.a\" is not part of a plan"},
         {"version 1 with a member of version 2",
-         replaced(replaced(replaced(valid, "\"version\": 3", "\"version\": 1"), ",\\s*\"lastsUntil\": \"[^\"]*\"", ""),
+         replaced(replaced(replaced(withoutCosts, "\"version\": 4", "\"version\": 1"), ",\\s*\"lastsUntil\": \"[^\"]*\"", ""),
                   ",\\s*\"yearByYear\": \\{[^}]*\\}", ""),
          "\"window.focus\" is not part of a plan"},
-        {"version 2 with a member of version 3", replaced(valid, "\"version\": 3", "\"version\": 2"),
+        {"version 2 with a member of version 3", replaced(withoutCosts, "\"version\": 4", "\"version\": 2"),
          "\"yearByYear\" is not part of a plan"},
+        {"version 3 with a member of version 4", replaced(valid, "\"version\": 4", "\"version\": 3"),
+         "\"costs\" is not part of a plan"},
+        {"fees and tax in front in version 3",
+         replaced(replaced(withoutCosts, "\"version\": 4", "\"version\": 3"), "\"part\": \"saving years\"",
+                  "\"part\": \"fees and tax\""),
+         "\"yearByYear.part\" is out of range"},
+        {"costs shown not true or false", replaced(valid, "(\"costs\": \\{[^}]*\"shown\": )false", "$1\"no\""),
+         "\"costs.shown\" should be true or false"},
+        {"a cost's text not a text", replaced(valid, "(\"costs\": \\{[^}]*\"tax\": )\"[^\"]*\"", "$0128"),
+         "\"costs.tax\" should be a text"},
+        {"pinned costs out of range",
+         replaced(valid, "(\"pinnedCosts\": \\{[^}]*\"fee\": )\"[0-9A-F]{20}\"", "$1\"BFFF8000000000000000\""),
+         "\"pinnedCosts\" is out of range"},
+        {"pinned costs not a value", replaced(valid, "(\"pinnedCosts\": \\{[^}]*\"tax\": )\"[0-9A-F]{20}\"", "$1\"x\""),
+         "\"pinnedCosts.tax\" does not read as an 80-bit value"},
         {"chart's share out of range", replaced(valid, "\"chartShare\": \\d+", "\"chartShare\": 950"),
          "\"yearByYear.chartShare\" is out of range"},
         {"unknown part in front", replaced(valid, "\"part\": \"saving years\"", "\"part\": \"costs\""),
@@ -439,8 +457,10 @@ TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
     r.shown = true;
     r.lastsUntil = "30";
     r.untilAge = true;
-    const YearByYearLayout layout{700, YearByYearPart::RetirementYears};
+    const YearByYearLayout layout{700, YearByYearPart::FeesAndTax};
     source.plan().yearByYearLayout() = layout;
+    const CostsInputs costs{"1.5", "36", "28", true};
+    source.plan().costsInputs() = costs;
     const std::string file = path("current.tamsel-plan");
     ASSERT_EQ(source.play("plan save " + file), "plan: saved\n");
     const std::string current = readAll(file);
@@ -449,15 +469,19 @@ TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
         int version;
         std::vector<const char*> lacks; // members of later versions, as patterns
     } versions[] = {
-        {3, {}},
-        {2, {",\\s*\"yearByYear\": \\{[^}]*\\}"}},
+        {4, {}},
+        {3, {",\\s*\"costs\": \\{[^}]*\\}", ",\\s*\"pinnedCosts\": \\{[^}]*\\}"}},
+        {2, {",\\s*\"costs\": \\{[^}]*\\}", ",\\s*\"pinnedCosts\": \\{[^}]*\\}", ",\\s*\"yearByYear\": \\{[^}]*\\}"}},
         {1,
-         {",\\s*\"yearByYear\": \\{[^}]*\\}", ",\\s*\"focus\": \"[A-Za-z_]+\"", ",\\s*\"shown\": true",
+         {",\\s*\"costs\": \\{[^}]*\\}", ",\\s*\"pinnedCosts\": \\{[^}]*\\}", ",\\s*\"yearByYear\": \\{[^}]*\\}", ",\\s*\"focus\": \"[A-Za-z_]+\"", ",\\s*\"shown\": true",
           ",\\s*\"lastsUntil\": \"30\"", ",\\s*\"untilAge\": true"}},
     };
     for (const auto& v : versions) {
         SCOPED_TRACE("version " + std::to_string(v.version));
-        std::string older = replaced(current, "\"version\": 3", "\"version\": " + std::to_string(v.version));
+        std::string older = replaced(current, "\"version\": 4", "\"version\": " + std::to_string(v.version));
+        // Version 3 had no fees-and-tax part to be in front.
+        if (v.version < 4)
+            older = replaced(older, "\"part\": \"fees and tax\"", "\"part\": \"retirement years\"");
         for (const char* member : v.lacks)
             older = replaced(older, member, "");
         writeAll(file, older);
@@ -472,7 +496,10 @@ TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
         EXPECT_EQ(got.shown, v.version >= 2);
         EXPECT_EQ(got.lastsUntil, v.version >= 2 ? "30" : "25");
         EXPECT_EQ(got.untilAge, v.version >= 2);
-        EXPECT_EQ(opened.plan().yearByYearLayout(), v.version >= 3 ? layout : YearByYearLayout{});
+        const YearByYearLayout older3{700, YearByYearPart::RetirementYears};
+        EXPECT_EQ(opened.plan().yearByYearLayout(), v.version >= 4 ? layout : v.version == 3 ? older3 : YearByYearLayout{});
+        // Earlier versions open without costs.
+        EXPECT_EQ(opened.plan().costsInputs(), v.version >= 4 ? costs : CostsInputs{});
         EXPECT_EQ(opened.play("print lbl_Anuity"), source.play("print lbl_Anuity"));
     }
 }

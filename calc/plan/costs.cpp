@@ -97,6 +97,20 @@ CostsSchedule computeCostsSchedule(const std::vector<Period>& periods, Ext base,
     return schedule;
 }
 
+void addCosts(Schedule& schedule, const std::vector<Period>& periods, Ext base, const Costs& costs)
+{
+    if (!costs.any())
+        return;
+    const CostsSchedule net = computeCostsSchedule(periods, base, costs);
+    schedule.costed = true;
+    for (std::size_t i = 0; i < schedule.rows.size() && i < net.rows.size(); ++i) {
+        ScheduleRow& row = schedule.rows[i];
+        row.afterCosts = net.rows[i].value;
+        row.afterCostsToday = net.rows[i].today;
+        row.costsToDate = shownDifference(row.value, row.afterCosts);
+    }
+}
+
 namespace {
 
 // The value of the record's last year with these costs.

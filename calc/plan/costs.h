@@ -78,6 +78,10 @@ struct CostsSchedule {
 // The schedule after costs, at most MaxScheduleYears rows.
 CostsSchedule computeCostsSchedule(const std::vector<Period>& periods, Ext inflationBase, const Costs& costs);
 
+// Adds the figures after costs to the plan's schedule of the same periods
+// and base; with no cost above zero it stays as it is (not costed).
+void addCosts(Schedule& schedule, const std::vector<Period>& periods, Ext inflationBase, const Costs& costs);
+
 // The record's last year (all of it, not cut): the fund after costs, the
 // fund without costs, and the fund with the tax alone taken.
 struct CostsAtEnd {

@@ -9,7 +9,7 @@ PlanDocument::PlanDocument(ModalBoxes& boxes, const LocaleSettings& locale) : wi
 
 PlanDocument::PlanDocument(const PlanDocument& from, ModalBoxes& boxes)
     : window_(from.window_, boxes), record_(from.record_), retirement_(from.retirement_), goal_(from.goal_),
-      costs_(from.costs_), variation_(from.variation_)
+      costs_(from.costs_), costsInputs_(from.costsInputs_), variation_(from.variation_)
 {
     window_.setCalculationObserver(this);
 }
@@ -21,13 +21,24 @@ Ext PlanDocument::inflationBase() const
     return tamsel::inflationBase(window_.form().value(window_.se_IRate));
 }
 
-Schedule PlanDocument::schedule() const { return computeSchedule(record_.periods(), inflationBase()); }
+Costs PlanDocument::costsThatCount() const
+{
+    return tamsel::costsThatCount(costsInputs_, costs_, window_.form().locale());
+}
+
+Schedule PlanDocument::schedule() const
+{
+    const Ext base = inflationBase();
+    Schedule schedule = computeSchedule(record_.periods(), base);
+    addCosts(schedule, record_.periods(), base, costsThatCount());
+    return schedule;
+}
 
 std::optional<Schedule> PlanDocument::pinnedSchedule() const { return comparison_.pinnedSchedule(inflationBase()); }
 
 void PlanDocument::pinForComparison()
 {
-    comparison_.pin(record_.periods());
+    comparison_.pin(record_.periods(), costsThatCount());
     scheduleChanged();
 }
 
@@ -38,12 +49,13 @@ void PlanDocument::clearComparison()
 }
 
 void PlanDocument::restore(const Calculator& state, const std::vector<Period>& periods, bool newChain,
-                           const std::optional<std::vector<Period>>& pinned, const std::vector<Figure>& figures)
+                           const std::optional<std::vector<Period>>& pinned, const std::vector<Figure>& figures,
+                           const Costs& pinnedCosts)
 {
     window_.restoreFigures(state, figures);
     record_.restore(periods, newChain);
     if (pinned)
-        comparison_.pin(*pinned);
+        comparison_.pin(*pinned, pinnedCosts);
     else
         comparison_.clear();
     scheduleChanged();

@@ -8,6 +8,7 @@
 #include "calc/form/tform1.h"
 #include "calc/plan/comparison.h"
 #include "calc/plan/costs.h"
+#include "calc/plan/costs_plan.h"
 #include "calc/plan/goal.h"
 #include "calc/plan/retirement_plan.h"
 #include "calc/plan/schedule.h"
@@ -38,7 +39,8 @@ public:
     const TForm1& window() const { return window_; }
 
     // The periods behind the figures on show, and their year-by-year
-    // schedule with the inflation rate now in se_IRate.
+    // schedule with the inflation rate now in se_IRate (with the figures
+    // after costs while costs count).
     const PeriodRecord& record() const { return record_; }
     Schedule schedule() const;
     // The base of today's money: inflationBase(se_IRate.Value).
@@ -48,7 +50,8 @@ public:
     // the inflation rate now in se_IRate (none when nothing is pinned).
     const Comparison& comparison() const { return comparison_; }
     std::optional<Schedule> pinnedSchedule() const;
-    // Pins the periods on show; clears the pinned plan.
+    // Pins the periods on show with the costs that count; clears the pinned
+    // plan.
     void pinForComparison();
     void clearComparison();
 
@@ -66,10 +69,16 @@ public:
     YearByYearLayout& yearByYearLayout() { return yearByYearLayout_; }
     const YearByYearLayout& yearByYearLayout() const { return yearByYearLayout_; }
 
-    // The fees and tax the fund pays (none until set), and how returns vary
-    // (not at all until set). Not yet kept in plan files.
+    // The fees and tax set on the plan (none until set), and how returns
+    // vary (not at all until set). The set costs are not kept in plan files;
+    // the fees-and-tax part's inputs are.
     const Costs& costs() const { return costs_; }
     void setCosts(const Costs& costs) { costs_ = costs; }
+    CostsInputs& costsInputs() { return costsInputs_; }
+    const CostsInputs& costsInputs() const { return costsInputs_; }
+    // What every figure counts: the part's costs while it is shown and its
+    // boxes read, else the set ones (see tamsel::costsThatCount).
+    Costs costsThatCount() const;
     const std::optional<Variation>& variation() const { return variation_; }
     void setVariation(const Variation& variation) { variation_ = variation; }
 
@@ -77,7 +86,8 @@ public:
     // holds them; nothing fires here but the schedule's listeners. The
     // caller writes the controls' texts itself.
     void restore(const Calculator& state, const std::vector<Period>& periods, bool newChain,
-                 const std::optional<std::vector<Period>>& pinned, const std::vector<Figure>& figures);
+                 const std::optional<std::vector<Period>>& pinned, const std::vector<Figure>& figures,
+                 const Costs& pinnedCosts = {});
 
     // The file the plan was last saved to or opened from (empty until then)
     // and what it held then, as the plan files tell it (their fingerprint):
@@ -101,6 +111,7 @@ private:
     GoalInputs goal_;
     YearByYearLayout yearByYearLayout_;
     Costs costs_;
+    CostsInputs costsInputs_;
     std::optional<Variation> variation_;
     std::string path_;
     std::string savedAs_;

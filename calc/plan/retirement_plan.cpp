@@ -111,14 +111,15 @@ void fillFromPlan(RetirementInputs& inputs, const PlanDocument& plan)
 
 std::optional<IncomeTo> lastingIncome(const RetirementInputs& inputs, const PlanDocument& plan, std::int32_t years)
 {
-    const auto fund = fundAtRetirement(plan.record().periods());
+    const Costs costs = plan.costsThatCount();
+    const auto fund = fundAtRetirement(plan.record().periods(), costs);
     if (!fund)
         return std::nullopt;
     const auto rates = readRetirementRates("0", inputs.rate, inputs.raise, plan.window().form().locale());
     if (!rates || retirementRefusal(RetirementField::Rate, rates->ratePercent) ||
         retirementRefusal(RetirementField::Raise, rates->raisePercent))
         return std::nullopt;
-    return incomeTo(*fund, plan.inflationBase(), years, *rates);
+    return incomeTo(*fund, plan.inflationBase(), years, *rates, costs).income;
 }
 
 RetirementOutcome retirementOutcome(const RetirementInputs& inputs, const PlanDocument& plan)
@@ -126,7 +127,9 @@ RetirementOutcome retirementOutcome(const RetirementInputs& inputs, const PlanDo
     RetirementOutcome out;
     const LocaleSettings& locale = plan.window().form().locale();
     out.calculated = !plan.record().empty();
-    out.fund = fundAtRetirement(plan.record().periods());
+    const Costs costs = plan.costsThatCount();
+    out.afterCosts = costs.any();
+    out.fund = fundAtRetirement(plan.record().periods(), costs);
 
     RetirementRates rates;
     const std::pair<RetirementField, std::pair<const std::string*, Ext*>> numbers[] = {
@@ -152,7 +155,7 @@ RetirementOutcome retirementOutcome(const RetirementInputs& inputs, const PlanDo
     if (out.problems.empty())
         out.rates = rates;
     if (out.hasDrawdown()) {
-        out.drawdown = drawdown(*out.fund, plan.inflationBase(), *out.rates);
+        out.drawdown = drawdown(*out.fund, plan.inflationBase(), *out.rates, costs);
         cutToShown(out);
     }
     return out;
@@ -184,12 +187,13 @@ std::string retirementSentence(const RetirementOutcome& outcome, const LocaleSet
     if (!outcome.calculated)
         return "Press Calculate in the calculator to see how long the fund lasts in retirement.";
     if (!outcome.fund)
-        return "The fund value at the end of the saving years is not above zero, so there is nothing to draw on "
-               "in retirement.";
+        return std::string(outcome.afterCosts ? "After fees and tax the fund value" : "The fund value") +
+               " at the end of the saving years is not above zero, so there is nothing to draw on in retirement.";
     if (!outcome.rates)
         return "Correct the retirement input marked below to see how long the fund lasts.";
     const Drawdown& d = outcome.drawdown;
-    const std::string at = "At " + moneyText(outcome.rates->income, locale) + " a year in today's money, ";
+    const std::string at = "At " + moneyText(outcome.rates->income, locale) + " a year in today's money" +
+                           (outcome.afterCosts ? " and after fees and tax, " : ", ");
     switch (d.end) {
     case DrawdownEnd::LastsBeyond: {
         if (!outcome.cut || d.years.empty())
@@ -225,7 +229,7 @@ std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, con
         if (!age)
             return problem("Enter the age now to choose an age");
         const auto until = readAge(inputs.lastsUntil);
-        const auto fund = fundAtRetirement(plan.record().periods());
+        const auto fund = fundAtRetirement(plan.record().periods(), plan.costsThatCount());
         if (!until)
             return problem("The age must be a whole number of years from 0 to " + std::to_string(MaxAgeNow));
         if (!fund)

@@ -67,6 +67,7 @@ std::optional<std::string> retirementRefusal(RetirementField field, Ext value);
 
 struct RetirementOutcome {
     bool calculated = false;                // the record has a period at all
+    bool afterCosts = false;                // drawn down after fees and tax
     std::optional<FundAtRetirement> fund;   // empty: nothing to draw on
     std::optional<RetirementRates> rates;   // empty: an input does not read
     std::optional<std::int32_t> ageNow;

@@ -72,12 +72,25 @@ struct ScheduleRow {
     std::optional<Ext> paidToDate;
     std::optional<Ext> value;
     std::optional<Ext> today;
+    // With costs (Schedule::costed): the value after fees and tax, what they
+    // took to date (shown to the cent, see shownDifference) and the value
+    // after costs in today's money.
+    std::optional<Ext> afterCosts;
+    std::optional<Ext> costsToDate;
+    std::optional<Ext> afterCostsToday;
 };
 
 struct Schedule {
     std::vector<ScheduleRow> rows;
     bool cut = false; // years beyond MaxScheduleYears were left out
+    bool costed = false; // the rows hold the figures after costs
 };
+
+// The value a row keeps: after costs when the schedule has them.
+inline const std::optional<Ext>& keptValue(const Schedule& schedule, const ScheduleRow& row)
+{
+    return schedule.costed ? row.afterCosts : row.value;
+}
 
 // The whole schedule of a record, at most MaxScheduleYears rows.
 Schedule computeSchedule(const std::vector<Period>& periods, Ext inflationBase);

@@ -71,6 +71,8 @@ GoalReading readGoal(const GoalInputs& inputs, const PlanDocument& plan)
     GoalReading out;
     GoalTarget target;
     target.kind = inputs.kind;
+    // The goal is the fund the saver keeps: after the costs that count.
+    target.costs = plan.costsThatCount();
     if (auto problem = readInto(target.amount, inputs.target, GoalField::Amount, "The amount to reach", locale)) {
         out.problem = std::move(problem);
         return out;
@@ -135,8 +137,10 @@ std::string goalOutOfDateText()
     return "The plan has changed since this goal was solved: press Solve to work it out for the plan as it is now.";
 }
 
-std::string goalAnswerText(const GoalResult& result, GoalInput input, const GoalTarget& target,
-                           const LocaleSettings& locale)
+namespace {
+
+std::string goalAnswerWords(const GoalResult& result, GoalInput input, const GoalTarget& target,
+                            const LocaleSettings& locale)
 {
     const GoalInputEntry& words = goalInputEntry(input);
     const std::string value = goalValueWords(input, result.value.step, locale);
@@ -159,6 +163,17 @@ std::string goalAnswerText(const GoalResult& result, GoalInput input, const Goal
                figure(result.value);
     }
     return "";
+}
+
+} // namespace
+
+std::string goalAnswerText(const GoalResult& result, GoalInput input, const GoalTarget& target,
+                           const LocaleSettings& locale)
+{
+    std::string text = goalAnswerWords(result, input, target, locale);
+    if (target.costs.any())
+        text += " (after fees and tax)";
+    return text;
 }
 
 } // namespace tamsel

@@ -54,6 +54,7 @@ std::string goalValueWords(GoalInput input, std::int64_t step, const LocaleSetti
 //   "Employee rate 1%, the lowest, already gives a fund of $277,610.39"
 //   "A fund of $9,000,000.00 cannot be reached with the employee rate: the
 //    most, 10%, gives $627,345.91"
+// With costs counted, " (after fees and tax)" follows.
 std::string goalAnswerText(const GoalResult& result, GoalInput input, const GoalTarget& target,
                            const LocaleSettings& locale);
 

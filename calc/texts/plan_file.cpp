@@ -61,16 +61,16 @@ namespace {
 // The Year by Year window's parts as the file names them, in their order.
 const std::vector<std::string>& yearByYearPartNames()
 {
-    static const std::vector<std::string> names{"saving years", "retirement years"};
+    static const std::vector<std::string> names{"saving years", "retirement years", "fees and tax"};
     return names;
 }
 
 // The retirement and goal inputs' texts with "." and the decimal separator
 // swapped: locale-neutral to the file, and back from it.
-void swapSeparators(RetirementInputs& retirement, GoalInputs& goal, char32_t decimalSeparator)
+void swapSeparators(RetirementInputs& retirement, GoalInputs& goal, CostsInputs& costs, char32_t decimalSeparator)
 {
     for (std::string* t : {&retirement.income, &retirement.rate, &retirement.raise, &retirement.ageNow,
-                           &retirement.lastsUntil, &goal.target, &goal.years})
+                           &retirement.lastsUntil, &goal.target, &goal.years, &costs.fee, &costs.fixedFee, &costs.tax})
         *t = neutralText(*t, decimalSeparator);
 }
 
@@ -175,6 +175,8 @@ const std::vector<std::string> recordMembers{"periods", "newChain"};
 const std::vector<std::string> periodMembers{"rate", "years", "payment", "initial", "salaryRaised"};
 const std::vector<std::string> goalMembers{"input", "kind", "target", "years"};
 const std::vector<std::string> yearByYearMembers{"chartShare", "part"};
+const std::vector<std::string> costsMembers{"fee", "fixedFee", "tax", "shown"};
+const std::vector<std::string> pinnedCostsMembers{"fee", "fixedFee", "tax"};
 
 json periodsJson(const std::vector<Period>& periods)
 {
@@ -218,6 +220,7 @@ constexpr Member windowMembers[] = {
 constexpr Member topMembers[] = {
     {"format"}, {"version"}, {"boxes"}, {"checks"},     {"figures"}, {"window"},
     {"state"},  {"record"},  {"pinned"}, {"retirement"}, {"goal"},    {"yearByYear", 3},
+    {"costs", 4}, {"pinnedCosts", 4},
 };
 
 // The retirement inputs a plan keeps, in the order they are read: a text or
@@ -292,8 +295,10 @@ Plan planOf(const PlanDocument& document)
     p.retirement = document.retirementInputs();
     withoutFollowedTexts(p.retirement);
     p.goal = document.goalInputs();
-    swapSeparators(p.retirement, p.goal, sep);
+    p.costs = document.costsInputs();
+    swapSeparators(p.retirement, p.goal, p.costs, sep);
     p.layout = document.yearByYearLayout();
+    p.pinnedCosts = document.comparison().pinnedCosts();
     return p;
 }
 
@@ -353,6 +358,10 @@ std::string writePlan(const Plan& p)
                  {"target", p.goal.target},
                  {"years", p.goal.years}};
     j["yearByYear"] = {{"chartShare", p.layout.chartShare}, {"part", yearByYearPartNames()[static_cast<std::size_t>(p.layout.part)]}};
+    j["costs"] = {{"fee", p.costs.fee}, {"fixedFee", p.costs.fixedFee}, {"tax", p.costs.tax}, {"shown", p.costs.shown}};
+    j["pinnedCosts"] = {{"fee", extHex(p.pinnedCosts.feePercent)},
+                        {"fixedFee", extHex(p.pinnedCosts.fixedFee)},
+                        {"tax", extHex(p.pinnedCosts.taxPercent)}};
     // A text that is not UTF-8 (a pasted byte) is written with U+FFFD rather
     // than failing the save.
     return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -638,7 +647,7 @@ public:
 private:
     // Where a value stands in a plan, which says the members it may have.
     enum class Kind { Top, Boxes, Box, Checks, Figures, Figure, Window, State, Record, Periods, Period, Retirement,
-                      Goal, YearByYear, Value };
+                      Goal, YearByYear, Costs, PinnedCosts, Value };
 
     struct Level {
         json* node;
@@ -675,6 +684,8 @@ private:
         case Kind::Retirement: return retirement;
         case Kind::Goal: return goalMembers;
         case Kind::YearByYear: return yearByYearMembers;
+        case Kind::Costs: return costsMembers;
+        case Kind::PinnedCosts: return pinnedCostsMembers;
         case Kind::Periods:
         case Kind::Value: break;
         }
@@ -702,6 +713,8 @@ private:
             if (k == "retirement") return Kind::Retirement;
             if (k == "goal") return Kind::Goal;
             if (k == "yearByYear") return Kind::YearByYear;
+            if (k == "costs") return Kind::Costs;
+            if (k == "pinnedCosts") return Kind::PinnedCosts;
             return Kind::Value;
         case Kind::Boxes: return Kind::Box;
         case Kind::Figures: return Kind::Figure;
@@ -803,6 +816,7 @@ Plan readPlan(std::string_view bytes)
     case 1:
     case 2:
     case 3:
+    case 4:
         break;
     default: // below 1: never written
         Reader::fail("its version is missing or not valid");
@@ -927,6 +941,26 @@ Plan readPlan(std::string_view bytes)
         p.layout.chartShare = static_cast<std::int32_t>(Reader::whole(
             y, "chartShare", "yearByYear", YearByYearLayout::LeastShare, YearByYearLayout::MostShare));
         p.layout.part = static_cast<YearByYearPart>(Reader::choice(y, "part", "yearByYear", yearByYearPartNames()));
+        // Version 3 had no fees-and-tax part to be in front.
+        if (v < 4 && p.layout.part == YearByYearPart::FeesAndTax)
+            Reader::fail("\"yearByYear.part\" is out of range");
+    }
+    // Earlier versions kept no costs: they open without them.
+    if (v >= 4) {
+        const json& c = Reader::object(j, "costs", "", costsMembers);
+        p.costs.fee = Reader::text(c, "fee", "costs");
+        p.costs.fixedFee = Reader::text(c, "fixedFee", "costs");
+        p.costs.tax = Reader::text(c, "tax", "costs");
+        p.costs.shown = Reader::boolean(c, "shown", "costs");
+        const json& pc = Reader::object(j, "pinnedCosts", "", pinnedCostsMembers);
+        p.pinnedCosts = {Reader::number(pc, "fee", "pinnedCosts"), Reader::number(pc, "fixedFee", "pinnedCosts"),
+                         Reader::number(pc, "tax", "pinnedCosts")};
+        const auto percent = [](Ext v) { return v >= 0 && v <= 100; };
+        if (!percent(p.pinnedCosts.feePercent) || !(p.pinnedCosts.fixedFee >= 0) ||
+            !percent(p.pinnedCosts.taxPercent))
+            Reader::fail("\"pinnedCosts\" is out of range");
+        if (!p.pinned && p.pinnedCosts.any())
+            Reader::fail("\"pinnedCosts\" holds costs without a pinned plan");
     }
     withoutFollowedTexts(p.retirement);
     checkAgainstTheWindow(p);
@@ -954,7 +988,8 @@ void applyPlan(PlanDocument& document, const Plan& p)
     RetirementInputs retirement = p.retirement;
     withoutFollowedTexts(retirement);
     GoalInputs goal = p.goal;
-    swapSeparators(retirement, goal, sep);
+    CostsInputs costs = p.costs;
+    swapSeparators(retirement, goal, costs, sep);
     Control* const focusTarget = form.find(p.focus);
     if (!focusTarget || !focusTarget->canFocus())
         throw PlanError("\"window.focus\" is not a control that takes the focus");
@@ -980,7 +1015,8 @@ void applyPlan(PlanDocument& document, const Plan& p)
     document.retirementInputs() = retirement;
     document.goalInputs() = goal;
     document.yearByYearLayout() = p.layout;
-    document.restore(p.state, p.periods, p.newChain, p.pinned, p.figures);
+    document.costsInputs() = costs;
+    document.restore(p.state, p.periods, p.newChain, p.pinned, p.figures, p.pinnedCosts);
     // Where it was: a box still being typed into runs its exit (and a spin
     // box its clamp) when it is left, as it would have.
     form.initialFocus(*focusTarget);

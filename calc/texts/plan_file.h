@@ -5,6 +5,7 @@
 // nothing.
 #include "calc/form/calculator.h"
 #include "calc/plan/goal.h"
+#include "calc/plan/costs_plan.h"
 #include "calc/plan/retirement_plan.h"
 #include "calc/plan/schedule.h"
 #include "calc/plan/plan_document.h"
@@ -23,7 +24,7 @@ namespace tamsel {
 inline constexpr const char* PlanFormat = "tamsel-plan";
 // Raised with every change that adds members; every earlier version still
 // opens, with the defaults of the members it lacks.
-inline constexpr std::int64_t PlanVersion = 3;
+inline constexpr std::int64_t PlanVersion = 4;
 // Larger files are refused unread: a plan is a few kilobytes.
 inline constexpr std::size_t MaxPlanBytes = 1024 * 1024;
 inline constexpr const char* PlanSuffix = "tamsel-plan";
@@ -64,6 +65,8 @@ struct Plan {
     RetirementInputs retirement; // texts locale-neutral; those that follow the plan empty
     GoalInputs goal;             // texts locale-neutral
     YearByYearLayout layout;     // how the Year by Year window shares its room
+    CostsInputs costs;           // texts locale-neutral
+    Costs pinnedCosts;           // the costs kept with the pinned plan
 };
 
 // The controls whose contents a plan keeps.

@@ -18,6 +18,18 @@ void appendField(std::string& line, const std::optional<Ext>& value)
         line += fixedText(*value, plainNumbers());
 }
 
+// A text field holding commas: quoted, its quotes doubled.
+std::string quotedField(const std::string& text)
+{
+    std::string field = "\"";
+    for (const char ch : text) {
+        if (ch == '"')
+            field += '"';
+        field += ch;
+    }
+    return field + '"';
+}
+
 } // namespace
 
 std::string scheduleCsv(const Schedule& schedule, const Schedule* pinned)
@@ -76,14 +88,41 @@ std::string retirementCsv(const RetirementFigures& figures)
             }
             csv += "\r\n";
         }
-    // The sentence holds commas: one quoted field, its quotes doubled.
-    csv += "\r\n\"";
-    for (const char ch : sentence) {
-        if (ch == '"')
-            csv += '"';
-        csv += ch;
+    // The sentence holds commas: one quoted field.
+    csv += "\r\n" + quotedField(sentence) + "\r\n";
+    return csv;
+}
+
+std::string costsCsv(const Schedule& schedule, const Costs& costs, const CostsSummary& summary,
+                     const std::string& sentence)
+{
+    std::string csv = "\r\nYearly fee %,Fixed fee a year,Tax rate on earnings %\r\n";
+    // The percentages with every decimal they have, as the boxes show them.
+    csv += decimalsText(costs.feePercent, plainNumbers());
+    csv += ',' + fixedText(costs.fixedFee, plainNumbers());
+    csv += ',' + decimalsText(costs.taxPercent, plainNumbers()) + "\r\n\r\n";
+    const ScheduleColumn columns[] = {ScheduleColumn::Value, ScheduleColumn::AfterCosts, ScheduleColumn::CostsToDate,
+                                      ScheduleColumn::AfterCostsToday};
+    csv += scheduleCsvHeader(ScheduleColumn::Year);
+    for (const ScheduleColumn c : columns)
+        csv += ',' + scheduleCsvHeader(c);
+    csv += "\r\n";
+    for (std::size_t i = 0; i < schedule.rows.size(); ++i) {
+        csv += std::to_string(schedule.rows[i].year);
+        for (const ScheduleColumn c : columns)
+            appendField(csv, scheduleFigure(schedule, nullptr, i, c));
+        csv += "\r\n";
     }
-    csv += "\"\r\n";
+    csv += "\r\nFund after costs,Without costs,Costs,Fees,Tax,Costs % of the fund without costs\r\n";
+    std::string totals;
+    for (const std::optional<Ext>& figure : {summary.kept, summary.gross, summary.costs, summary.fees, summary.tax})
+        appendField(totals, figure);
+    csv += totals.substr(1) + ',';
+    if (summary.tenthsOfPercent) {
+        const std::int64_t t = *summary.tenthsOfPercent, whole = t < 0 ? -t : t;
+        csv += (t < 0 ? "-" : "") + std::to_string(whole / 10) + '.' + std::to_string(whole % 10);
+    }
+    csv += "\r\n\r\n" + quotedField(sentence) + "\r\n";
     return csv;
 }
 

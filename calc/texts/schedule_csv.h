@@ -3,6 +3,7 @@
 // plain numbers with "." as the decimal point, whatever the user's locale.
 // A spreadsheet under a locale whose decimal separator is a comma reads
 // these numbers as text with its default import settings.
+#include "calc/plan/costs_plan.h"
 #include "calc/plan/retirement_plan.h"
 #include "calc/plan/schedule.h"
 
@@ -40,5 +41,23 @@ std::string scheduleCsv(const Schedule& schedule, const Schedule* pinned = nullp
 // The retirement year is counted from now, as the saving years are. An input
 // that does not read is an empty field, and then no row follows.
 std::string retirementCsv(const RetirementFigures& figures);
+
+// The costs section, after the parts before it, in the same way:
+//
+//   (empty line)
+//   Yearly fee %,Fixed fee a year,Tax rate on earnings %
+//   1.00,36.00,28.00
+//   (empty line)
+//   Year,Fund value,After costs,Costs to date,After costs in today's money
+//   1,...                                   (one row a year of the schedule)
+//   (empty line)
+//   Fund after costs,Without costs,Costs,Fees,Tax,Costs % of the fund without costs
+//   168772.80,277610.39,108837.59,45609.82,63227.77,39.2
+//   (empty line)
+//   "After fees and tax the fund keeps ..."  (the sentence, one quoted field)
+//
+// The parts add up to the cent as shown; a figure that failed is empty.
+std::string costsCsv(const Schedule& schedule, const Costs& costs, const CostsSummary& summary,
+                     const std::string& sentence);
 
 } // namespace tamsel

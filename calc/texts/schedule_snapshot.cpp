@@ -6,11 +6,13 @@
 
 namespace tamsel {
 
-int ScheduleSnapshot::columnCount() const { return scheduleColumnCount(pinned.has_value()); }
+int ScheduleSnapshot::columnCount() const { return scheduleColumnCount(pinned.has_value(), costed()); }
+
+ScheduleColumn ScheduleSnapshot::column(int index) const { return scheduleColumn(index, pinned.has_value(), costed()); }
 
 std::string ScheduleSnapshot::cellText(std::size_t row, int column) const
 {
-    return scheduleCellText(current, pinnedOrNull(), row, scheduleColumn(column), locale);
+    return scheduleCellText(current, pinnedOrNull(), row, this->column(column), locale);
 }
 
 ScheduleSnapshot scheduleSnapshot(const PlanDocument& plan)
@@ -20,8 +22,14 @@ ScheduleSnapshot scheduleSnapshot(const PlanDocument& plan)
     view.inflationPercent = plan.window().form().value(plan.window().se_IRate);
     view.current = plan.schedule();
     view.pinned = plan.pinnedSchedule();
+    view.costs = plan.costsThatCount();
     view.assumptions = assumptionLines(plan.record().periods(), view.current, view.inflationPercent, view.locale,
-                                       plan.comparison().pinnedPeriods());
+                                       plan.comparison().pinnedPeriods(), view.costs,
+                                       plan.comparison().pinnedCosts());
+    if (view.costs.any()) {
+        view.costsSummary = costsSummary(plan.record().periods(), view.costs);
+        view.costsSentence = tamsel::costsSentence(*view.costsSummary, view.locale);
+    }
     if (plan.retirementInputs().shown)
         view.retirement = retirementFigures(plan);
     return view;
@@ -32,6 +40,8 @@ std::string scheduleCsv(const ScheduleSnapshot& view)
     std::string csv = scheduleCsv(view.current, view.pinnedOrNull());
     if (view.retirement)
         csv += retirementCsv(*view.retirement);
+    if (view.costsSummary)
+        csv += costsCsv(view.current, view.costs, *view.costsSummary, view.costsSentence);
     return csv;
 }
 

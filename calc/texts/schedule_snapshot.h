@@ -5,8 +5,10 @@
 // window, the CSV file, the workbook and the report each take one from the
 // plan; none needs another to be open.
 #include "calc/numbers/locale_settings.h"
+#include "calc/plan/costs_plan.h"
 #include "calc/plan/retirement_plan.h"
 #include "calc/plan/schedule.h"
+#include "calc/texts/schedule_texts.h"
 
 #include <optional>
 #include <string>
@@ -22,6 +24,11 @@ struct ScheduleSnapshot {
     Schedule current;
     std::optional<Schedule> pinned;
     std::vector<std::string> assumptions;
+    // The costs that count (none shown when every one is zero) and what they
+    // take by the end, with the sentence that says it.
+    Costs costs;
+    std::optional<CostsSummary> costsSummary;
+    std::string costsSentence;
     // The retirement years, when the user shows them.
     std::optional<RetirementFigures> retirement;
     std::optional<RetirementOutcome> retirementOutcome() const
@@ -30,7 +37,9 @@ struct ScheduleSnapshot {
     }
 
     const Schedule* pinnedOrNull() const { return pinned ? &*pinned : nullptr; }
+    bool costed() const { return current.costed; }
     int columnCount() const;
+    ScheduleColumn column(int index) const;
     // The text of a cell of a year's row, as the table shows it.
     std::string cellText(std::size_t row, int column) const;
 };
@@ -38,7 +47,8 @@ struct ScheduleSnapshot {
 ScheduleSnapshot scheduleSnapshot(const PlanDocument& plan);
 
 // The CSV file of the view (see scheduleCsv), with the retirement section
-// after the saving years when the retirement years are shown.
+// after the saving years when the retirement years are shown, then the
+// costs section when costs count.
 std::string scheduleCsv(const ScheduleSnapshot& view);
 
 } // namespace tamsel

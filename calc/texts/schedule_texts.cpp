@@ -2,6 +2,7 @@
 
 #include "calc/numbers/failure.h"
 #include "calc/numbers/numtext.h"
+#include "calc/plan/costs_plan.h"
 
 #include <cmath>
 
@@ -52,18 +53,20 @@ std::string wholeMoneyText(double amount, const LocaleSettings& locale)
     return text;
 }
 
-int scheduleColumnCount(bool compared)
+int scheduleColumnCount(bool compared, bool costed)
 {
-    return static_cast<int>(ScheduleColumn::Difference) + (compared ? 1 : 0);
+    return static_cast<int>(ScheduleColumn::Difference) + (compared ? 1 : 0) + (costed ? 3 : 0);
 }
 
-ScheduleColumn scheduleColumn(int index)
+ScheduleColumn scheduleColumn(int index, bool compared, bool costed)
 {
-    if (index <= 0)
-        return ScheduleColumn::Year;
-    if (index >= static_cast<int>(ScheduleColumn::Difference))
-        return ScheduleColumn::Difference;
-    return static_cast<ScheduleColumn>(index);
+    const int last = scheduleColumnCount(compared, costed) - 1;
+    index = index <= 0 ? 0 : index > last ? last : index;
+    const int difference = static_cast<int>(ScheduleColumn::Difference);
+    if (index < difference)
+        return static_cast<ScheduleColumn>(index);
+    // The costs' columns follow Difference, or take its place without it.
+    return static_cast<ScheduleColumn>(compared ? index : index + 1);
 }
 
 std::string scheduleHeader(ScheduleColumn column)
@@ -83,6 +86,12 @@ std::string scheduleHeader(ScheduleColumn column)
         return "In today's money";
     case ScheduleColumn::Difference:
         return "Difference";
+    case ScheduleColumn::AfterCosts:
+        return afterCostsName();
+    case ScheduleColumn::CostsToDate:
+        return "Costs to date";
+    case ScheduleColumn::AfterCostsToday:
+        return "After costs in today's money";
     }
     return {};
 }
@@ -113,6 +122,12 @@ std::optional<Ext> scheduleFigure(const Schedule& current, const Schedule* pinne
         if (!pinned)
             return std::nullopt;
         return valueDifference(current, *pinned, row);
+    case ScheduleColumn::AfterCosts:
+        return r.afterCosts;
+    case ScheduleColumn::CostsToDate:
+        return r.costsToDate;
+    case ScheduleColumn::AfterCostsToday:
+        return r.afterCostsToday;
     }
     return std::nullopt;
 }
@@ -144,21 +159,33 @@ std::string scheduleCutNote()
 
 std::string noYearsNote() { return "No years to show: press Calculate in the calculator."; }
 
-std::string comparisonSentence(const std::vector<Period>& pinned, const LocaleSettings& locale)
+std::string comparisonSentence(const std::vector<Period>& pinned, const LocaleSettings& locale,
+                               const Costs& pinnedCosts, bool currentCosted)
 {
     const std::int64_t total = recordYears(pinned);
     if (total == 0)
         return "Compared with a pinned plan that has no years.";
-    std::string text = "Compared with the pinned plan (dashed in the chart): " + yearsText(total) + ", fund value " +
-                       moneyText(finalValue(pinned), locale) + " at the end";
+    const bool costed = pinnedCosts.any();
+    std::string text = "Compared with the pinned plan (dashed in the chart): " + yearsText(total) +
+                       (costed ? ", fund value after fees and tax " + moneyText(finalValueAfterCosts(pinned, pinnedCosts), locale)
+                               : ", fund value " + moneyText(finalValue(pinned), locale)) +
+                       " at the end";
+    if (costed) {
+        const std::vector<std::string> inputs = costsInputLines(pinnedCosts, locale);
+        text += " (" + inputs[0] + ", " + inputs[1] + ", " + inputs[2] + ")";
+    }
     if (total > MaxScheduleYears)
         text += ", of which only the first " + std::to_string(MaxScheduleYears) + " years are shown";
+    if (costed || currentCosted)
+        return text + "; Difference is this plan's fund value minus the pinned one's, each after its fees and tax "
+                      "where they count.";
     return text + "; Difference is this plan's fund value minus the pinned one's.";
 }
 
 std::vector<std::string> assumptionLines(const std::vector<Period>& periods, const Schedule& schedule,
                                          int inflationPercent, const LocaleSettings& locale,
-                                         const std::vector<Period>* pinned)
+                                         const std::vector<Period>* pinned, const Costs& costs,
+                                         const Costs& pinnedCosts)
 {
     std::vector<std::string> lines;
     if (schedule.rows.empty()) {
@@ -197,11 +224,16 @@ std::vector<std::string> assumptionLines(const std::vector<Period>& periods, con
         }
         lines.push_back("In today's money: each year's value divided by the growth of prices at " +
                         std::to_string(inflationPercent) + "% a year up to that year.");
+        if (costs.any()) {
+            const std::vector<std::string> inputs = costsInputLines(costs, locale);
+            lines.push_back("After costs: the fund rate less the tax on its earnings and the fees (" + inputs[0] +
+                            ", " + inputs[1] + ", " + inputs[2] + ").");
+        }
         if (schedule.cut)
             lines.push_back(scheduleCutNote());
     }
     if (pinned)
-        lines.push_back(comparisonSentence(*pinned, locale));
+        lines.push_back(comparisonSentence(*pinned, locale, pinnedCosts, costs.any()));
     return lines;
 }
 
@@ -227,9 +259,13 @@ std::string scheduleYearText(const Schedule& current, const Schedule* pinned, in
         line(ScheduleColumn::Value, row->value);
         line(ScheduleColumn::PaidToDate, row->paidToDate);
         line(ScheduleColumn::Today, row->today);
+        if (current.costed) {
+            line(ScheduleColumn::AfterCosts, row->afterCosts);
+            line(ScheduleColumn::CostsToDate, row->costsToDate);
+        }
     }
     if (pinned && index < pinned->rows.size()) {
-        text += "\n" + pinnedValueName() + ": " + moneyText(pinned->rows[index].value, locale);
+        text += "\n" + pinnedValueName() + ": " + moneyText(keptValue(*pinned, pinned->rows[index]), locale);
         if (row)
             if (const std::optional<Ext> d = valueDifference(current, *pinned, index))
                 line(ScheduleColumn::Difference, d);
@@ -252,13 +288,17 @@ std::string scheduleDescription(const Schedule& current, const Schedule* pinned,
                std::to_string(last.year) + "; paid to date from " + moneyText(first.paidToDate, l) + " to " +
                moneyText(last.paidToDate, l) + "; in today's money from " + moneyText(first.today, l) + " to " +
                moneyText(last.today, l) + ".";
+        if (current.costed)
+            text += " After costs it goes from " + moneyText(first.afterCosts, l) + " to " +
+                    moneyText(last.afterCosts, l) + ".";
     }
     if (pinnedYears) {
         const auto& p = pinned->rows;
         if (!text.empty())
             text += ' ';
-        text += "The pinned plan's fund value, dashed, goes from " + moneyText(p.front().value, l) +
-                " in year 1 to " + moneyText(p.back().value, l) + " in year " + std::to_string(p.back().year) + ".";
+        text += "The pinned plan's fund value, dashed, goes from " + moneyText(keptValue(*pinned, p.front()), l) +
+                " in year 1 to " + moneyText(keptValue(*pinned, p.back()), l) + " in year " +
+                std::to_string(p.back().year) + ".";
     }
     return text;
 }

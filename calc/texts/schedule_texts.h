@@ -5,6 +5,7 @@
 // Qt side only converts them), so no wording is written twice. Money and
 // rates are in the user's number format from the program's own number texts.
 #include "calc/plan/comparison.h"
+#include "calc/plan/costs.h"
 #include "calc/numbers/locale_settings.h"
 #include "calc/plan/schedule.h"
 
@@ -20,10 +21,15 @@ std::string rateText(Ext fraction, const LocaleSettings& locale);
 std::string wholeMoneyText(double amount, const LocaleSettings& locale);
 
 // The columns of the year-by-year table, on screen, on paper and in the
-// CSV file; Difference is there only when a plan is pinned.
-enum class ScheduleColumn { Year, Rate, PaidThisYear, PaidToDate, Value, Today, Difference };
-int scheduleColumnCount(bool compared);
-ScheduleColumn scheduleColumn(int index); // 0 is Year; past Difference is Difference
+// CSV file; Difference is there only when a plan is pinned, the last three
+// only with costs (a costed schedule), in this order.
+enum class ScheduleColumn {
+    Year, Rate, PaidThisYear, PaidToDate, Value, Today, Difference, AfterCosts, CostsToDate, AfterCostsToday
+};
+int scheduleColumnCount(bool compared, bool costed = false);
+// The column at an index: 0 is Year; past the last, the last.
+ScheduleColumn scheduleColumn(int index, bool compared, bool costed);
+inline ScheduleColumn scheduleColumn(int index) { return scheduleColumn(index, true, false); }
 
 std::string scheduleHeader(ScheduleColumn column);
 // The CSV's header: the rate there is a plain number in percent.
@@ -45,16 +51,19 @@ std::string scheduleCutNote();
 std::string noYearsNote();
 
 // What the pinned plan is: its years and its fund value at the end (the
-// whole plan, also when the table shows only its first years).
-std::string comparisonSentence(const std::vector<Period>& pinned, const LocaleSettings& locale);
+// whole plan, also when the table shows only its first years), after its
+// costs when it had any.
+std::string comparisonSentence(const std::vector<Period>& pinned, const LocaleSettings& locale,
+                               const Costs& pinnedCosts = {}, bool currentCosted = false);
 
 // What the figures rest on, one sentence a line: payments at the end of each
 // year, each period, the inflation rate behind today's money, the cut, and
-// the pinned plan when there is one. With no year to show, a line that says
-// to press Calculate.
+// the costs when they count, and the pinned plan when there is one. With no
+// year to show, a line that says to press Calculate.
 std::vector<std::string> assumptionLines(const std::vector<Period>& periods, const Schedule& schedule,
                                          int inflationPercent, const LocaleSettings& locale,
-                                         const std::vector<Period>* pinned = nullptr);
+                                         const std::vector<Period>* pinned = nullptr, const Costs& costs = {},
+                                         const Costs& pinnedCosts = {});
 
 // The headings of the report and of the spreadsheet's Plan sheet: the title,
 // the inputs and results, the assumptions.

@@ -20,9 +20,9 @@ ChartColours chartColours(const QPalette& palette)
 {
     if (palette.color(QPalette::Base).lightness() < 128)
         return {QColor(0x7f, 0xb2, 0xff), QColor(0xff, 0xb0, 0x60), QColor(0x80, 0xd8, 0x80), QColor(0xd8, 0xa8, 0xff),
-                QColor(0xff, 0x8a, 0xa8)};
+                QColor(0xff, 0x8a, 0xa8), QColor(0x60, 0xd8, 0xd0)};
     return {QColor(0x1f, 0x5f, 0xbf), QColor(0xb8, 0x52, 0x00), QColor(0x2a, 0x7f, 0x2a), QColor(0x7b, 0x3f, 0xa0),
-            QColor(0xb0, 0x1a, 0x48)};
+            QColor(0xb0, 0x1a, 0x48), QColor(0x00, 0x70, 0x78)};
 }
 
 namespace {
@@ -54,6 +54,8 @@ std::vector<Series> seriesOf(const ChartData& data, const ChartColours& colours)
         series.push_back({&data.pinnedValue, qs(pinnedValueName()), colours.pinned, true});
     series.push_back({&data.today, qs(scheduleHeader(ScheduleColumn::Today)), colours.today, false});
     series.push_back({&data.paid, qs(scheduleHeader(ScheduleColumn::PaidToDate)), colours.paid, false});
+    if (!data.afterCosts.empty())
+        series.push_back({&data.afterCosts, qs(afterCostsName()), colours.afterCosts, false});
     series.push_back({&data.value, qs(scheduleHeader(ScheduleColumn::Value)), colours.value, false});
     if (!data.retirement.empty())
         series.push_back({&data.retirement, qs(retirementBalanceName()), colours.retirement, false,
@@ -117,12 +119,14 @@ ChartData makeChartData(Schedule current, std::optional<Schedule> pinned, const 
         data.value.push_back(position(row.value));
         data.paid.push_back(position(row.paidToDate));
         data.today.push_back(position(row.today));
+        if (current.costed)
+            data.afterCosts.push_back(position(row.afterCosts));
         if (row.yearOfPeriod == 1 && row.year > 1)
             data.periodStarts.push_back(row.year);
     }
     if (pinned)
         for (const ScheduleRow& row : pinned->rows)
-            data.pinnedValue.push_back(position(row.value));
+            data.pinnedValue.push_back(position(keptValue(*pinned, row)));
     data.current = std::move(current);
     data.pinned = std::move(pinned);
     return data;

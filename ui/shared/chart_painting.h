@@ -5,6 +5,7 @@
 // with a QPainter draws it the same way: the Year by Year window's chart and
 // the printed report. No widget here.
 #include "calc/numbers/locale_settings.h"
+#include "calc/plan/costs_plan.h"
 #include "calc/plan/retirement_plan.h"
 #include "calc/plan/schedule.h"
 
@@ -26,7 +27,8 @@ struct ChartData {
     std::optional<Schedule> pinned;
     LocaleSettings locale;
     // The figures as drawing positions (NaN where a figure failed), by year - 1.
-    std::vector<double> value, paid, today, pinnedValue;
+    // afterCosts only with costs.
+    std::vector<double> value, paid, today, pinnedValue, afterCosts;
     // The first year of each period after the first: where the chain links.
     std::vector<std::int32_t> periodStarts;
     // The retirement years after the saving years, when they are shown: the
@@ -55,7 +57,7 @@ void setRetirement(ChartData& data, std::optional<RetirementOutcome> outcome);
 // The series' colours, chosen to keep their contrast on the palette's base
 // colour, light or dark.
 struct ChartColours {
-    QColor value, paid, today, pinned, retirement;
+    QColor value, paid, today, pinned, retirement, afterCosts;
 };
 ChartColours chartColours(const QPalette& palette);
 

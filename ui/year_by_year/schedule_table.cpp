@@ -35,7 +35,20 @@ int ScheduleTableModel::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return scheduleColumnCount(pinned_.has_value());
+    return scheduleColumnCount(pinned_.has_value(), current_.costed);
+}
+
+ScheduleColumn ScheduleTableModel::column(int index) const
+{
+    return scheduleColumn(index, pinned_.has_value(), current_.costed);
+}
+
+int ScheduleTableModel::columnOf(ScheduleColumn column) const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (this->column(c) == column)
+            return c;
+    return -1;
 }
 
 bool ScheduleTableModel::isNoteRow(int row) const
@@ -50,14 +63,14 @@ QString ScheduleTableModel::cellText(int row, int column) const
     if (isNoteRow(row))
         return column == 0 ? qs(scheduleCutNote()) : QString();
     return qs(scheduleCellText(current_, pinned_ ? &*pinned_ : nullptr, static_cast<std::size_t>(row),
-                               scheduleColumn(column), locale_));
+                               this->column(column), locale_));
 }
 
 QString ScheduleTableModel::headerText(int column) const
 {
-    if (column < 0 || column >= scheduleColumnCount(true))
+    if (column < 0 || column >= columnCount())
         return {};
-    return qs(scheduleHeader(scheduleColumn(column)));
+    return qs(scheduleHeader(this->column(column)));
 }
 
 QVariant ScheduleTableModel::data(const QModelIndex& index, int role) const

@@ -32,9 +32,13 @@ public:
 
     // The text of a cell, as shown; the note row has its text in column 0.
     QString cellText(int row, int column) const;
-    QString cellText(int row, ScheduleColumn column) const { return cellText(row, static_cast<int>(column)); }
+    QString cellText(int row, ScheduleColumn column) const { return cellText(row, columnOf(column)); }
     QString headerText(int column) const;
-    QString headerText(ScheduleColumn column) const { return headerText(static_cast<int>(column)); }
+    QString headerText(ScheduleColumn column) const { return headerText(columnOf(column)); }
+    // The column's place now (Difference only with a pinned plan, the costs'
+    // columns only with costs); -1 for none.
+    int columnOf(ScheduleColumn column) const;
+    ScheduleColumn column(int index) const;
     // The last line that says years were left out (present only then).
     bool isNoteRow(int row) const;
     // The header line and the given rows, tab-separated, one line each.

@@ -3,6 +3,7 @@
 #include "ui/shared/program_icon.h"
 #include "ui/report/report_actions.h"
 #include "ui/report/spreadsheet_saving.h"
+#include "costs_part.h"
 #include "retirement_part.h"
 #include "schedule_table.h"
 #include "ui/shared/show_failures.h"
@@ -76,6 +77,7 @@ void YearByYearWindow::build()
     buttons->addStretch(1);
     buttons->addWidget(goalButton);
     buttons->addWidget(retirement_->showBox());
+    buttons->addWidget(costsBox_);
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar_);
     layout->addWidget(assumptionsArea_);
@@ -85,7 +87,8 @@ void YearByYearWindow::build()
     setTabOrder(pinButton, clearButton);
     setTabOrder(clearButton, goalButton);
     setTabOrder(goalButton, retirement_->showBox());
-    setTabOrder(retirement_->showBox(), chart_);
+    setTabOrder(retirement_->showBox(), costsBox_);
+    setTabOrder(costsBox_, chart_);
     setTabOrder(chart_, parts_);
     setTabOrder(parts_, table_);
 
@@ -204,6 +207,18 @@ void YearByYearWindow::buildParts()
     splitter_->setStretchFactor(1, 1);
     connect(retirement_, &RetirementPart::outcomeChanged, this, [this] { showRetirementOnChart(); });
     connect(retirement_, &RetirementPart::shownChanged, this, [this](bool on) { showRetirementTab(on, true); });
+    // The part itself is built the first time the costs are shown: a window
+    // opened without them builds none of it.
+    costsBox_ = new QCheckBox(QStringLiteral("S&how fees and tax"), this);
+    costsBox_->setObjectName(QStringLiteral("showCosts"));
+    costsBox_->setToolTip(QStringLiteral("Take a yearly fee, a fixed fee and the tax on earnings from the fund"));
+    connect(costsBox_, &QCheckBox::toggled, this, [this](bool on) {
+        guarded([&] {
+            plan_.costsInputs().shown = on;
+            showCostsTab(on, true);
+        });
+        refresh();
+    });
     // What the user arranges is kept with the plan.
     connect(splitter_, &QSplitter::splitterMoved, this, [this] { keepLayout(true); });
     connect(parts_, &QTabWidget::currentChanged, this, [this] { keepLayout(false); });
@@ -316,6 +331,14 @@ void YearByYearWindow::refresh()
             retirement_->refresh();
         }
         showRetirementTab(plan_.retirementInputs().shown, false);
+        const bool costsShown = plan_.costsInputs().shown;
+        {
+            const QSignalBlocker quiet(costsBox_);
+            costsBox_->setChecked(costsShown);
+        }
+        showCostsTab(costsShown, false);
+        if (costs_ && costsShown)
+            costs_->refresh();
         applyLayout();
     });
 }
@@ -332,6 +355,25 @@ void YearByYearWindow::showRetirementTab(bool shown, bool toFront)
     }
 }
 
+void YearByYearWindow::showCostsTab(bool shown, bool toFront)
+{
+    if (shown && !costs_) {
+        costs_ = new CostsPart(plan_, parts_);
+        costs_->hide();
+        connect(costs_, &CostsPart::inputsChanged, this, &YearByYearWindow::refresh);
+    }
+    if (!costs_)
+        return;
+    const int at = parts_->indexOf(costs_);
+    if (shown && at < 0) {
+        parts_->addTab(costs_, QStringLiteral("Fees an&d tax"));
+        if (toFront)
+            parts_->setCurrentWidget(costs_);
+    } else if (!shown && at >= 0) {
+        parts_->removeTab(at);
+    }
+}
+
 void YearByYearWindow::keepLayout(bool moved)
 {
     if (applyingLayout_)
@@ -341,7 +383,9 @@ void YearByYearWindow::keepLayout(bool moved)
         const QList<int> sizes = splitter_->sizes();
         if (moved && sizes.size() == 2)
             layout.chartShare = chartShareOf(sizes[0], sizes[0] + sizes[1], layout.chartShare);
-        layout.part = parts_->currentWidget() == retirement_ ? YearByYearPart::RetirementYears
+        const QWidget* front = parts_->currentWidget();
+        layout.part = front == retirement_                   ? YearByYearPart::RetirementYears
+                      : front && front == costs_             ? YearByYearPart::FeesAndTax
                                                              : YearByYearPart::SavingYears;
         applied_ = layout;
     });
@@ -359,6 +403,8 @@ void YearByYearWindow::applyLayout()
     splitter_->setSizes({chart, total - chart});
     if (layout.part == YearByYearPart::RetirementYears && parts_->indexOf(retirement_) >= 0)
         parts_->setCurrentWidget(retirement_);
+    else if (layout.part == YearByYearPart::FeesAndTax && costs_ && parts_->indexOf(costs_) >= 0)
+        parts_->setCurrentWidget(costs_);
     else if (layout.part == YearByYearPart::SavingYears)
         parts_->setCurrentWidget(table_);
     applyingLayout_ = false;

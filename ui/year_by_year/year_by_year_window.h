@@ -23,6 +23,7 @@
 #include <optional>
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -37,6 +38,7 @@ class PlanDocument;
 
 namespace tamsel::ui {
 
+class CostsPart;
 class RetirementPart;
 class ScheduleTableModel;
 class ScheduleTableView;
@@ -84,6 +86,10 @@ public:
     ScheduleChart* chart() const { return chart_; }
     // The retirement years under the saving years (hidden until asked for).
     RetirementPart* retirement() const { return retirement_; }
+    // The fees and tax: the box that shows them, and the part (built the
+    // first time they are shown; null until then).
+    QCheckBox* costsBox() const { return costsBox_; }
+    CostsPart* costs() const { return costs_; }
     // The parts under the chart, one tab each, and the line between them.
     QTabWidget* parts() const { return parts_; }
     QSplitter* splitter() const { return splitter_; }
@@ -119,6 +125,8 @@ private:
     // The retirement part's tab, there while its years are shown; in front
     // when the user has just asked for them.
     void showRetirementTab(bool shown, bool toFront);
+    // The same for the fees and tax, building the part the first time.
+    void showCostsTab(bool shown, bool toFront);
     // The splitter's share and the part in front: kept in the plan when the
     // user changes them, and shown as the plan has them.
     void keepLayout(bool moved);
@@ -156,6 +164,8 @@ private:
     ScheduleTableModel* model_ = nullptr;
     ScheduleTableView* table_ = nullptr;
     RetirementPart* retirement_ = nullptr;
+    QCheckBox* costsBox_ = nullptr;
+    CostsPart* costs_ = nullptr;
 };
 
 } // namespace tamsel::ui

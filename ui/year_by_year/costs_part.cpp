@@ -1,0 +1,159 @@
+#include "costs_part.h"
+
+#include "ui/shared/texts.h"
+
+#include "calc/plan/plan_document.h"
+
+#include <QAccessible>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tamsel::ui {
+
+namespace {
+
+constexpr CostsField Fields[] = {CostsField::Fee, CostsField::FixedFee, CostsField::Tax};
+
+int indexOf(CostsField field) { return static_cast<int>(field); }
+
+std::string* textOf(CostsInputs& inputs, CostsField field)
+{
+    switch (field) {
+    case CostsField::Fee:
+        return &inputs.fee;
+    case CostsField::FixedFee:
+        return &inputs.fixedFee;
+    case CostsField::Tax:
+        return &inputs.tax;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CostsPart::CostsPart(PlanDocument& plan, QWidget* parent)
+    : QWidget(parent), plan_(plan), guarded(plan.window().form().boxes())
+{
+    setObjectName(QStringLiteral("costs"));
+    build();
+}
+
+void CostsPart::build()
+{
+    // Letters distinct from every other in the window.
+    const QString captions[] = {QStringLiteral("Yearly fee, % of the fu&nd:"), QStringLiteral("Fixed fee a &year:"),
+                                QStringLiteral("Ta&x rate on earnings, %:")};
+    const QString names[] = {QStringLiteral("costsFee"), QStringLiteral("costsFixedFee"), QStringLiteral("costsTax")};
+    const QString accessible[] = {QStringLiteral("Yearly fee in percent of the fund"),
+                                  QStringLiteral("Fixed fee a year in money"),
+                                  QStringLiteral("Tax rate in percent on the fund's earnings")};
+    const QString hints[] = {QStringLiteral("Taken each year from the balance with its earnings"),
+                             QStringLiteral("Taken from each year's payment; the same every year, not raised with "
+                                            "inflation"),
+                             QStringLiteral("Taken from the fund's earnings only; in a year of losses it is a credit")};
+    auto* grid = new QGridLayout;
+    for (const CostsField field : Fields) {
+        const int i = indexOf(field);
+        auto* edit = new QLineEdit;
+        edit->setObjectName(names[i]);
+        edit->setToolTip(hints[i]);
+        edit->setAccessibleName(accessible[i]);
+        auto* label = new QLabel(captions[i]);
+        label->setBuddy(edit);
+        auto* problem = new QLabel;
+        problem->setObjectName(names[i] + QStringLiteral("Problem"));
+        problem->setTextFormat(Qt::PlainText);
+        QPalette warn = problem->palette();
+        warn.setColor(QPalette::WindowText, warn.color(QPalette::Base).lightness() < 128 ? QColor(0xff, 0x90, 0x90)
+                                                                                         : QColor(0xb0, 0x00, 0x20));
+        problem->setPalette(warn);
+        problem->hide();
+        edits_[i] = edit;
+        problems_[i] = problem;
+        // One box a row, each message under its box.
+        grid->addWidget(label, i * 2, 0);
+        grid->addWidget(edit, i * 2, 1);
+        grid->addWidget(problem, i * 2 + 1, 0, 1, 2);
+        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { edited(field, text); });
+    }
+    grid->setColumnStretch(2, 1);
+
+    sentence_ = new QLabel;
+    sentence_->setObjectName(QStringLiteral("costsSentence"));
+    sentence_->setWordWrap(true);
+    sentence_->setTextFormat(Qt::PlainText);
+    sentence_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    sentence_->setAccessibleName(QStringLiteral("What fees and tax take"));
+
+    auto* help = new QLabel(qs(costsHelp()));
+    help->setObjectName(QStringLiteral("costsHelp"));
+    help->setWordWrap(true);
+    help->setTextFormat(Qt::PlainText);
+    help->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* layout = new QVBoxLayout(this);
+    // The sentence first, as in the retirement part: what a reader looks for.
+    layout->addWidget(sentence_);
+    layout->addLayout(grid);
+    layout->addWidget(help);
+    layout->addStretch(1);
+}
+
+QLineEdit* CostsPart::edit(CostsField field) const { return edits_[indexOf(field)]; }
+
+QString CostsPart::problem(CostsField field) const { return problems_[indexOf(field)]->text(); }
+
+QString CostsPart::sentence() const { return sentence_->text(); }
+
+void CostsPart::refresh()
+{
+    guarded([this] {
+        CostsFigures figures = costsFigures(plan_);
+        for (const CostsField field : Fields) {
+            QLineEdit* edit = edits_[indexOf(field)];
+            const QString text = qs(*textOf(figures.inputs, field));
+            if (edit->text() != text)
+                edit->setText(text); // a plan opened: the user's own texts otherwise
+        }
+        showProblems(figures.reading.problems);
+        const QString text = qs(figures.sentence);
+        if (sentence_->text() != text) {
+            sentence_->setText(text);
+            sentence_->setAccessibleDescription(text);
+            // Screen readers hear what the costs take without moving to it.
+            QAccessibleEvent changed(sentence_, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&changed);
+            QAccessibleEvent alert(sentence_, QAccessible::Alert);
+            QAccessible::updateAccessibility(&alert);
+        }
+    });
+}
+
+void CostsPart::edited(CostsField field, const QString& text)
+{
+    guarded([&] {
+        *textOf(plan_.costsInputs(), field) = text.toStdString();
+        emit inputsChanged();
+    });
+}
+
+void CostsPart::showProblems(const std::vector<CostsFieldProblem>& problems)
+{
+    for (const CostsField field : Fields) {
+        QString message;
+        for (const CostsFieldProblem& p : problems)
+            if (p.field == field)
+                message = qs(p.message);
+        QLabel* label = problems_[indexOf(field)];
+        if (label->text() != message) {
+            label->setText(message);
+            label->setVisible(!message.isEmpty());
+            // The box says why it does not read, to a screen reader too.
+            edits_[indexOf(field)]->setAccessibleDescription(message);
+        }
+    }
+}
+
+} // namespace tamsel::ui
