@@ -7,6 +7,7 @@
 #include "calc/numbers/numtext.h"
 #include "calc/texts/results_text.h"
 #include "calc/plan/plan_document.h"
+#include "ui/report/report_actions.h"
 #include "ui/report/report_pdf.h"
 #include "ui/shared/chart_painting.h"
 
@@ -320,6 +321,43 @@ private slots:
         const QStringList text = lines(pdfText(path));
         for (const QString& line : expected)
             QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral("\nnot in\n") + text.join(u'\n')));
+    }
+
+    // With costs that count, the report ends with their inputs, the
+    // sentence and the figures after costs year by year; without, it has
+    // none of them.
+    void theCostsFollowWhenTheyCount()
+    {
+        Projection projection({"start", "key Alt+C", "costs 1 36 28"});
+        const ReportContent content = tamsel::ui::currentReport(projection.plan());
+        QVERIFY(content.costs.has_value());
+        QTemporaryDir temp;
+        const QString path = QDir(temp.path()).filePath(QStringLiteral("costs.pdf"));
+        QCOMPARE(writePdf(path, content, QPageSize(QPageSize::A4)), QString());
+        const QString all = pdfText(path);
+        const QStringList text = lines(all);
+        for (const char* line : {"Fees and tax", "Yearly fee: 1.00% of the fund", "Fixed fee a year: $36.00",
+                                 "Tax rate on earnings: 28.00%",
+                                 "Year Fund value After costs Costs to date After costs in today's money"})
+            QVERIFY2(text.contains(QString::fromUtf8(line)), line);
+        // The sentence wraps: its figures are on the page in its order.
+        const QString flat = QString(all).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const qsizetype kept = flat.indexOf(QStringLiteral("$168,772.80"));
+        QVERIFY(kept >= 0);
+        QVERIFY(flat.indexOf(QStringLiteral("$108,837.59"), kept) > kept);
+        QVERIFY(flat.indexOf(QStringLiteral("$63,227.77"), flat.indexOf(QStringLiteral("$45,609.82"))) > 0);
+        const auto last = std::find_if(text.begin(), text.end(), [](const QString& l) {
+            return l.startsWith(QStringLiteral("40 $277,610.39 $168,772.80 $108,837.59 $"));
+        });
+        QVERIFY2(last != text.end(), qPrintable(text.join(u'\n')));
+        QCOMPARE(content.costs->rows.size(), std::size_t(40));
+
+        Projection without({"start", "key Alt+C", "costs 0 0 0"});
+        const ReportContent plain = tamsel::ui::currentReport(without.plan());
+        QVERIFY(!plain.costs.has_value());
+        const QString plainPath = QDir(temp.path()).filePath(QStringLiteral("plain.pdf"));
+        QCOMPARE(writePdf(plainPath, plain, QPageSize(QPageSize::A4)), QString());
+        QVERIFY(!lines(pdfText(plainPath)).contains(QStringLiteral("Fees and tax")));
     }
 
     void letterOnlyForTheUsMeasurementSystem()

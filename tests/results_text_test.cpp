@@ -101,6 +101,56 @@ TEST(ResultsText, ReInvestmentChainUnderACommaLocale)
         EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
 }
 
+// Copy Results: the window's lines, then the costs while they count, as
+// their title, inputs and sentence; with every cost zero, the window's
+// lines alone.
+TEST(ResultsText, CopiedResultsCarryTheCostsWhileTheyCount)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> script;
+        std::vector<std::string> section; // the lines after the window's, the sentence's figures last
+    };
+    const Case cases[] = {
+        {"no costs", {"start", "key Alt+C"}, {}},
+        {"every cost zero", {"start", "key Alt+C", "costs 0 0 0"}, {}},
+        {"the example",
+         {"start", "key Alt+C", "costs 1 36 28"},
+         {"", "Fees and tax", "Yearly fee: 1.00% of the fund", "Fixed fee a year: $36.00", "Tax rate on earnings: 28.00%",
+          "$168,772.80 $108,837.59 $45,609.82 $63,227.77"}},
+        {"a fee alone, with decimals",
+         {"start", "key Alt+C", "costs 0.25 0 0"},
+         {"", "Fees and tax", "Yearly fee: 0.25% of the fund", "Fixed fee a year: $0.00", "Tax rate on earnings: 0.00%"}},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        ScriptSession session(out);
+        for (const std::string& line : c.script)
+            session.line(line);
+        const std::string window = resultsText(session.plan()->window());
+        const std::string copied = copiedResults(*session.plan());
+        ASSERT_EQ(copied.substr(0, window.size()), window) << c.what;
+        std::vector<std::string> lines;
+        std::istringstream rest(copied.substr(window.size()));
+        for (std::string line; std::getline(rest, line);)
+            lines.push_back(line);
+        if (c.section.empty()) {
+            EXPECT_TRUE(lines.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), std::size_t(6)) << c.what;
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(lines[i], c.section[i]) << c.what;
+        // The sentence, with the figures of the window's part in its order.
+        std::size_t at = 0;
+        std::istringstream figures(c.section.size() > 5 ? c.section[5] : "");
+        for (std::string figure; figures >> figure;) {
+            at = lines[5].find(figure, at);
+            EXPECT_NE(at, std::string::npos) << c.what << ": " << figure << " in " << lines[5];
+        }
+    }
+}
+
 TEST(ResultsText, JoinsLabelAndFigure)
 {
     EXPECT_EQ(resultsText(std::vector<ResultLine>{}), "");

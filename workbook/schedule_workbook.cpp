@@ -185,6 +185,13 @@ std::optional<Ext> figure(const ScheduleSnapshot& view, std::size_t row, lxw_col
     return view.pinned->rows[row].value;
 }
 
+// The column of the Year by Year sheet's costs table that holds a figure.
+lxw_col_t costsColumn(ScheduleColumn column)
+{
+    return static_cast<lxw_col_t>(std::find(std::begin(costsColumns), std::end(costsColumns), column) -
+                                  std::begin(costsColumns));
+}
+
 class Sheets {
 public:
     Sheets(lxw_workbook* workbook, const WorkbookContent& content)
@@ -239,14 +246,42 @@ private:
         // headers of their own; the chart goes on into them.
         std::optional<RetirementRows> retirement;
         if (v_.retirement && v_.retirement->outcome.hasDrawdown())
-            retirement = retirementYears(sheet, next + 1, widths);
+            retirement = retirementYears(sheet, next, widths);
+        // Then the costs, under their own title, as the CSV file has them.
+        std::optional<lxw_row_t> costs;
+        if (v_.costsSummary && last > 0)
+            costs = costsYears(sheet, next, widths);
         for (lxw_col_t col = 0; col < columns; ++col)
             check(worksheet_set_column(sheet, col, col, widths.width(col), nullptr));
         worksheet_freeze_panes(sheet, 1, 0);
         worksheet_set_landscape(sheet);
         worksheet_fit_to_pages(sheet, 1, 0);
         if (last > 0)
-            chart(sheet, last, columns, retirement);
+            chart(sheet, last, columns, retirement, costs);
+    }
+
+    // The costs table: the year as a whole number, the amounts in the
+    // currency format, then the sentence, from `row` as the retirement table
+    // is; returns the row of its first year.
+    lxw_row_t costsYears(lxw_worksheet* sheet, lxw_row_t& row, Widths& widths)
+    {
+        text(sheet, ++row, 0, costsTitle(), f_.header);
+        ++row;
+        for (std::size_t c = 0; c < std::size(costsColumns); ++c) {
+            const std::string name = scheduleHeader(costsColumns[c]);
+            text(sheet, row, static_cast<lxw_col_t>(c), name, f_.header);
+            widths.fit(static_cast<lxw_col_t>(c), name);
+        }
+        const lxw_row_t first = ++row;
+        for (std::size_t i = 0; i < v_.current.rows.size(); ++i, ++row) {
+            check(worksheet_write_number(sheet, row, 0, v_.current.rows[i].year, f_.year));
+            for (std::size_t c = 1; c < std::size(costsColumns); ++c)
+                money(sheet, row, static_cast<lxw_col_t>(c), scheduleFigure(v_.current, nullptr, i, costsColumns[c]),
+                      widths);
+        }
+        text(sheet, ++row, 0, v_.costsSentence);
+        ++row;
+        return first;
     }
 
     // Where the retirement table's years and balances are.
@@ -258,8 +293,11 @@ private:
     // The retirement table from the core's texts and figures, as the window,
     // the CSV file and the report show it: years and ages as whole numbers,
     // the amounts in the currency format.
-    RetirementRows retirementYears(lxw_worksheet* sheet, lxw_row_t row, Widths& widths)
+    // From `row`, the first free row, after an empty one; `row` ends as the
+    // first free row after the part.
+    RetirementRows retirementYears(lxw_worksheet* sheet, lxw_row_t& row, Widths& widths)
     {
+        ++row;
         const RetirementOutcome& outcome = v_.retirement->outcome;
         const bool ages = outcome.ageNow.has_value();
         const int columns = retirementColumnCount(ages);
@@ -289,7 +327,8 @@ private:
                 }
             }
         }
-        text(sheet, row + 1, 0, v_.retirement->sentence);
+        text(sheet, ++row, 0, v_.retirement->sentence);
+        ++row;
         return rows;
     }
 
@@ -316,7 +355,8 @@ private:
 
     // Straight lines between the points of each year: the retirement
     // balance has years of its own, after the saving years, on one axis.
-    void chart(lxw_worksheet* sheet, lxw_row_t last, lxw_col_t columns, const std::optional<RetirementRows>& retirement)
+    void chart(lxw_worksheet* sheet, lxw_row_t last, lxw_col_t columns, const std::optional<RetirementRows>& retirement,
+               const std::optional<lxw_row_t>& costs)
     {
         lxw_chart* chart = made(workbook_add_chart(workbook_, LXW_CHART_SCATTER_STRAIGHT), "chart");
         auto series = [&](lxw_col_t col, const std::string& name, lxw_color_t colour, bool dashed,
@@ -340,6 +380,9 @@ private:
         series(Today, columnHeader(Today), 0x2E8B3A, false);
         if (v_.pinned)
             series(PinnedValue, columnHeader(PinnedValue), 0xC05A1C, true);
+        if (costs)
+            series(costsColumn(ScheduleColumn::AfterCosts), afterCostsName(), 0x007078, false, *costs,
+                   *costs + (last - 1));
         if (retirement && retirement->last >= retirement->first)
             series(retirement->balance, retirementBalanceName(), 0xB03050, false, retirement->first, retirement->last);
         const std::string years = columnHeader(Year);
@@ -448,6 +491,12 @@ private:
                     sentences.emplace_back(row++, line);
             sentences.emplace_back(row++, section.sentence);
         }
+        if (const std::optional<CostsSection> section = costsSection(v_)) {
+            ++row;
+            text(sheet, row++, 0, section->title, f_.header);
+            costsInputs(sheet, row, section->inputs, widths);
+            sentences.emplace_back(row++, section->sentence);
+        }
         const double labels = widths.width(0, 20), values = widths.width(1, 14);
         check(worksheet_set_column(sheet, 0, 0, labels, nullptr));
         check(worksheet_set_column(sheet, 1, 1, values, nullptr));
@@ -470,28 +519,52 @@ private:
     void retirementInputs(lxw_worksheet* sheet, lxw_row_t& row, const std::vector<std::string>& lines, Widths& widths)
     {
         const RetirementRates& rates = *v_.retirement->outcome.rates;
-        auto label = [&](std::size_t i) {
-            const std::string name = lines[i].substr(0, lines[i].find(": "));
-            text(sheet, row, 0, name);
-            widths.fit(0, name);
-            widths.fit(1, lines[i].substr(name.size() + 2));
-        };
+        auto label = [&](std::size_t i) { inputName(sheet, row, lines[i], widths); };
         label(0);
         money(sheet, row++, 1, rates.income, widths);
         const std::pair<std::size_t, Ext> percents[] = {{1, rates.ratePercent}, {2, rates.raisePercent}};
         for (const auto& [i, percent] : percents) {
             label(i);
-            const std::string plain = decimalsText(percent, plainNumbers());
-            if (const std::optional<double> number = spreadsheetNumber(plain, 2))
-                check(worksheet_write_number(sheet, row, 1, *number, f_.exactRate));
-            else
-                text(sheet, row, 1, plain + "%");
-            ++row;
+            exactPercent(sheet, row++, percent);
         }
         if (v_.retirement->outcome.ageNow) {
             label(3);
             check(worksheet_write_number(sheet, row++, 1, *v_.retirement->outcome.ageNow, f_.year));
         }
+    }
+
+    // The costs' inputs as numbers under their names: the fees and the tax
+    // rate as percentages with every decimal they have, the fixed fee as
+    // money.
+    void costsInputs(lxw_worksheet* sheet, lxw_row_t& row, const std::vector<std::string>& lines, Widths& widths)
+    {
+        inputName(sheet, row, lines[0], widths);
+        exactPercent(sheet, row++, v_.costs.feePercent);
+        inputName(sheet, row, lines[1], widths);
+        money(sheet, row++, 1, v_.costs.fixedFee, widths);
+        inputName(sheet, row, lines[2], widths);
+        exactPercent(sheet, row++, v_.costs.taxPercent);
+    }
+
+    // The name of a "name: value" line in the first column; the value's
+    // text sets the second column's width.
+    void inputName(lxw_worksheet* sheet, lxw_row_t row, const std::string& line, Widths& widths)
+    {
+        const std::string name = line.substr(0, line.find(": "));
+        text(sheet, row, 0, name);
+        widths.fit(0, name);
+        widths.fit(1, line.substr(std::min(line.size(), name.size() + 2)));
+    }
+
+    // A percentage in the second column as a number with every decimal it
+    // has; its text where a double cannot hold it.
+    void exactPercent(lxw_worksheet* sheet, lxw_row_t row, Ext percent)
+    {
+        const std::string plain = decimalsText(percent, plainNumbers());
+        if (const std::optional<double> number = spreadsheetNumber(plain, 2))
+            check(worksheet_write_number(sheet, row, 1, *number, f_.exactRate));
+        else
+            text(sheet, row, 1, plain + "%");
     }
 
     lxw_workbook* workbook_;

@@ -1,6 +1,9 @@
 #include "calc/texts/results_text.h"
 
 #include "calc/form/tform1.h"
+#include "calc/plan/plan_document.h"
+#include "calc/plan/retirement_plan.h"
+#include "calc/texts/schedule_snapshot.h"
 
 #include <string_view>
 
@@ -106,5 +109,24 @@ std::string resultsText(const std::vector<ResultLine>& lines)
 }
 
 std::string resultsText(const TForm1& window) { return resultsText(resultLines(window)); }
+
+std::string copiedResults(const PlanDocument& plan)
+{
+    std::string text = resultsText(plan.window());
+    const auto add = [&text](const std::string& title, const std::vector<std::string>& inputs,
+                             const std::string& sentence) {
+        text += "\n" + title + "\n";
+        for (const std::string& line : inputs)
+            text += line + "\n";
+        text += sentence + "\n";
+    };
+    if (plan.retirementInputs().shown) {
+        const RetirementSection section = retirementSection(retirementFigures(plan), plan.window().form().locale());
+        add(section.title, section.inputs, section.sentence);
+    }
+    if (const std::optional<CostsSection> section = costsSection(scheduleSnapshot(plan)))
+        add(section->title, section->inputs, section->sentence);
+    return text;
+}
 
 } // namespace tamsel

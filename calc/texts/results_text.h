@@ -6,6 +6,7 @@
 
 namespace tamsel {
 
+class PlanDocument;
 class TForm1;
 
 // One input or figure: the label the window shows beside it and its text.
@@ -25,5 +26,11 @@ std::vector<ResultLine> resultLines(const TForm1& window);
 // The lines as "label: figure", each ended by "\n".
 std::string resultsText(const std::vector<ResultLine>& lines);
 std::string resultsText(const TForm1& window);
+
+// What Copy Results puts on the clipboard: the window's lines, then the
+// retirement years while they are shown and the costs while they count,
+// each after an empty line as its title, its inputs as lines and its
+// sentence.
+std::string copiedResults(const PlanDocument& plan);
 
 } // namespace tamsel

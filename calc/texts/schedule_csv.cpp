@@ -4,6 +4,7 @@
 #include "calc/texts/schedule_texts.h"
 
 #include <optional>
+#include <span>
 
 namespace tamsel {
 
@@ -101,15 +102,13 @@ std::string costsCsv(const Schedule& schedule, const Costs& costs, const CostsSu
     csv += decimalsText(costs.feePercent, plainNumbers());
     csv += ',' + fixedText(costs.fixedFee, plainNumbers());
     csv += ',' + decimalsText(costs.taxPercent, plainNumbers()) + "\r\n\r\n";
-    const ScheduleColumn columns[] = {ScheduleColumn::Value, ScheduleColumn::AfterCosts, ScheduleColumn::CostsToDate,
-                                      ScheduleColumn::AfterCostsToday};
-    csv += scheduleCsvHeader(ScheduleColumn::Year);
-    for (const ScheduleColumn c : columns)
+    csv += scheduleCsvHeader(costsColumns[0]);
+    for (const ScheduleColumn c : std::span(costsColumns).subspan(1))
         csv += ',' + scheduleCsvHeader(c);
     csv += "\r\n";
     for (std::size_t i = 0; i < schedule.rows.size(); ++i) {
         csv += std::to_string(schedule.rows[i].year);
-        for (const ScheduleColumn c : columns)
+        for (const ScheduleColumn c : std::span(costsColumns).subspan(1))
             appendField(csv, scheduleFigure(schedule, nullptr, i, c));
         csv += "\r\n";
     }

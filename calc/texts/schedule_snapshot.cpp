@@ -35,6 +35,24 @@ ScheduleSnapshot scheduleSnapshot(const PlanDocument& plan)
     return view;
 }
 
+std::optional<CostsSection> costsSection(const ScheduleSnapshot& view)
+{
+    if (!view.costsSummary)
+        return std::nullopt;
+    CostsSection section;
+    section.title = costsTitle();
+    section.inputs = costsInputLines(view.costs, view.locale);
+    section.sentence = view.costsSentence;
+    for (const ScheduleColumn c : costsColumns)
+        section.headers.push_back(scheduleHeader(c));
+    for (std::size_t i = 0; i < view.current.rows.size(); ++i) {
+        std::vector<std::string>& row = section.rows.emplace_back();
+        for (const ScheduleColumn c : costsColumns)
+            row.push_back(scheduleCellText(view.current, nullptr, i, c, view.locale));
+    }
+    return section;
+}
+
 std::string scheduleCsv(const ScheduleSnapshot& view)
 {
     std::string csv = scheduleCsv(view.current, view.pinnedOrNull());

@@ -46,6 +46,19 @@ struct ScheduleSnapshot {
 
 ScheduleSnapshot scheduleSnapshot(const PlanDocument& plan);
 
+// What the report, the workbook and Copy Results say of the costs while they
+// count, after the retirement years: the title, the three inputs as lines,
+// the sentence, and the costs table (costsColumns) as headers and the texts
+// of each year's row. None while every cost is zero.
+struct CostsSection {
+    std::string title;
+    std::vector<std::string> inputs;
+    std::string sentence;
+    std::vector<std::string> headers;
+    std::vector<std::vector<std::string>> rows;
+};
+std::optional<CostsSection> costsSection(const ScheduleSnapshot& view);
+
 // The CSV file of the view (see scheduleCsv), with the retirement section
 // after the saving years when the retirement years are shown, then the
 // costs section when costs count.

@@ -31,6 +31,13 @@ int scheduleColumnCount(bool compared, bool costed = false);
 ScheduleColumn scheduleColumn(int index, bool compared, bool costed);
 inline ScheduleColumn scheduleColumn(int index) { return scheduleColumn(index, true, false); }
 
+// The columns of the costs table that follows the plan in the files and the
+// report: the year, then the fund without and after costs, the costs to
+// date and the fund after costs in today's money.
+inline constexpr ScheduleColumn costsColumns[] = {ScheduleColumn::Year, ScheduleColumn::Value,
+                                                  ScheduleColumn::AfterCosts, ScheduleColumn::CostsToDate,
+                                                  ScheduleColumn::AfterCostsToday};
+
 std::string scheduleHeader(ScheduleColumn column);
 // The CSV's header: the rate there is a plain number in percent.
 std::string scheduleCsvHeader(ScheduleColumn column);

@@ -33,6 +33,15 @@ ReportContent currentReport(const PlanDocument& plan)
         for (const std::vector<std::string>& row : section.rows)
             content.retirementRows.push_back(qsList(row));
     }
+    if (const std::optional<CostsSection> costs = costsSection(view)) {
+        ReportSection& section = content.costs.emplace();
+        section.title = qs(costs->title);
+        section.inputs = qsList(costs->inputs);
+        section.sentence = qs(costs->sentence);
+        section.headers = qsList(costs->headers);
+        for (const std::vector<std::string>& row : costs->rows)
+            section.rows.push_back(qsList(row));
+    }
     content.schedule = std::move(view.current);
     content.pinned = std::move(view.pinned);
     return content;
@@ -52,15 +61,7 @@ void saveReportPdf(QWidget* parent, const PlanDocument& plan)
 
 void copyResults(const PlanDocument& plan)
 {
-    std::string text = resultsText(plan.window());
-    // With the retirement years shown, their inputs and outcome follow.
-    if (plan.retirementInputs().shown) {
-        const RetirementSection section = retirementSection(retirementFigures(plan), plan.window().form().locale());
-        text += "\n" + section.title + "\n";
-        for (const std::string& line : section.inputs)
-            text += line + "\n";
-        text += section.sentence + "\n";
-    }
+    const std::string text = copiedResults(plan);
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 

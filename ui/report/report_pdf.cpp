@@ -99,11 +99,12 @@ void fitTable(Table& t, QPaintDevice& device, double width)
     }
 }
 
-Table makeRetirementTable(const ReportContent& c, QPaintDevice& device, double width)
+Table makeSectionTable(const QStringList& headers, const std::vector<QStringList>& rows, QPaintDevice& device,
+                       double width)
 {
     Table t;
-    t.headers = c.retirementHeaders;
-    t.rows = c.retirementRows;
+    t.headers = headers;
+    t.rows = rows;
     fitTable(t, device, width);
     return t;
 }
@@ -119,14 +120,19 @@ public:
         y_ = area_.top();
     }
 
-    int run(const ReportContent& c, const Table& table, const Table& retirementTable)
+    int run(const ReportContent& c, const Table& table, const Table& retirementTable, const Table& costsTable)
     {
         title(c);
         results(c);
         assumptions(c);
         chart(c);
         tableRows(c, table);
-        retirement(c, retirementTable);
+        if (!c.retirementSentence.isEmpty())
+            section(c.retirementTitle, c.retirementInputs, c.retirementSentence, retirementTable,
+                    QColor(253, 243, 245), QColor(250, 232, 236));
+        if (c.costs)
+            section(c.costs->title, c.costs->inputs, c.costs->sentence, costsTable, QColor(),
+                    QColor(236, 244, 236));
         footer();
         return page_;
     }
@@ -174,20 +180,19 @@ private:
         paragraphs(c.assumptions);
     }
 
-    // The retirement years after the saving years: their inputs, the
-    // sentence and the table, its rows shaded apart.
-    void retirement(const ReportContent& c, const Table& t)
+    // A part after the saving years (the retirement years, the costs): its
+    // inputs, the sentence and the table, its rows shaded apart.
+    void section(const QString& title, const QStringList& inputs, const QString& sentence, const Table& t,
+                 const QColor& evenShade, const QColor& oddShade)
     {
-        if (c.retirementSentence.isEmpty())
-            return;
         room(mm(12) + bodyFont().pointSizeF() * 4);
-        heading(c.retirementTitle);
-        paragraphs(c.retirementInputs + QStringList{c.retirementSentence});
+        heading(title);
+        paragraphs(inputs + QStringList{sentence});
         if (t.rows.empty())
             return;
         y_ += mm(2);
         room(t.headerHeight + t.rowHeight * 3);
-        bodyRows(t, QColor(253, 243, 245), QColor(250, 232, 236));
+        bodyRows(t, evenShade, oddShade);
     }
 
     // The table's header and rows, the header again on each new page, the
@@ -364,13 +369,17 @@ int writeReportPdf(QIODevice& device, const ReportContent& content, const QPageS
     const QRectF paintRect(QPointF(0, 0), QSizeF(writer.pageLayout().paintRectPixels(Dpi).size()));
 
     const Table table = makeTable(content, writer, paintRect.width());
-    const Table retirementTable = makeRetirementTable(content, writer, paintRect.width());
-    const int pages = Layout(writer, nullptr, paintRect, 0).run(content, table, retirementTable);
+    const Table retirementTable =
+        makeSectionTable(content.retirementHeaders, content.retirementRows, writer, paintRect.width());
+    const Table costsTable = content.costs ? makeSectionTable(content.costs->headers, content.costs->rows, writer,
+                                                              paintRect.width())
+                                           : Table{};
+    const int pages = Layout(writer, nullptr, paintRect, 0).run(content, table, retirementTable, costsTable);
     QPainter painter;
     if (!painter.begin(&writer))
         return 0;
     painter.setRenderHint(QPainter::Antialiasing);
-    Layout(writer, &painter, paintRect, pages).run(content, table, retirementTable);
+    Layout(writer, &painter, paintRect, pages).run(content, table, retirementTable, costsTable);
     painter.end();
     return pages;
 }

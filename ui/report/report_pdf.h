@@ -2,7 +2,7 @@
 // The printed report of a projection, as a PDF: title and date, the main
 // window's inputs and results, the assumptions, the chart and the whole
 // year-by-year table over as many pages as it needs, then the retirement
-// years when shown, each page numbered.
+// years when shown and the fees and tax when they count, each page numbered.
 #include "calc/numbers/locale_settings.h"
 #include "calc/texts/results_text.h"
 #include "calc/plan/schedule.h"
@@ -26,6 +26,16 @@ namespace tamsel::ui {
 // painter's state is restored afterwards.
 using ChartPainter = std::function<void(QPainter&, const QRectF&)>;
 
+// A part after the year-by-year table: its title, its inputs as
+// "name: value" lines, its sentence and its table's texts.
+struct ReportSection {
+    QString title;
+    QStringList inputs;
+    QString sentence;
+    QStringList headers;
+    std::vector<QStringList> rows;
+};
+
 struct ReportContent {
     QDate date;                       // shown under the title
     std::vector<ResultLine> results;  // the main window's inputs and figures
@@ -42,6 +52,8 @@ struct ReportContent {
     QString retirementSentence;
     QStringList retirementHeaders;
     std::vector<QStringList> retirementRows;
+    // The fees and tax while they count (costsSection), none otherwise.
+    std::optional<ReportSection> costs;
 };
 
 // Letter where the measurement system is the US one, A4 everywhere else.
