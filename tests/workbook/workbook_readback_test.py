@@ -184,6 +184,39 @@ def main():
         if titles and (not balance or balance[0]["values"] != f"'Year by Year'!$D${titles[0] + 3}:$D${titles[0] + 28}"):
             failures.append(f"retirement: the chart's retirement balance {balance}")
 
+        # The fees and tax follow the retirement years as numbers: the start
+        # plan with a 1 % fee, 36 a year and 28 % tax keeps 168,772.80 of
+        # 277,610.39 after 40 years (the driver's `costs 1 36 28`).
+        table, book = write(["start", "key Alt+C", "retire", "costs 1 36 28"], "en_US.UTF-8", folder)
+        cases += 1
+        rows = book["cells"]["Year by Year"]["rows"]
+        costs = [i for i, r in enumerate(rows) if r and r[0].get("text") == "Fees and tax"]
+        if not costs or not titles or costs[0] < titles[0]:
+            failures.append(f"costs: no costs title after the retirement years ({costs}, {titles})")
+        else:
+            head = [c.get("text") for c in rows[costs[0] + 1]]
+            first, last = rows[costs[0] + 2], rows[costs[0] + 41]
+            got = [[float(c["raw"]) if c.get("raw") else None for c in r[:4]] for r in (first, last)]
+            want = [[1, 2921.43, 2885.43, 36.0], [40, 277610.39, 168772.80, 108837.59]]
+            if head[:5] != ["Year", "Fund value", "After costs", "Costs to date", "After costs in today's money"] \
+                    or got != want or any("$" not in c.get("format", "") for c in last[1:5]):
+                failures.append(f"costs: headers {head}, rows {got}, expected {want}")
+            if not rows[costs[0] + 43][0].get("text", "").count("$168,772.80"):
+                failures.append("costs: the sentence is not under the costs table")
+            series = book["charts"][0]["series"] if book["charts"] else []
+            after = [s for s in series if s["name"] == "After costs"]
+            if not after or after[0]["values"] != f"'Year by Year'!$C${costs[0] + 3}:$C${costs[0] + 42}":
+                failures.append(f"costs: the chart's line after costs {after}")
+        plan = [r[0].get("text", "") for r in book["cells"]["Plan"]["rows"] if r]
+        if "Fees and tax" not in plan or not any("$108,837.59" in t and "$63,227.77" in t for t in plan):
+            failures.append("costs: the title or the sentence is not on the Plan sheet")
+        inputs = {r[0].get("text"): r[1] for r in book["cells"]["Plan"]["rows"] if len(r) > 1}
+        got = {name: (inputs.get(name, {}).get("raw"), "%" in inputs.get(name, {}).get("format", ""))
+               for name in ("Yearly fee", "Fixed fee a year", "Tax rate on earnings")}
+        want = {"Yearly fee": ("0.01", True), "Fixed fee a year": ("36", False), "Tax rate on earnings": ("0.28", True)}
+        if got != want:
+            failures.append(f"costs: the Plan sheet's inputs {got}, expected {want}")
+
     for f in failures:
         print("FAILED", f)
     failed = len({f.split(":")[0] for f in failures})
