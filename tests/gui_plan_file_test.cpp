@@ -172,7 +172,7 @@ private slots:
         QVERIFY(yby && QTest::qWaitForWindowActive(yby));
         QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
         QVERIFY(yby->retirement()->showBox()->isChecked());
-        QLineEdit* until = yby->retirement()->edit(RetirementField::LastsUntil);
+        QLineEdit* until = retirementBox(*yby, RetirementField::LastsUntil);
         until->selectAll();
         QTest::keyClicks(until, QStringLiteral("31"));
         const QString path = plan();
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(yby && QTest::qWaitForWindowActive(yby));
         QVERIFY(yby->retirement()->showBox()->isChecked());
         QVERIFY(yby->retirement()->isVisible());
-        QCOMPARE(yby->retirement()->edit(RetirementField::LastsUntil)->text(), QStringLiteral("31"));
+        QCOMPARE(retirementBox(*yby, RetirementField::LastsUntil)->text(), QStringLiteral("31"));
         QVERIFY(!hasUnsavedChanges(gui->plan));
     }
 
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(gui->window->menus().plans().saveTo(gui->window.get(), plan()));
         gui->window->openYearByYear();
         QVERIFY(QTest::qWaitForWindowActive(yby));
-        QCOMPARE(yby->retirement()->edit(RetirementField::Raise)->text(), QStringLiteral("5.00"));
+        QCOMPARE(retirementBox(*yby, RetirementField::Raise)->text(), QStringLiteral("5.00"));
         QVERIFY(!hasUnsavedChanges(gui->plan));
     }
 
