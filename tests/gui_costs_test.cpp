@@ -27,6 +27,8 @@
 using tamsel::CostsField;
 using tamsel::ScheduleColumn;
 using tamsel::test::GuiFixture;
+using tamsel::test::retirementSentence;
+using tamsel::test::chartShown;
 using tamsel::ui::CostsPart;
 
 class CostsTest : public tamsel::test::GuiTest {
@@ -107,7 +109,7 @@ private slots:
                                       german ? QStringLiteral("39,2%") : QStringLiteral("39.2%")})
             QVERIFY2(sentence.contains(figure), qPrintable(sentence + QStringLiteral(" lacks ") + figure));
         // The chart draws the fund after costs.
-        QCOMPARE(yby()->chartData().afterCosts.size(), std::size_t(40));
+        QCOMPARE(chartShown(*yby()).afterCosts.size(), std::size_t(40));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -121,7 +123,7 @@ private slots:
         QCOMPARE(yby()->parts()->indexOf(part()), -1);
         QCOMPARE(table()->columnCount(), costed - 3);
         QCOMPARE(table()->columnOf(ScheduleColumn::AfterCosts), -1);
-        QVERIFY(yby()->chartData().afterCosts.empty());
+        QVERIFY(chartShown(*yby()).afterCosts.empty());
         QVERIFY(!gui->plan.costsThatCount().any());
         // The texts stay, and count again once shown.
         QCOMPARE(gui->plan.costsInputs().tax, std::string("28"));
@@ -211,8 +213,8 @@ private slots:
         // The retirement years draw on the fund after costs.
         QTest::mouseClick(yby()->retirement()->showBox(), Qt::LeftButton);
         QCoreApplication::processEvents();
-        QVERIFY2(yby()->retirement()->sentence().contains(QStringLiteral("after fees and tax")),
-                 qPrintable(yby()->retirement()->sentence()));
+        QVERIFY2(retirementSentence(*yby()).contains(QStringLiteral("after fees and tax")),
+                 qPrintable(retirementSentence(*yby())));
         const auto outcome = tamsel::retirementFigures(gui->plan).outcome;
         QVERIFY(outcome.fund);
         QCOMPARE(tamsel::fixedText(outcome.fund->value, gui->form.form().locale()), std::string("168772.80"));

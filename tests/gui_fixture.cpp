@@ -5,6 +5,7 @@
 
 #include "ui/calculator/spin_box.h"
 #include "ui/shared/window_style.h"
+#include "ui/year_by_year/schedule_chart.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
@@ -19,6 +20,58 @@
 #include <QTest>
 
 namespace tamsel::test {
+
+namespace {
+
+// Every lookup must find its widget: a renamed one fails the test here.
+template <class W>
+W* childNamed(const QWidget& window, const QString& name)
+{
+    W* widget = window.findChild<W*>(name);
+    if (!widget)
+        qFatal("no widget named %s", qPrintable(name));
+    return widget;
+}
+
+QString retirementBoxName(RetirementField field)
+{
+    switch (field) {
+    case RetirementField::Income:
+        return QStringLiteral("retirementIncome");
+    case RetirementField::Rate:
+        return QStringLiteral("retirementRate");
+    case RetirementField::Raise:
+        return QStringLiteral("retirementRaise");
+    case RetirementField::AgeNow:
+        return QStringLiteral("ageNow");
+    case RetirementField::LastsUntil:
+        return QStringLiteral("lastsUntil");
+    }
+    return {};
+}
+
+} // namespace
+
+QLineEdit* retirementBox(const QWidget& yearByYear, RetirementField field)
+{
+    return childNamed<QLineEdit>(yearByYear, retirementBoxName(field));
+}
+
+QString retirementProblem(const QWidget& yearByYear, RetirementField field)
+{
+    return childNamed<QLabel>(yearByYear, retirementBoxName(field) + QStringLiteral("Problem"))->text();
+}
+
+QString retirementSentence(const QWidget& yearByYear)
+{
+    return childNamed<QLabel>(yearByYear, QStringLiteral("retirementSentence"))->text();
+}
+
+const ui::ChartData& chartShown(const QWidget& yearByYear)
+{
+    return childNamed<ui::ScheduleChart>(yearByYear, QStringLiteral("chart"))->data();
+}
+
 
 GuiFixture::GuiFixture(const LocaleSettings& locale) : plan(boxes, locale)
 {

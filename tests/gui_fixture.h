@@ -5,6 +5,7 @@
 // cannot hang); expected ones are answered by the test's own code.
 #include "app/qt_modal_boxes.h"
 #include "calc/plan/plan_document.h"
+#include "calc/plan/retirement_plan.h"
 #include "checks/german_locale.h"
 #include "ui/calculator/about_box.h"
 #include "ui/calculator/main_window.h"
@@ -19,7 +20,19 @@
 
 class QPlainTextEdit;
 
+namespace tamsel::ui {
+struct ChartData;
+}
+
 namespace tamsel::test {
+
+// The Year by Year window as its user sees it, found by object name: a box
+// of the retirement part, the message under it (empty while the text reads),
+// the part's sentence, and the figures its chart draws.
+QLineEdit* retirementBox(const QWidget& yearByYear, RetirementField field);
+QString retirementProblem(const QWidget& yearByYear, RetirementField field);
+QString retirementSentence(const QWidget& yearByYear);
+const ui::ChartData& chartShown(const QWidget& yearByYear);
 
 
 // The real boxes, with the beeps counted; `watcher`, when set, is told of

@@ -25,6 +25,7 @@
 #include <QToolButton>
 
 using tamsel::test::GuiFixture;
+using tamsel::test::retirementBox;
 using tamsel::ui::GoalWindow;
 
 class GoalWindowTest : public tamsel::test::GuiTest {
@@ -172,7 +173,7 @@ private slots:
             yby->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(yby));
             QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
-            QLineEdit* rate = yby->retirement()->edit(tamsel::RetirementField::Rate);
+            QLineEdit* rate = retirementBox(*yby, tamsel::RetirementField::Rate);
             rate->setFocus();
             rate->selectAll();
             QTest::keyClicks(rate, QStringLiteral("6"));
@@ -212,8 +213,8 @@ private slots:
         QTest::mouseClick(goal()->applyButton(), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(gui->text("se_Rate"), QStringLiteral("4.74"));
-        QCOMPARE(yby->retirement()->edit(tamsel::RetirementField::Rate)->text(), QStringLiteral("4.74"));
-        QCOMPARE(yby->retirement()->edit(tamsel::RetirementField::Income)->text(), QStringLiteral("5014.28"));
+        QCOMPARE(retirementBox(*yby, tamsel::RetirementField::Rate)->text(), QStringLiteral("4.74"));
+        QCOMPARE(retirementBox(*yby, tamsel::RetirementField::Income)->text(), QStringLiteral("5014.28"));
         QVERIFY(goal()->answerLabel()->text().endsWith(answer));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }

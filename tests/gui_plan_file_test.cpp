@@ -143,14 +143,14 @@ private slots:
         QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
         const QString path = plan();
         QVERIFY(QFile::exists(path));
-        QCOMPARE(gui->window->menus().plans().planPath(), QFileInfo(path).absoluteFilePath());
-        QVERIFY(!gui->window->menus().plans().changed());
+        QCOMPARE(QString::fromStdString(gui->plan.path()), QFileInfo(path).absoluteFilePath());
+        QVERIFY(!hasUnsavedChanges(gui->plan));
 
         enter("se_Rate", QStringLiteral("9"));
         gui->calculate();
         QTest::mouseClick(gui->widget("bb_help"), Qt::LeftButton);
         QVERIFY(shown(*gui) != saved);
-        QVERIFY(gui->window->menus().plans().changed());
+        QVERIFY(hasUnsavedChanges(gui->plan));
 
         expectQuestion(QMessageBox::Discard);
         expectFileDialog(QStringLiteral("Open Plan"), planName());
@@ -159,7 +159,7 @@ private slots:
         QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u';')));
         QCOMPARE(shown(*gui), saved);
         QCOMPARE(gui->form.form().focused(), focused); // where it was
-        QVERIFY(!gui->window->menus().plans().changed());
+        QVERIFY(!hasUnsavedChanges(gui->plan));
     }
 
     // The retirement years shown and "lasts until" typed in the real window
@@ -172,7 +172,7 @@ private slots:
         QVERIFY(yby && QTest::qWaitForWindowActive(yby));
         QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
         QVERIFY(yby->retirement()->showBox()->isChecked());
-        QLineEdit* until = yby->retirement()->edit(RetirementField::LastsUntil);
+        QLineEdit* until = retirementBox(*yby, RetirementField::LastsUntil);
         until->selectAll();
         QTest::keyClicks(until, QStringLiteral("31"));
         const QString path = plan();
@@ -186,8 +186,8 @@ private slots:
         QVERIFY(yby && QTest::qWaitForWindowActive(yby));
         QVERIFY(yby->retirement()->showBox()->isChecked());
         QVERIFY(yby->retirement()->isVisible());
-        QCOMPARE(yby->retirement()->edit(RetirementField::LastsUntil)->text(), QStringLiteral("31"));
-        QVERIFY(!gui->window->menus().plans().changed());
+        QCOMPARE(retirementBox(*yby, RetirementField::LastsUntil)->text(), QStringLiteral("31"));
+        QVERIFY(!hasUnsavedChanges(gui->plan));
     }
 
     // Showing the Year by Year window works out the retirement inputs that
@@ -204,8 +204,8 @@ private slots:
         QVERIFY(gui->window->menus().plans().saveTo(gui->window.get(), plan()));
         gui->window->openYearByYear();
         QVERIFY(QTest::qWaitForWindowActive(yby));
-        QCOMPARE(yby->retirement()->edit(RetirementField::Raise)->text(), QStringLiteral("5.00"));
-        QVERIFY(!gui->window->menus().plans().changed());
+        QCOMPARE(retirementBox(*yby, RetirementField::Raise)->text(), QStringLiteral("5.00"));
+        QVERIFY(!hasUnsavedChanges(gui->plan));
     }
 
     // A plan's place applies both coordinates, and the calculator and the
@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(held(gui->form), held(other.window()));
         QCOMPARE(gui->text("lbl_Anuity"), QString::fromStdString(other.window().lbl_Anuity.text()));
         QCOMPARE(gui->text("le_PVal"), QString::fromStdString(other.window().le_PVal.text()));
-        QCOMPARE(gui->window->menus().plans().planPath(), QFileInfo(path).absoluteFilePath());
+        QCOMPARE(QString::fromStdString(gui->plan.path()), QFileInfo(path).absoluteFilePath());
     }
 
     // The Reach a Goal window shows the goal of the plan opened, whether it
@@ -369,7 +369,7 @@ private slots:
             QCOMPARE(goal->amountBox()->text(), QString::fromStdString(g.inputs.target));
             QCOMPARE(goal->yearsBox()->text(), QString::fromStdString(g.inputs.years));
             QVERIFY(gui->plan.goalInputs() == g.inputs);
-            QVERIFY(!gui->window->menus().plans().changed());
+            QVERIFY(!hasUnsavedChanges(gui->plan));
         }
     }
 

@@ -125,7 +125,7 @@ bool drawDown(GuiFixture& gui, const Action& a)
         {RetirementField::Rate, &a.words[1]},
         {RetirementField::Raise, &a.words[2]}};
     for (const auto& [field, text] : boxes) {
-        QLineEdit* edit = part->edit(field);
+        QLineEdit* edit = tamsel::test::retirementBox(*yby, field);
         edit->setFocus();
         edit->selectAll();
         const QString keys = typable(*text);
@@ -157,7 +157,7 @@ QStringList retirementProblems(GuiFixture& gui, const Action& a)
     QCoreApplication::processEvents();
     const tamsel::ui::RetirementPart* part = yby->retirement();
     const tamsel::LocaleSettings& locale = gui.form.form().locale();
-    const auto text = [&](RetirementField f) { return part->edit(f)->text().toStdString(); };
+    const auto text = [&](RetirementField f) { return tamsel::test::retirementBox(*yby, f)->text().toStdString(); };
     const auto fund = tamsel::fundAtRetirement(gui.plan.record().periods());
     const tamsel::Ext base = gui.plan.inflationBase();
     QStringList problems;
@@ -186,7 +186,7 @@ QStringList retirementProblems(GuiFixture& gui, const Action& a)
     const int rows = part->model()->rowCount();
     // A negative income and rates of -100% or less are refused.
     const bool refused = rates && (rates->income < 0 || rates->ratePercent <= -100 || rates->raisePercent <= -100);
-    if (!fund || !rates || refused || !part->problem(RetirementField::AgeNow).isEmpty()) {
+    if (!fund || !rates || refused || !tamsel::test::retirementProblem(*yby, RetirementField::AgeNow).isEmpty()) {
         if (rows != 0)
             problems << QStringLiteral("%1 retirement years shown with nothing to draw them from").arg(rows);
         return problems;

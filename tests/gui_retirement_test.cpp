@@ -35,6 +35,10 @@
 using tamsel::RetirementColumn;
 using tamsel::RetirementField;
 using tamsel::test::GuiFixture;
+using tamsel::test::retirementBox;
+using tamsel::test::retirementProblem;
+using tamsel::test::retirementSentence;
+using tamsel::test::chartShown;
 using tamsel::ui::RetirementPart;
 
 class RetirementTest : public tamsel::test::GuiTest {
@@ -58,7 +62,7 @@ private:
 
     void type(RetirementField field, const QString& text)
     {
-        QLineEdit* edit = part()->edit(field);
+        QLineEdit* edit = retirementBox(*yby(), field);
         edit->setFocus();
         edit->selectAll();
         if (text.isEmpty())
@@ -85,9 +89,9 @@ private:
                 QCOMPARE(model->cellText(r, c),
                          QString::fromStdString(tamsel::retirementCellText(want, static_cast<std::size_t>(r), c,
                                                                            locale)));
-        QCOMPARE(part()->sentence(), QString::fromStdString(figures.sentence));
+        QCOMPARE(retirementSentence(*yby()), QString::fromStdString(figures.sentence));
         // The chart goes on after the saving years to the year the fund is empty.
-        const tamsel::ui::ChartData& chart = yby()->chartData();
+        const tamsel::ui::ChartData& chart = chartShown(*yby());
         QCOMPARE(chart.retirement.size(), want.drawdown.years.size() + 1);
         if (want.drawdown.end == tamsel::DrawdownEnd::RunsOut)
             QCOMPARE(chart.runsOutYear, static_cast<int>(want.drawdown.years.back().year));
@@ -97,31 +101,31 @@ private slots:
     void startsFromThePlanAndGoesOnAfterTheSavingYears()
     {
         QVERIFY(openWithRetirement());
-        QCOMPARE(part()->edit(RetirementField::Income)->text(), QStringLiteral("3850.37"));
-        QCOMPARE(part()->edit(RetirementField::Rate)->text(), QStringLiteral("4.00"));
-        QCOMPARE(part()->edit(RetirementField::Raise)->text(), QStringLiteral("3.00"));
-        QCOMPARE(part()->edit(RetirementField::AgeNow)->text(), QString());
+        QCOMPARE(retirementBox(*yby(), RetirementField::Income)->text(), QStringLiteral("3850.37"));
+        QCOMPARE(retirementBox(*yby(), RetirementField::Rate)->text(), QStringLiteral("4.00"));
+        QCOMPARE(retirementBox(*yby(), RetirementField::Raise)->text(), QStringLiteral("3.00"));
+        QCOMPARE(retirementBox(*yby(), RetirementField::AgeNow)->text(), QString());
         // The saving years stay as they were; the retirement years follow.
         QCOMPARE(yby()->tableModel()->rowCount(), 40);
         QCOMPARE(part()->model()->rowCount(), 26);
         QCOMPARE(part()->model()->cellText(0, RetirementColumn::Year), QStringLiteral("41"));
         QCOMPARE(part()->model()->cellText(25, RetirementColumn::Balance), QStringLiteral("$0.00"));
-        QCOMPARE(part()->sentence(), QStringLiteral("At $3,850.37 a year in today's money, the fund pays it in full "
+        QCOMPARE(retirementSentence(*yby()), QStringLiteral("At $3,850.37 a year in today's money, the fund pays it in full "
                                                     "for 25 years; the money runs out in year 66, with a last "
                                                     "payment of $0.04."));
         // Set apart: the rows have a band of their own colour.
         QVERIFY(part()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
-        QCOMPARE(yby()->chartData().runsOutYear, 66);
-        const QString tip = tamsel::ui::chartYearText(yby()->chartData(), 66);
+        QCOMPARE(chartShown(*yby()).runsOutYear, 66);
+        const QString tip = tamsel::ui::chartYearText(chartShown(*yby()), 66);
         QVERIFY2(tip.startsWith(QStringLiteral("Year 66 in retirement\nBalance: $0.00\nIncome paid: $")) &&
                      tip.endsWith(QStringLiteral("\nIncome in today's money: $0.04")),
                  qPrintable(tip));
-        QVERIFY(tamsel::ui::chartYearText(yby()->chartData(), 40).startsWith(QStringLiteral("Year 40\nFund value")));
+        QVERIFY(tamsel::ui::chartYearText(chartShown(*yby()), 40).startsWith(QStringLiteral("Year 40\nFund value")));
         compareWithCore();
         // Hidden again, the chart ends with the saving years.
         QTest::mouseClick(part()->showBox(), Qt::LeftButton);
         QVERIFY(!part()->isVisible());
-        QVERIFY(yby()->chartData().retirement.empty());
+        QVERIFY(chartShown(*yby()).retirement.empty());
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -138,7 +142,7 @@ private slots:
         QCOMPARE(part()->model()->columnCount(), 6);
         QCOMPARE(part()->model()->cellText(0, RetirementColumn::Age), QStringLiteral("66"));
         compareWithCore();
-        QVERIFY(part()->sentence().contains(QStringLiteral(", at age ")));
+        QVERIFY(retirementSentence(*yby()).contains(QStringLiteral(", at age ")));
 
         // The income that lasts until an age, then until a count of years.
         struct Case {
@@ -153,9 +157,9 @@ private slots:
             emit part()->untilKind()->activated(c.kind);
             type(RetirementField::LastsUntil, c.until);
             QTest::mouseClick(part()->fillButton(), Qt::LeftButton);
-            QCOMPARE(part()->problem(RetirementField::LastsUntil), QString());
+            QCOMPARE(retirementProblem(*yby(), RetirementField::LastsUntil), QString());
             if (!c.income.isEmpty())
-                QCOMPARE(part()->edit(RetirementField::Income)->text(), c.income);
+                QCOMPARE(retirementBox(*yby(), RetirementField::Income)->text(), c.income);
             compareWithCore();
         }
         // Rounded down to the cent, it pays the 10 years in full.
@@ -183,22 +187,22 @@ private slots:
         QVERIFY(openWithRetirement());
         type(f, text);
         if (f == RetirementField::LastsUntil)
-            QTest::keyClick(part()->edit(f), Qt::Key_Return);
+            QTest::keyClick(retirementBox(*yby(), f), Qt::Key_Return);
         // Said in the window beside the box: no dialog, and the focus stays.
-        QVERIFY(!part()->problem(f).isEmpty());
-        QVERIFY(part()->findChild<QLabel*>(part()->edit(f)->objectName() + QStringLiteral("Problem"))->isVisible());
-        QCOMPARE(part()->edit(f)->accessibleDescription(), part()->problem(f));
-        QCOMPARE(QApplication::focusWidget(), part()->edit(f));
+        QVERIFY(!retirementProblem(*yby(), f).isEmpty());
+        QVERIFY(part()->findChild<QLabel*>(retirementBox(*yby(), f)->objectName() + QStringLiteral("Problem"))->isVisible());
+        QCOMPARE(retirementBox(*yby(), f)->accessibleDescription(), retirementProblem(*yby(), f));
+        QCOMPARE(QApplication::focusWidget(), retirementBox(*yby(), f));
         if (f != RetirementField::LastsUntil) {
             QCOMPARE(part()->model()->rowCount(), 0);
-            QCOMPARE(part()->sentence(),
+            QCOMPARE(retirementSentence(*yby()),
                      QStringLiteral("Correct the retirement input marked below to see how long the fund lasts."));
         }
         // Put right, the message goes.
         type(f, f == RetirementField::AgeNow ? QStringLiteral("30") : QStringLiteral("20"));
         if (f == RetirementField::LastsUntil)
-            QTest::keyClick(part()->edit(f), Qt::Key_Return);
-        QCOMPARE(part()->problem(f), QString());
+            QTest::keyClick(retirementBox(*yby(), f), Qt::Key_Return);
+        QCOMPARE(retirementProblem(*yby(), f), QString());
         compareWithCore();
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
@@ -231,11 +235,11 @@ private slots:
         type(RetirementField::Income, income);
         type(RetirementField::AgeNow, age);
         QCOMPARE(part()->model()->rowCount(), rows);
-        QCOMPARE(part()->sentence(), sentence);
+        QCOMPARE(retirementSentence(*yby()), sentence);
         compareWithCore();
         // The chart ends there too, with no mark of an empty fund.
-        QCOMPARE(yby()->chartData().retirement.size(), static_cast<std::size_t>(rows + 1));
-        QCOMPARE(yby()->chartData().runsOutYear, 0);
+        QCOMPARE(chartShown(*yby()).retirement.size(), static_cast<std::size_t>(rows + 1));
+        QCOMPARE(chartShown(*yby()).runsOutYear, 0);
         const int columns = part()->model()->columnCount();
         for (int c = 0; c < columns; ++c)
             QVERIFY(!part()->model()->cellText(rows - 1, tamsel::retirementColumn(c, !age.isEmpty())).contains('E'));
@@ -254,7 +258,7 @@ private slots:
         gui->edit("se_IRate")->selectAll();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
         QCoreApplication::processEvents();
-        QCOMPARE(part()->edit(RetirementField::Raise)->text(), QStringLiteral("5.00"));
+        QCOMPARE(retirementBox(*yby(), RetirementField::Raise)->text(), QStringLiteral("5.00"));
         compareWithCore();
 
         // A Calculate at another rate: the fund rate follows the last period.
@@ -262,7 +266,7 @@ private slots:
         gui->edit("se_Rate")->selectAll();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
         gui->calculate();
-        QCOMPARE(part()->edit(RetirementField::Rate)->text(), QStringLiteral("6.00"));
+        QCOMPARE(retirementBox(*yby(), RetirementField::Rate)->text(), QStringLiteral("6.00"));
         QVERIFY(part()->model()->cellText(0, RetirementColumn::Balance) != before);
         compareWithCore();
 
@@ -271,7 +275,7 @@ private slots:
         gui->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
         gui->calculate();
-        QCOMPARE(part()->edit(RetirementField::Income)->text(), QStringLiteral("1000"));
+        QCOMPARE(retirementBox(*yby(), RetirementField::Income)->text(), QStringLiteral("1000"));
         compareWithCore();
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
@@ -291,10 +295,10 @@ private slots:
             QVERIFY(gui->start());
         }
         QVERIFY(openWithRetirement());
-        QCOMPARE(part()->edit(RetirementField::Income)->text(),
+        QCOMPARE(retirementBox(*yby(), RetirementField::Income)->text(),
                  german ? QStringLiteral("3850,37") : QStringLiteral("3850.37"));
         type(RetirementField::Rate, german ? QStringLiteral("4,5") : QStringLiteral("4.5"));
-        QCOMPARE(part()->problem(RetirementField::Rate), QString());
+        QCOMPARE(retirementProblem(*yby(), RetirementField::Rate), QString());
         compareWithCore();
         QVERIFY(part()->model()->cellText(0, RetirementColumn::Paid)
                     .endsWith(german ? QStringLiteral(" \u20AC") : QStringLiteral("")));
@@ -304,8 +308,8 @@ private slots:
         const QString income =
             QString::fromStdString(tamsel::moneyText(outcome.rates->income, gui->form.form().locale()));
         QVERIFY(income.endsWith(german ? QStringLiteral(" \u20AC") : QStringLiteral("")));
-        QVERIFY(part()->sentence().startsWith(QStringLiteral("At ") + income + QStringLiteral(" a year")));
-        QCOMPARE(part()->edit(RetirementField::Income)->text(),
+        QVERIFY(retirementSentence(*yby()).startsWith(QStringLiteral("At ") + income + QStringLiteral(" a year")));
+        QCOMPARE(retirementBox(*yby(), RetirementField::Income)->text(),
                  QString::fromStdString(tamsel::fixedText(outcome.rates->income, gui->form.form().locale())));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
@@ -317,16 +321,16 @@ private slots:
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(sentence);
         QVERIFY(iface);
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("How long the fund lasts"));
-        QCOMPARE(iface->text(QAccessible::Description), part()->sentence());
-        QCOMPARE(QAccessible::queryAccessibleInterface(part()->edit(RetirementField::Income))
+        QCOMPARE(iface->text(QAccessible::Description), retirementSentence(*yby()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(retirementBox(*yby(), RetirementField::Income))
                      ->text(QAccessible::Name),
                  QStringLiteral("Yearly income in today's money"));
         // The new sentence is what a screen reader is told of (the event
         // itself needs a platform with accessibility, which offscreen lacks).
-        const QString before = part()->sentence();
+        const QString before = retirementSentence(*yby());
         type(RetirementField::Income, QStringLiteral("3000"));
-        QVERIFY(part()->sentence() != before);
-        QCOMPARE(iface->text(QAccessible::Description), part()->sentence());
+        QVERIFY(retirementSentence(*yby()) != before);
+        QCOMPARE(iface->text(QAccessible::Description), retirementSentence(*yby()));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -348,10 +352,10 @@ private slots:
                                           "Balance in today's money"));
         QVERIFY(lines[5].startsWith(QStringLiteral("41,66,")));
         QCOMPARE(lines.size(), 4 + 1 + 26 + 1 + 1 + 1);
-        QCOMPARE(lines[32], QStringLiteral("\"") + part()->sentence() + QStringLiteral("\""));
+        QCOMPARE(lines[32], QStringLiteral("\"") + retirementSentence(*yby()) + QStringLiteral("\""));
 
         const tamsel::ui::ReportContent report = tamsel::ui::currentReport(gui->plan);
-        QCOMPARE(report.retirementSentence, part()->sentence());
+        QCOMPARE(report.retirementSentence, retirementSentence(*yby()));
         QCOMPARE(report.retirementRows.size(), std::size_t(26));
         QCOMPARE(report.retirementRows[0][1], QStringLiteral("66"));
         QVERIFY(report.retirementInputs.contains(QStringLiteral("Age now: 25")));
@@ -362,7 +366,7 @@ private slots:
         tamsel::ui::copyResults(gui->plan);
         const QString copied = QApplication::clipboard()->text();
         QVERIFY(copied.contains(QStringLiteral("Yearly income in today's money: $3,850.37\n")));
-        QVERIFY(copied.endsWith(part()->sentence() + QLatin1Char('\n')));
+        QVERIFY(copied.endsWith(retirementSentence(*yby()) + QLatin1Char('\n')));
 
         // Not shown, nothing of it is saved.
         QTest::mouseClick(part()->showBox(), Qt::LeftButton);
@@ -410,7 +414,7 @@ private slots:
         QCoreApplication::processEvents();
         for (const RetirementField f : {RetirementField::Income, RetirementField::Rate, RetirementField::Raise,
                                         RetirementField::AgeNow, RetirementField::LastsUntil}) {
-            const QLineEdit* edit = part()->edit(f);
+            const QLineEdit* edit = retirementBox(*yby(), f);
             if (!part()->rect().contains(QRect(edit->mapTo(part(), QPoint()), edit->size())))
                 problems << edit->objectName() + QStringLiteral(" is cut off");
         }

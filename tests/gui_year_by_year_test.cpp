@@ -39,6 +39,7 @@
 #include <sstream>
 
 using tamsel::test::GuiFixture;
+using tamsel::test::chartShown;
 using tamsel::test::germanSettings;
 using tamsel::ScheduleColumn;
 using tamsel::ui::ScheduleTableModel;
@@ -315,7 +316,7 @@ private slots:
             const QStringList assumptions = yby()->assumptions();
             QVERIFY(assumptions.join(QLatin1Char('\n')).contains(QStringLiteral("Period 3, years 11 to 15: fund rate ")));
             QCOMPARE(assumptions.filter(QStringLiteral("salary rose 2.5%")).size(), 3);
-            QCOMPARE(yby()->chartData().periodStarts, (std::vector<std::int32_t>{6, 11}));
+            QCOMPARE(chartShown(*yby()).periodStarts, (std::vector<std::int32_t>{6, 11}));
         }
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
@@ -440,7 +441,7 @@ private slots:
         QCOMPARE(table()->cellText(1, ScheduleColumn::Difference), QStringLiteral("$58.43"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::Difference), QStringLiteral("$174,515.86"));
         QVERIFY(yby()->assumptions().join(QLatin1Char(' ')).contains(QStringLiteral("$277,610.39 at the end")));
-        QCOMPARE(yby()->chartData().pinnedValue.size(), std::size_t(40));
+        QCOMPARE(chartShown(*yby()).pinnedValue.size(), std::size_t(40));
         QVERIFY(yby()->chart()->accessibleDescription().contains(QStringLiteral("pinned plan")));
 
         // 30 years now: every year has a pinned one to compare with. The
@@ -468,7 +469,7 @@ private slots:
         yby()->clearComparisonAction()->trigger();
         QCOMPARE(table()->columnCount(), 6);
         QVERIFY(!yby()->pinnedSchedule());
-        QVERIFY(yby()->chartData().pinnedValue.empty());
+        QVERIFY(chartShown(*yby()).pinnedValue.empty());
         QVERIFY(!yby()->assumptions().join(QLatin1Char(' ')).contains(QStringLiteral("pinned")));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
@@ -574,7 +575,7 @@ private slots:
         gui->calculate();
         QVERIFY(openWithKeys());
         yby()->pinForComparison();
-        const tamsel::ui::ChartData data = yby()->chartData();
+        const tamsel::ui::ChartData data = chartShown(*yby());
         QImage image(640, 400, QImage::Format_RGB32);
         {
             QPainter painter(&image);
@@ -611,7 +612,7 @@ private slots:
         gui->edit("le_Salary")->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("60000"));
         gui->calculate();
-        QCOMPARE(yby()->chartData().pinnedValue.size(), std::size_t(40));
+        QCOMPARE(chartShown(*yby()).pinnedValue.size(), std::size_t(40));
 
         QPalette palette;
         palette.setColor(QPalette::Base, Qt::white);
@@ -624,8 +625,8 @@ private slots:
         {
             QPainter painter(&image);
             painter.setFont(font);
-            tamsel::ui::paintScheduleChart(painter, QRectF(0, 0, 640, 400), yby()->chartData(), palette);
-            g = tamsel::ui::chartGeometry(QFontMetricsF(font, &image), QRectF(0, 0, 640, 400), yby()->chartData());
+            tamsel::ui::paintScheduleChart(painter, QRectF(0, 0, 640, 400), chartShown(*yby()), palette);
+            g = tamsel::ui::chartGeometry(QFontMetricsF(font, &image), QRectF(0, 0, 640, 400), chartShown(*yby()));
         }
         const QRect plot = g.plot.toAlignedRect().adjusted(2, 2, -2, -2);
         int inPlot = 0;

@@ -285,7 +285,7 @@ Plan planOf(const PlanDocument& document)
     p.left = form.left();
     p.top = form.top();
     p.memoAlign = form.memoAlign();
-    p.helpHidden = document.window().bb_help.text() == "&Hide";
+    p.helpHidden = document.window().helpPanelShown();
     p.state = document.window().state();
     p.periods = document.record().periods();
     p.newChain = document.record().newChain();

@@ -56,7 +56,7 @@ struct Plan {
     int left = 0;
     int top = 0;
     MemoAlign memoAlign = MemoAlign::None;
-    bool helpHidden = false; // the help button offers "&Hide" (the panel is shown)
+    bool helpHidden = false; // the help panel is shown (the help button offers "&Hide")
     std::string focus = "le_Salary"; // the control with the focus
     Calculator state;
     std::vector<Period> periods;

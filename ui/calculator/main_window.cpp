@@ -204,99 +204,138 @@ void MainWindow::build()
         if (c.kind() == ControlKind::Bevel)
             w->lower();
 
-        // A labelled edit's caption sits above it, 10 pixels apart.
-        if (c.kind() == ControlKind::Edit && !c.labelCaption().empty()) {
-            QLabel* caption = makeLabel(parent);
-            caption->setObjectName(qs(c.name() + "_EditLabel"));
-            if (c.name() == "le_ERR")
-                caption->setFont(msSansSerif(11));
-            setLabelText(caption, qs(c.labelCaption()), true);
-            caption->move(look->left, look->top - 10 - caption->height());
-        }
+        if (c.kind() == ControlKind::Edit && !c.labelCaption().empty())
+            addEditCaption(c, parent);
     }
+}
+
+// A labelled edit's caption sits above it, 10 pixels apart.
+void MainWindow::addEditCaption(const Control& c, QWidget* parent)
+{
+    const Look* look = lookOf(c.name());
+    QLabel* caption = makeLabel(parent);
+    caption->setObjectName(qs(c.name() + "_EditLabel"));
+    if (c.name() == "le_ERR")
+        caption->setFont(msSansSerif(11));
+    setLabelText(caption, qs(c.labelCaption()), true);
+    caption->move(look->left, look->top - 10 - caption->height());
 }
 
 QWidget* MainWindow::makeWidget(Control& c, QWidget* parent)
 {
-    const Look* look = lookOf(c.name());
     switch (c.kind()) {
     case ControlKind::Bevel:
         return new Bevel(parent);
     case ControlKind::Group:
         return new GroupFrame(parent);
-    case ControlKind::Label: {
-        QLabel* label = makeLabel(parent, look->align);
-        if (c.name() == "lbl_Anuity" || c.name() == "LbRVAL") {
-            label->setFont(msSansSerif(21, true));
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, Navy);
-            label->setPalette(palette);
-        } else if (c.name() == "LbPrcPwr") {
-            // One pixel smaller than the window font so that the longest
-            // caption, "Purchasing power in 100 years", fits its 153 pixels.
-            label->setFont(tahoma(11));
-        }
-        return label;
-    }
-    case ControlKind::Edit: {
-        auto* edit = new EditBox(look->frame, parent);
-        edit->setReadOnly(c.readOnly());
-        edit->setFocusPolicy(Qt::NoFocus); // the model moves the focus
-        bind(edit, c);
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, &c](const QString& text) { guarded([&] { model_.edit(c, text.toStdString()); }); });
-        return edit;
-    }
-    case ControlKind::Spin: {
-        auto* spin = new SpinBox(parent);
-        spin->lineEdit()->setFocusPolicy(Qt::NoFocus);
-        spin->setFocusPolicy(Qt::NoFocus);
-        spin->setKeyFilter([this, &c](char32_t key) { return model_.acceptsKey(c, key); });
-        bind(spin->lineEdit(), c);
-        bind(spin->upArrow(), c);
-        bind(spin->downArrow(), c);
-        connect(spin->lineEdit(), &QLineEdit::textEdited, this,
-                [this, &c](const QString& text) { guarded([&] { model_.edit(c, text.toStdString()); }); });
-        connect(spin, &SpinBox::stepRequested, this,
-                [this, &c](int delta) { guarded([&] { model_.step(c, delta); }); });
-        connect(spin, &SpinBox::keyRefused, this, [this] { guarded([this] { model_.boxes().beep(); }); });
-        return spin;
-    }
-    case ControlKind::Check: {
-        auto* box = new ModelCheckBox(parent);
-        box->setFocusPolicy(Qt::NoFocus);
-        bind(box, c);
-        connect(box, &QAbstractButton::clicked, this, [this, &c] { guarded([&] { model_.activate(c); }); });
-        return box;
-    }
-    case ControlKind::Button: {
-        QPushButton* button = nullptr;
-        if (c.buttonKind() == ButtonKind::Normal) {
-            button = new QPushButton(parent);
-        } else {
-            button = new GlyphButton(c.buttonKind() == ButtonKind::Close ? Glyph::OpenDoor : Glyph::QuestionMark,
-                                     parent);
-        }
-        if (c.buttonKind() == ButtonKind::Close)
-            button->setFont(msSansSerif(11));
-        button->setAutoDefault(false); // Enter and Esc do nothing here
-        button->setDefault(false);
-        button->setFocusPolicy(Qt::NoFocus);
-        bind(button, c);
-        connect(button, &QAbstractButton::clicked, this, [this, &c] { guarded([&] { model_.activate(c); }); });
-        return button;
-    }
+    case ControlKind::Label:
+        return makeCaption(c, parent);
+    case ControlKind::Edit:
+        return makeEdit(c, parent);
+    case ControlKind::Spin:
+        return makeSpin(c, parent);
+    case ControlKind::Check:
+        return makeCheck(c, parent);
+    case ControlKind::Button:
+        return makeButton(c, parent);
     case ControlKind::Memo:
-        helpMemo_ = std::make_unique<HelpMemo>(parent, [this, &c](QPlainTextEdit& memo) {
-            widgets_[&c] = &memo;
-            describeForScreenReaders(&memo, c, model_);
-            bind(&memo, c);
-            bind(memo.viewport(), c);
-            memo.setPlainText(memoText_);
-        });
-        return helpMemo_->widget();
+        return makeMemo(c, parent);
     }
     return new QWidget(parent);
+}
+
+QLabel* MainWindow::makeCaption(const Control& c, QWidget* parent)
+{
+    QLabel* label = makeLabel(parent, lookOf(c.name())->align);
+    if (c.name() == "lbl_Anuity" || c.name() == "LbRVAL") {
+        label->setFont(msSansSerif(21, true));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Navy);
+        label->setPalette(palette);
+    } else if (c.name() == "LbPrcPwr") {
+        // One pixel smaller than the window font so that the longest
+        // caption, "Purchasing power in 100 years", fits its 153 pixels.
+        label->setFont(tahoma(11));
+    }
+    return label;
+}
+
+QWidget* MainWindow::makeEdit(Control& c, QWidget* parent)
+{
+    auto* edit = new EditBox(lookOf(c.name())->frame, parent);
+    edit->setReadOnly(c.readOnly());
+    edit->setFocusPolicy(Qt::NoFocus); // the model moves the focus
+    bind(edit, c);
+    forwardTyping(edit, c);
+    return edit;
+}
+
+QWidget* MainWindow::makeSpin(Control& c, QWidget* parent)
+{
+    auto* spin = new SpinBox(parent);
+    spin->lineEdit()->setFocusPolicy(Qt::NoFocus);
+    spin->setFocusPolicy(Qt::NoFocus);
+    spin->setKeyFilter([this, &c](char32_t key) { return model_.acceptsKey(c, key); });
+    bind(spin->lineEdit(), c);
+    bind(spin->upArrow(), c);
+    bind(spin->downArrow(), c);
+    forwardTyping(spin->lineEdit(), c);
+    connect(spin, &SpinBox::stepRequested, this, [this, &c](int delta) { guarded([&] { model_.step(c, delta); }); });
+    connect(spin, &SpinBox::keyRefused, this, [this] { guarded([this] { model_.boxes().beep(); }); });
+    return spin;
+}
+
+void MainWindow::forwardTyping(QLineEdit* edit, Control& c)
+{
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, &c](const QString& text) { guarded([&] { model_.edit(c, text.toStdString()); }); });
+}
+
+QWidget* MainWindow::makeCheck(Control& c, QWidget* parent)
+{
+    auto* box = new ModelCheckBox(parent);
+    box->setFocusPolicy(Qt::NoFocus);
+    bind(box, c);
+    forwardClicks(box, c);
+    return box;
+}
+
+QWidget* MainWindow::makeButton(Control& c, QWidget* parent)
+{
+    QPushButton* button = nullptr;
+    if (c.buttonKind() == ButtonKind::Normal) {
+        button = new QPushButton(parent);
+    } else {
+        button =
+            new GlyphButton(c.buttonKind() == ButtonKind::Close ? Glyph::OpenDoor : Glyph::QuestionMark, parent);
+    }
+    if (c.buttonKind() == ButtonKind::Close)
+        button->setFont(msSansSerif(11));
+    button->setAutoDefault(false); // Enter and Esc do nothing here
+    button->setDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    bind(button, c);
+    forwardClicks(button, c);
+    return button;
+}
+
+void MainWindow::forwardClicks(QAbstractButton* button, Control& c)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, &c] { guarded([&] { model_.activate(c); }); });
+}
+
+// Only a stand-in until the memo is seen (makeMemoWhenSeen); the memo binds
+// itself when it is made.
+QWidget* MainWindow::makeMemo(Control& c, QWidget* parent)
+{
+    helpMemo_ = std::make_unique<HelpMemo>(parent, [this, &c](QPlainTextEdit& memo) {
+        widgets_[&c] = &memo;
+        describeForScreenReaders(&memo, c, model_);
+        bind(&memo, c);
+        bind(memo.viewport(), c);
+        memo.setPlainText(memoText_);
+    });
+    return helpMemo_->widget();
 }
 
 void MainWindow::bind(QObject* part, Control& c)

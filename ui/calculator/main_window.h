@@ -13,6 +13,8 @@
 #include <string_view>
 #include <unordered_map>
 
+class QAbstractButton;
+class QLabel;
 class QLineEdit;
 class QKeyEvent;
 class QMenu;
@@ -67,7 +69,18 @@ private:
     void closeRequested() override;
 
     void build();
+    // Each kind of control as its widget, bound to the control.
     QWidget* makeWidget(Control& c, QWidget* parent);
+    QLabel* makeCaption(const Control& c, QWidget* parent);
+    QWidget* makeEdit(Control& c, QWidget* parent);
+    QWidget* makeSpin(Control& c, QWidget* parent);
+    QWidget* makeCheck(Control& c, QWidget* parent);
+    QWidget* makeButton(Control& c, QWidget* parent);
+    QWidget* makeMemo(Control& c, QWidget* parent);
+    // What the user types or clicks goes to the model.
+    void forwardTyping(QLineEdit* edit, Control& c);
+    void forwardClicks(QAbstractButton* button, Control& c);
+    void addEditCaption(const Control& c, QWidget* parent);
     void bind(QObject* part, Control& c);
     void mirror(Control& c);
     QWidget* focusTarget(const Control& c) const;

@@ -35,16 +35,16 @@ public:
     // Saves to the file; the error box when it failed. True when saved.
     bool saveTo(QWidget* parent, const QString& path);
 
-    // The file of the plan on show (empty until one was saved or opened) and
-    // whether the plan has changed since.
-    QString planPath() const;
-    bool changed() const;
     // Before the plan on show is left (closing, opening another): when it
     // has unsaved changes, asks Save / Discard / Cancel. True when it may be
     // left.
     bool mayLeave(QWidget* parent);
 
 private:
+    // The file of the plan on show (empty until one was saved or opened) and
+    // whether the plan has changed since.
+    QString planPath() const;
+    bool changed() const;
     // The window at the plan's place, moved wholly onto the screen's
     // available area (a plan saved on another monitor, say).
     void keepOnScreen();

@@ -284,12 +284,6 @@ void RetirementPart::buildTable()
     table_->setMinimumHeight(fontMetrics().height() * 12);
 }
 
-QLineEdit* RetirementPart::edit(RetirementField field) const { return edits_[indexOf(field)]; }
-
-QString RetirementPart::problem(RetirementField field) const { return problems_[indexOf(field)]->text(); }
-
-QString RetirementPart::sentence() const { return sentence_->text(); }
-
 void RetirementPart::refresh()
 {
     guarded([this] {

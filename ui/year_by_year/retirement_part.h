@@ -67,14 +67,9 @@ public:
     void refresh();
     // What the part shows now.
     const RetirementOutcome& outcome() const { return model_->outcome(); }
-    QString sentence() const;
-
     QCheckBox* showBox() const { return show_; }
-    QLineEdit* edit(RetirementField field) const;
     QComboBox* untilKind() const { return untilKind_; }
     QPushButton* fillButton() const { return fill_; }
-    // The message under a box: empty when its text reads.
-    QString problem(RetirementField field) const;
     QLabel* sentenceLabel() const { return sentence_; }
     QTableView* table() const { return table_; }
     RetirementTableModel* model() const { return model_; }

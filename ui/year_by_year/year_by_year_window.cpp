@@ -274,8 +274,6 @@ const std::optional<Schedule>& YearByYearWindow::pinnedSchedule() const { return
 
 bool YearByYearWindow::hasComparison() const { return plan_.comparison().active(); }
 
-const ChartData& YearByYearWindow::chartData() const { return chart_->data(); }
-
 std::function<void(QPainter&, const QRectF&)> YearByYearWindow::chartPainter(bool forPaper) const
 {
     return tamsel::ui::chartPainter(chart_->data(), forPaper ? paperPalette(palette()) : palette());

@@ -61,9 +61,8 @@ public:
     bool hasComparison() const;
     // The assumptions above the chart, one sentence a line.
     QStringList assumptions() const { return assumptions_; }
-    // The chart's figures, and a painter of the chart as shown now, for any
-    // QPainter and rect (a page of a report, say).
-    const ChartData& chartData() const;
+    // A painter of the chart as shown now, for any QPainter and rect (a page
+    // of a report, say).
     // By default it paints in print colours (dark on white) whatever the
     // screen's palette; with forPaper false, in the window's own colours.
     std::function<void(QPainter&, const QRectF&)> chartPainter(bool forPaper = true) const;
