@@ -25,7 +25,8 @@ trap 'a11y_bus_stop; xvfb_stop' EXIT
 # Goal window with Ctrl+G, asks for a fund of 300000 (typed and solved
 # through the accessibility bus: the new window gets no keyboard on a bare X
 # server) and takes it; "retire"
-# shows the retirement years with an age now of 25.
+# shows the retirement years with an age now of 25, "costs" the fees and tax
+# of the worked example (1%, 36 a year, 28%).
 cases=(
   "en_US-calc LC_ALL=en_US.UTF-8"
   "en_US-help LC_ALL=en_US.UTF-8"
@@ -49,6 +50,7 @@ cases=(
   "scale2-goal-calc LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=2"
   "yby-retire-calc LC_ALL=en_US.UTF-8"
   "scale2-yby-retire-calc LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=2"
+  "yby-costs-calc LC_ALL=en_US.UTF-8"
 )
 for c in "${cases[@]}"; do
   read -r name vars <<<"$c"
@@ -76,6 +78,20 @@ for c in "${cases[@]}"; do
           xdotool key --window "$main" ctrl+a
           xdotool type --window "$main" 50000
           xdotool key --window "$main" alt+c
+          ;;
+        *costs*)
+          # The worked example: a fee of 1%, a fixed fee of 36 and a tax of
+          # 28%, typed over the zeros the boxes start with, one after the
+          # other in their tab order.
+          xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+          xdotool key --window "$wid" alt+h
+          sleep 0.5
+          xdotool key --window "$wid" alt+n
+          for amount in 1 36 28; do
+            xdotool key --window "$wid" ctrl+a
+            xdotool type --window "$wid" "$amount"
+            xdotool key --window "$wid" Tab
+          done
           ;;
         *retire*)
           xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
