@@ -520,6 +520,21 @@ TEST_F(FinanceModel, InterestRateMatchesBitForBit)
     EXPECT_GT(earlyStops, 0);
 }
 
+// A record of one to four periods from every region the schedule treats
+// differently: any rate, terms of 0 or less and up to 400 years, payments of
+// either sign and now and then one that overflows.
+std::vector<tamsel::Period> randomRecord(Inputs& in)
+{
+    std::vector<tamsel::Period> periods(1 + in.below(4));
+    for (tamsel::Period& p : periods) {
+        p.rate = in.rate();
+        p.years = in.below(20) == 0 ? static_cast<std::int32_t>(in.below(400)) : in.years();
+        p.payment = in.below(30) == 0 ? in.sign() * 0x1p16380L : in.sign() * in.money(1e5L);
+        p.initial = in.below(3) == 0 ? 0 : in.money(1e6L);
+    }
+    return periods;
+}
+
 // The year-by-year schedule over seeded random records, figure by figure:
 // paid to date is one rounded addition a year, value the model's FutureValue
 // for the year of its period, today value divided by the inflation base's
@@ -529,13 +544,7 @@ TEST_F(FinanceModel, ScheduleRowsMatchBitForBit)
     Inputs in(20261215);
     int figures = 0, failed = 0;
     for (int record = 0; record < 400; ++record) {
-        std::vector<tamsel::Period> periods(1 + in.below(4));
-        for (tamsel::Period& p : periods) {
-            p.rate = in.rate();
-            p.years = in.below(20) == 0 ? static_cast<std::int32_t>(in.below(400)) : in.years();
-            p.payment = in.below(30) == 0 ? in.sign() * 0x1p16380L : in.sign() * in.money(1e5L);
-            p.initial = in.below(3) == 0 ? 0 : in.money(1e6L);
-        }
+        const std::vector<tamsel::Period> periods = randomRecord(in);
         const std::int32_t percent = in.below(10) == 0 ? -100 : static_cast<std::int32_t>(in.below(21));
         const tamsel::Schedule schedule = tamsel::computeSchedule(periods, tamsel::inflationBase(percent));
 
@@ -695,13 +704,7 @@ TEST_F(FinanceModel, CostsFiguresMatchBitForBit)
     Inputs in(20261219);
     int figures = 0, failed = 0, zeroCosts = 0;
     for (int record = 0; record < 400; ++record) {
-        std::vector<tamsel::Period> periods(1 + in.below(4));
-        for (tamsel::Period& p : periods) {
-            p.rate = in.rate();
-            p.years = in.below(20) == 0 ? static_cast<std::int32_t>(in.below(400)) : in.years();
-            p.payment = in.below(30) == 0 ? in.sign() * 0x1p16380L : in.sign() * in.money(1e5L);
-            p.initial = in.below(3) == 0 ? 0 : in.money(1e6L);
-        }
+        const std::vector<tamsel::Period> periods = randomRecord(in);
         const tamsel::Costs costs = randomCosts(in);
         const ModelCosts mc = modelCosts(costs);
         zeroCosts += !costs.any();
