@@ -5,10 +5,12 @@
 
 #include "ui/calculator/spin_box.h"
 #include "ui/shared/window_style.h"
+#include "ui/year_by_year/retirement_part.h"
 #include "ui/year_by_year/schedule_chart.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QAbstractButton>
 #include <QDialog>
 #include <QEnterEvent>
@@ -16,6 +18,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -64,12 +68,37 @@ QString retirementProblem(const QWidget& yearByYear, RetirementField field)
 
 QString retirementSentence(const QWidget& yearByYear)
 {
-    return childNamed<QLabel>(yearByYear, QStringLiteral("retirementSentence"))->text();
+    return retirementSentenceLabel(yearByYear)->text();
+}
+
+QLabel* retirementSentenceLabel(const QWidget& yearByYear)
+{
+    return childNamed<QLabel>(yearByYear, QStringLiteral("retirementSentence"));
 }
 
 const ui::ChartData& chartShown(const QWidget& yearByYear)
 {
     return childNamed<ui::ScheduleChart>(yearByYear, QStringLiteral("chart"))->data();
+}
+
+QComboBox* untilKindBox(const QWidget& yearByYear)
+{
+    return childNamed<QComboBox>(yearByYear, QStringLiteral("untilKind"));
+}
+
+QPushButton* fillIncomeButton(const QWidget& yearByYear)
+{
+    return childNamed<QPushButton>(yearByYear, QStringLiteral("fillIncome"));
+}
+
+QTableView* retirementTable(const QWidget& yearByYear)
+{
+    return childNamed<QTableView>(yearByYear, QStringLiteral("retirementTable"));
+}
+
+const ui::RetirementTableModel* retirementRows(const QWidget& yearByYear)
+{
+    return qobject_cast<const ui::RetirementTableModel*>(retirementTable(yearByYear)->model());
 }
 
 

@@ -18,10 +18,15 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
+class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class QTableView;
 
 namespace tamsel::ui {
 struct ChartData;
+class RetirementTableModel;
 }
 
 namespace tamsel::test {
@@ -32,7 +37,14 @@ namespace tamsel::test {
 QLineEdit* retirementBox(const QWidget& yearByYear, RetirementField field);
 QString retirementProblem(const QWidget& yearByYear, RetirementField field);
 QString retirementSentence(const QWidget& yearByYear);
+QLabel* retirementSentenceLabel(const QWidget& yearByYear);
 const ui::ChartData& chartShown(const QWidget& yearByYear);
+// The retirement part's "lasts until" choice, its Fill button, its table and
+// the rows that table shows.
+QComboBox* untilKindBox(const QWidget& yearByYear);
+QPushButton* fillIncomeButton(const QWidget& yearByYear);
+QTableView* retirementTable(const QWidget& yearByYear);
+const ui::RetirementTableModel* retirementRows(const QWidget& yearByYear);
 
 
 // The real boxes, with the beeps counted; `watcher`, when set, is told of

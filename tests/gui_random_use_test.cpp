@@ -116,9 +116,9 @@ bool drawDown(GuiFixture& gui, const Action& a)
     if (!part->showBox()->isChecked())
         QTest::mouseClick(part->showBox(), Qt::LeftButton);
     const bool incomeTo = a.name == "income-to";
-    if (incomeTo && part->untilKind()->currentIndex() != 0) {
-        part->untilKind()->setCurrentIndex(0);
-        emit part->untilKind()->activated(0);
+    if (incomeTo && tamsel::test::untilKindBox(*yby)->currentIndex() != 0) {
+        tamsel::test::untilKindBox(*yby)->setCurrentIndex(0);
+        emit tamsel::test::untilKindBox(*yby)->activated(0);
     }
     const std::pair<RetirementField, const std::string*> boxes[] = {
         {incomeTo ? RetirementField::LastsUntil : RetirementField::Income, &a.words[0]},
@@ -139,7 +139,7 @@ bool drawDown(GuiFixture& gui, const Action& a)
         }
     }
     if (incomeTo)
-        QTest::mouseClick(part->fillButton(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::fillIncomeButton(*yby), Qt::LeftButton);
     return true;
 }
 
@@ -155,7 +155,6 @@ QStringList retirementProblems(GuiFixture& gui, const Action& a)
     if (!yby || !yby->retirement()->isVisible())
         return {QStringLiteral("the retirement part did not show")};
     QCoreApplication::processEvents();
-    const tamsel::ui::RetirementPart* part = yby->retirement();
     const tamsel::LocaleSettings& locale = gui.form.form().locale();
     const auto text = [&](RetirementField f) { return tamsel::test::retirementBox(*yby, f)->text().toStdString(); };
     const auto fund = tamsel::fundAtRetirement(gui.plan.record().periods());
@@ -183,7 +182,7 @@ QStringList retirementProblems(GuiFixture& gui, const Action& a)
     }
     const auto rates = tamsel::readRetirementRates(text(RetirementField::Income), text(RetirementField::Rate),
                                                    text(RetirementField::Raise), locale);
-    const int rows = part->model()->rowCount();
+    const int rows = tamsel::test::retirementRows(*yby)->rowCount();
     // A negative income and rates of -100% or less are refused.
     const bool refused = rates && (rates->income < 0 || rates->ratePercent <= -100 || rates->raisePercent <= -100);
     if (!fund || !rates || refused || !tamsel::test::retirementProblem(*yby, RetirementField::AgeNow).isEmpty()) {
@@ -210,10 +209,10 @@ QStringList retirementProblems(GuiFixture& gui, const Action& a)
             {tamsel::RetirementColumn::PaidToday, y.paidToday},
             {tamsel::RetirementColumn::BalanceToday, y.balanceToday}};
         for (const auto& [column, figure] : cells)
-            if (part->model()->cellText(r, column) != QString::fromStdString(tamsel::moneyText(figure, locale)))
+            if (tamsel::test::retirementRows(*yby)->cellText(r, column) != QString::fromStdString(tamsel::moneyText(figure, locale)))
                 problems << QStringLiteral("retirement year %1 shows \"%2\"")
                                 .arg(y.k)
-                                .arg(part->model()->cellText(r, column));
+                                .arg(tamsel::test::retirementRows(*yby)->cellText(r, column));
     }
     return problems;
 }
@@ -432,7 +431,7 @@ private slots:
             const QStringList problems = retirementProblems(gui, a);
             QVERIFY2(problems.isEmpty(), qPrintable(QString::fromStdString(a.scriptLine()) + QLatin1Char('\n') +
                                                     problems.join(QLatin1Char('\n'))));
-            if (gui.window->yearByYear()->retirement()->model()->rowCount() > 0)
+            if (tamsel::test::retirementRows(*gui.window->yearByYear())->rowCount() > 0)
                 ++shown;
             else if (words[2] == "-100" || words[3] == "-100")
                 ++refused; // a rate of -100% is refused beside its box

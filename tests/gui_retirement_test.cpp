@@ -39,6 +39,11 @@ using tamsel::test::retirementBox;
 using tamsel::test::retirementProblem;
 using tamsel::test::retirementSentence;
 using tamsel::test::chartShown;
+using tamsel::test::untilKindBox;
+using tamsel::test::fillIncomeButton;
+using tamsel::test::retirementTable;
+using tamsel::test::retirementRows;
+using tamsel::test::retirementSentenceLabel;
 using tamsel::ui::RetirementPart;
 
 class RetirementTest : public tamsel::test::GuiTest {
@@ -78,7 +83,7 @@ private:
     {
         const tamsel::RetirementFigures figures = tamsel::retirementFigures(gui->plan);
         const tamsel::RetirementOutcome& want = figures.outcome;
-        const tamsel::ui::RetirementTableModel* model = part()->model();
+        const tamsel::ui::RetirementTableModel* model = retirementRows(*yby());
         QVERIFY(want.hasDrawdown());
         QCOMPARE(model->rowCount(), static_cast<int>(want.drawdown.years.size()));
         const tamsel::LocaleSettings& locale = gui->form.form().locale();
@@ -107,14 +112,14 @@ private slots:
         QCOMPARE(retirementBox(*yby(), RetirementField::AgeNow)->text(), QString());
         // The saving years stay as they were; the retirement years follow.
         QCOMPARE(yby()->tableModel()->rowCount(), 40);
-        QCOMPARE(part()->model()->rowCount(), 26);
-        QCOMPARE(part()->model()->cellText(0, RetirementColumn::Year), QStringLiteral("41"));
-        QCOMPARE(part()->model()->cellText(25, RetirementColumn::Balance), QStringLiteral("$0.00"));
+        QCOMPARE(retirementRows(*yby())->rowCount(), 26);
+        QCOMPARE(retirementRows(*yby())->cellText(0, RetirementColumn::Year), QStringLiteral("41"));
+        QCOMPARE(retirementRows(*yby())->cellText(25, RetirementColumn::Balance), QStringLiteral("$0.00"));
         QCOMPARE(retirementSentence(*yby()), QStringLiteral("At $3,850.37 a year in today's money, the fund pays it in full "
                                                     "for 25 years; the money runs out in year 66, with a last "
                                                     "payment of $0.04."));
         // Set apart: the rows have a band of their own colour.
-        QVERIFY(part()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+        QVERIFY(retirementRows(*yby())->index(0, 0).data(Qt::BackgroundRole).isValid());
         QCOMPARE(chartShown(*yby()).runsOutYear, 66);
         const QString tip = tamsel::ui::chartYearText(chartShown(*yby()), 66);
         QVERIFY2(tip.startsWith(QStringLiteral("Year 66 in retirement\nBalance: $0.00\nIncome paid: $")) &&
@@ -135,12 +140,12 @@ private slots:
         type(RetirementField::Income, QStringLiteral("5000"));
         QVERIFY(gui->plan.retirementInputs().incomeOwn);
         compareWithCore();
-        QVERIFY(part()->model()->rowCount() < 26);
+        QVERIFY(retirementRows(*yby())->rowCount() < 26);
 
         // An age turns the years into ages: a column and the sentence.
         type(RetirementField::AgeNow, QStringLiteral("25"));
-        QCOMPARE(part()->model()->columnCount(), 6);
-        QCOMPARE(part()->model()->cellText(0, RetirementColumn::Age), QStringLiteral("66"));
+        QCOMPARE(retirementRows(*yby())->columnCount(), 6);
+        QCOMPARE(retirementRows(*yby())->cellText(0, RetirementColumn::Age), QStringLiteral("66"));
         compareWithCore();
         QVERIFY(retirementSentence(*yby()).contains(QStringLiteral(", at age ")));
 
@@ -153,17 +158,17 @@ private slots:
         for (const Case& c : {Case{1, QStringLiteral("90"), QStringLiteral("3850.37")},
                               Case{0, QStringLiteral("25"), QStringLiteral("3850.37")},
                               Case{0, QStringLiteral("10"), QString()}}) {
-            part()->untilKind()->setCurrentIndex(c.kind);
-            emit part()->untilKind()->activated(c.kind);
+            untilKindBox(*yby())->setCurrentIndex(c.kind);
+            emit untilKindBox(*yby())->activated(c.kind);
             type(RetirementField::LastsUntil, c.until);
-            QTest::mouseClick(part()->fillButton(), Qt::LeftButton);
+            QTest::mouseClick(fillIncomeButton(*yby()), Qt::LeftButton);
             QCOMPARE(retirementProblem(*yby(), RetirementField::LastsUntil), QString());
             if (!c.income.isEmpty())
                 QCOMPARE(retirementBox(*yby(), RetirementField::Income)->text(), c.income);
             compareWithCore();
         }
         // Rounded down to the cent, it pays the 10 years in full.
-        QCOMPARE(part()->model()->rowCount(), 11);
+        QCOMPARE(retirementRows(*yby())->rowCount(), 11);
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -194,7 +199,7 @@ private slots:
         QCOMPARE(retirementBox(*yby(), f)->accessibleDescription(), retirementProblem(*yby(), f));
         QCOMPARE(QApplication::focusWidget(), retirementBox(*yby(), f));
         if (f != RetirementField::LastsUntil) {
-            QCOMPARE(part()->model()->rowCount(), 0);
+            QCOMPARE(retirementRows(*yby())->rowCount(), 0);
             QCOMPARE(retirementSentence(*yby()),
                      QStringLiteral("Correct the retirement input marked below to see how long the fund lasts."));
         }
@@ -234,15 +239,15 @@ private slots:
         QVERIFY(openWithRetirement());
         type(RetirementField::Income, income);
         type(RetirementField::AgeNow, age);
-        QCOMPARE(part()->model()->rowCount(), rows);
+        QCOMPARE(retirementRows(*yby())->rowCount(), rows);
         QCOMPARE(retirementSentence(*yby()), sentence);
         compareWithCore();
         // The chart ends there too, with no mark of an empty fund.
         QCOMPARE(chartShown(*yby()).retirement.size(), static_cast<std::size_t>(rows + 1));
         QCOMPARE(chartShown(*yby()).runsOutYear, 0);
-        const int columns = part()->model()->columnCount();
+        const int columns = retirementRows(*yby())->columnCount();
         for (int c = 0; c < columns; ++c)
-            QVERIFY(!part()->model()->cellText(rows - 1, tamsel::retirementColumn(c, !age.isEmpty())).contains('E'));
+            QVERIFY(!retirementRows(*yby())->cellText(rows - 1, tamsel::retirementColumn(c, !age.isEmpty())).contains('E'));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -251,7 +256,7 @@ private slots:
         QVERIFY(openWithRetirement());
         gui->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
-        const QString before = part()->model()->cellText(0, RetirementColumn::Balance);
+        const QString before = retirementRows(*yby())->cellText(0, RetirementColumn::Balance);
 
         // A new inflation rate: the raise follows it, and today's money.
         QTest::mouseClick(gui->edit("se_IRate"), Qt::LeftButton);
@@ -267,7 +272,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
         gui->calculate();
         QCOMPARE(retirementBox(*yby(), RetirementField::Rate)->text(), QStringLiteral("6.00"));
-        QVERIFY(part()->model()->cellText(0, RetirementColumn::Balance) != before);
+        QVERIFY(retirementRows(*yby())->cellText(0, RetirementColumn::Balance) != before);
         compareWithCore();
 
         // An income the user typed stays through both.
@@ -300,7 +305,7 @@ private slots:
         type(RetirementField::Rate, german ? QStringLiteral("4,5") : QStringLiteral("4.5"));
         QCOMPARE(retirementProblem(*yby(), RetirementField::Rate), QString());
         compareWithCore();
-        QVERIFY(part()->model()->cellText(0, RetirementColumn::Paid)
+        QVERIFY(retirementRows(*yby())->cellText(0, RetirementColumn::Paid)
                     .endsWith(german ? QStringLiteral(" \u20AC") : QStringLiteral("")));
         // The income not typed follows the rate typed.
         const tamsel::RetirementOutcome outcome = tamsel::retirementFigures(gui->plan).outcome;
@@ -317,7 +322,7 @@ private slots:
     void screenReadersHearTheSentence()
     {
         QVERIFY(openWithRetirement());
-        QLabel* sentence = part()->sentenceLabel();
+        QLabel* sentence = retirementSentenceLabel(*yby());
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(sentence);
         QVERIFY(iface);
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("How long the fund lasts"));
@@ -405,7 +410,7 @@ private slots:
         for (QWidget* page : {static_cast<QWidget*>(part()), static_cast<QWidget*>(yby()->table())}) {
             yby()->parts()->setCurrentWidget(page);
             QCoreApplication::processEvents();
-            const QTableView* table = page == part() ? part()->table() : static_cast<QTableView*>(yby()->table());
+            const QTableView* table = page == part() ? retirementTable(*yby()) : static_cast<QTableView*>(yby()->table());
             if (rowsShown(table) < 5)
                 problems << QStringLiteral("%1 shows %2 rows").arg(table->objectName()).arg(rowsShown(table));
             problems << tamsel::test::layoutProblems({yby(), assumptions->viewport(), page});
@@ -418,7 +423,7 @@ private slots:
             if (!part()->rect().contains(QRect(edit->mapTo(part(), QPoint()), edit->size())))
                 problems << edit->objectName() + QStringLiteral(" is cut off");
         }
-        const QLabel* sentence = part()->sentenceLabel();
+        const QLabel* sentence = retirementSentenceLabel(*yby());
         if (sentence->height() < sentence->heightForWidth(sentence->width()))
             problems << QStringLiteral("the sentence is cut off");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
@@ -482,15 +487,15 @@ private slots:
         QCoreApplication::processEvents();
         auto* assumptions = yby()->findChild<QScrollArea*>(QStringLiteral("assumptionsArea"));
         QStringList problems = tamsel::test::layoutProblems({yby(), assumptions->viewport(), part()});
-        const QTableView* table = part()->table();
+        const QTableView* table = retirementTable(*yby());
         const QFontMetrics header(table->horizontalHeader()->font());
         const QFontMetrics cells(table->font());
-        for (int c = 0; c < part()->model()->columnCount(); ++c) {
-            const QString caption = part()->model()->headerText(c);
+        for (int c = 0; c < retirementRows(*yby())->columnCount(); ++c) {
+            const QString caption = retirementRows(*yby())->headerText(c);
             if (header.horizontalAdvance(caption) > table->columnWidth(c))
                 problems << QStringLiteral("header \"%1\" in %2").arg(caption).arg(table->columnWidth(c));
-            for (int r = 0; r < part()->model()->rowCount(); ++r) {
-                const QString text = part()->model()->index(r, c).data().toString();
+            for (int r = 0; r < retirementRows(*yby())->rowCount(); ++r) {
+                const QString text = retirementRows(*yby())->index(r, c).data().toString();
                 if (cells.horizontalAdvance(text) + 6 > table->columnWidth(c)) {
                     problems << QStringLiteral("\"%1\" in %2").arg(text).arg(table->columnWidth(c));
                     break;
