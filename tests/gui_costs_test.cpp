@@ -29,6 +29,10 @@ using tamsel::ScheduleColumn;
 using tamsel::test::GuiFixture;
 using tamsel::test::retirementSentence;
 using tamsel::test::chartShown;
+using tamsel::test::costsEdit;
+using tamsel::test::costsProblem;
+using tamsel::test::costsSentence;
+using tamsel::test::costsSentenceLabel;
 using tamsel::ui::CostsPart;
 
 class CostsTest : public tamsel::test::GuiTest {
@@ -55,7 +59,7 @@ private:
 
     void type(CostsField field, const QString& text)
     {
-        QLineEdit* edit = part()->edit(field);
+        QLineEdit* edit = costsEdit(*yby(), field);
         edit->setFocus();
         edit->selectAll();
         if (text.isEmpty())
@@ -96,14 +100,14 @@ private slots:
         QCOMPARE(yby()->parts()->currentWidget(), part());
         typeExample();
         for (const CostsField f : {CostsField::Fee, CostsField::FixedFee, CostsField::Tax})
-            QCOMPARE(part()->problem(f), QString());
+            QCOMPARE(costsProblem(*yby(), f), QString());
         QCOMPARE(table()->rowCount(), 40);
         QCOMPARE(table()->headerText(ScheduleColumn::AfterCosts), QStringLiteral("After costs"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::Value), money(german, "277,610.39", "277.610,39"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::AfterCosts), money(german, "168,772.80", "168.772,80"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::CostsToDate), money(german, "108,837.59", "108.837,59"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::AfterCostsToday), money(german, "51,738.46", "51.738,46"));
-        const QString sentence = part()->sentence();
+        const QString sentence = costsSentence(*yby());
         for (const QString& figure : {money(german, "168,772.80", "168.772,80"), money(german, "108,837.59", "108.837,59"),
                                       money(german, "45,609.82", "45.609,82"), money(german, "63,227.77", "63.227,77"),
                                       german ? QStringLiteral("39,2%") : QStringLiteral("39.2%")})
@@ -129,7 +133,7 @@ private slots:
         QCOMPARE(gui->plan.costsInputs().tax, std::string("28"));
         QTest::mouseClick(yby()->costsBox(), Qt::LeftButton);
         QCoreApplication::processEvents();
-        QCOMPARE(part()->edit(CostsField::Tax)->text(), QStringLiteral("28"));
+        QCOMPARE(costsEdit(*yby(), CostsField::Tax)->text(), QStringLiteral("28"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::AfterCosts), QStringLiteral("$168,772.80"));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
@@ -159,11 +163,11 @@ private slots:
         typeExample();
         const auto f = static_cast<CostsField>(field);
         type(f, text);
-        QCOMPARE(part()->problem(f), problem);
-        QCOMPARE(QAccessible::queryAccessibleInterface(part()->edit(f))->text(QAccessible::Description), problem);
+        QCOMPARE(costsProblem(*yby(), f), problem);
+        QCOMPARE(QAccessible::queryAccessibleInterface(costsEdit(*yby(), f))->text(QAccessible::Description), problem);
         // No costs count until it reads: the plan without them, no dialog.
         QCOMPARE(table()->columnOf(ScheduleColumn::AfterCosts), -1);
-        QVERIFY(part()->sentence().startsWith(QStringLiteral("Correct the fees and tax input")));
+        QVERIFY(costsSentence(*yby()).startsWith(QStringLiteral("Correct the fees and tax input")));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -176,7 +180,7 @@ private slots:
             {Qt::Key_Y, CostsField::FixedFee}, {Qt::Key_N, CostsField::Fee}};
         for (const auto& [key, field] : letters) {
             QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-            QCOMPARE(QApplication::focusWidget(), part()->edit(field));
+            QCOMPARE(QApplication::focusWidget(), costsEdit(*yby(), field));
         }
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
@@ -189,12 +193,12 @@ private slots:
             {CostsField::FixedFee, "Fixed fee a year in money"},
             {CostsField::Tax, "Tax rate in percent on the fund's earnings"}};
         for (const auto& [field, name] : names)
-            QCOMPARE(QAccessible::queryAccessibleInterface(part()->edit(field))->text(QAccessible::Name),
+            QCOMPARE(QAccessible::queryAccessibleInterface(costsEdit(*yby(), field))->text(QAccessible::Name),
                      QString::fromUtf8(name));
         typeExample();
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(part()->sentenceLabel());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(costsSentenceLabel(*yby()));
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("What fees and tax take"));
-        QCOMPARE(iface->text(QAccessible::Description), part()->sentence());
+        QCOMPARE(iface->text(QAccessible::Description), costsSentence(*yby()));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -225,7 +229,7 @@ private slots:
     {
         QVERIFY(openWithCosts());
         typeExample();
-        const QString sentence = part()->sentence();
+        const QString sentence = costsSentence(*yby());
         QTemporaryDir dir;
         const std::string file = dir.filePath(QStringLiteral("costs.tamsel-plan")).toStdString();
         tamsel::savePlanFile(gui->plan, file);
@@ -239,9 +243,9 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(yby()->costsBox()->isChecked());
         QVERIFY(part() && part()->isVisible());
-        QCOMPARE(part()->edit(CostsField::FixedFee)->text(), QStringLiteral("36"));
+        QCOMPARE(costsEdit(*yby(), CostsField::FixedFee)->text(), QStringLiteral("36"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::AfterCosts), QStringLiteral("$168,772.80"));
-        QCOMPARE(part()->sentence(), sentence);
+        QCOMPARE(costsSentence(*yby()), sentence);
         QVERIFY(!tamsel::hasUnsavedChanges(gui->plan));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }

@@ -54,6 +54,19 @@ QString retirementBoxName(RetirementField field)
     return {};
 }
 
+QString costsEditName(CostsField field)
+{
+    switch (field) {
+    case CostsField::Fee:
+        return QStringLiteral("costsFee");
+    case CostsField::FixedFee:
+        return QStringLiteral("costsFixedFee");
+    case CostsField::Tax:
+        return QStringLiteral("costsTax");
+    }
+    return {};
+}
+
 } // namespace
 
 QLineEdit* retirementBox(const QWidget& yearByYear, RetirementField field)
@@ -90,6 +103,23 @@ QPushButton* fillIncomeButton(const QWidget& yearByYear)
 {
     return childNamed<QPushButton>(yearByYear, QStringLiteral("fillIncome"));
 }
+
+QLineEdit* costsEdit(const QWidget& yearByYear, CostsField field)
+{
+    return childNamed<QLineEdit>(yearByYear, costsEditName(field));
+}
+
+QString costsProblem(const QWidget& yearByYear, CostsField field)
+{
+    return childNamed<QLabel>(yearByYear, costsEditName(field) + QStringLiteral("Problem"))->text();
+}
+
+QLabel* costsSentenceLabel(const QWidget& yearByYear)
+{
+    return childNamed<QLabel>(yearByYear, QStringLiteral("costsSentence"));
+}
+
+QString costsSentence(const QWidget& yearByYear) { return costsSentenceLabel(yearByYear)->text(); }
 
 QTableView* retirementTable(const QWidget& yearByYear)
 {

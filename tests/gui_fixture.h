@@ -4,6 +4,7 @@
 // dialog that no test asked for fails the test (and is closed so the test
 // cannot hang); expected ones are answered by the test's own code.
 #include "app/qt_modal_boxes.h"
+#include "calc/plan/costs_plan.h"
 #include "calc/plan/plan_document.h"
 #include "calc/plan/retirement_plan.h"
 #include "checks/german_locale.h"
@@ -45,6 +46,12 @@ QComboBox* untilKindBox(const QWidget& yearByYear);
 QPushButton* fillIncomeButton(const QWidget& yearByYear);
 QTableView* retirementTable(const QWidget& yearByYear);
 const ui::RetirementTableModel* retirementRows(const QWidget& yearByYear);
+// The same for the fees-and-tax part: a box, the message under it, the
+// sentence.
+QLineEdit* costsEdit(const QWidget& yearByYear, CostsField field);
+QString costsProblem(const QWidget& yearByYear, CostsField field);
+QLabel* costsSentenceLabel(const QWidget& yearByYear);
+QString costsSentence(const QWidget& yearByYear);
 
 
 // The real boxes, with the beeps counted; `watcher`, when set, is told of
