@@ -131,6 +131,32 @@ const ui::RetirementTableModel* retirementRows(const QWidget& yearByYear)
     return qobject_cast<const ui::RetirementTableModel*>(retirementTable(yearByYear)->model());
 }
 
+QComboBox* goalChoice(const QWidget& goal, const char* name)
+{
+    return childNamed<QComboBox>(goal, QString::fromLatin1(name));
+}
+
+QLineEdit* goalEdit(const QWidget& goal, const char* name)
+{
+    return childNamed<QLineEdit>(goal, QString::fromLatin1(name));
+}
+
+QPushButton* goalButton(const QWidget& goal, const char* name)
+{
+    return childNamed<QPushButton>(goal, QString::fromLatin1(name));
+}
+
+namespace {
+QString shownText(const QWidget& goal, const char* name)
+{
+    const QLabel* label = childNamed<QLabel>(goal, QString::fromLatin1(name));
+    return label->isHidden() ? QString() : label->text();
+}
+} // namespace
+
+QString goalAnswer(const QWidget& goal) { return shownText(goal, "answer"); }
+
+QString goalProblem(const QWidget& goal) { return shownText(goal, "problem"); }
 
 GuiFixture::GuiFixture(const LocaleSettings& locale) : plan(boxes, locale)
 {

@@ -53,6 +53,14 @@ QString costsProblem(const QWidget& yearByYear, CostsField field);
 QLabel* costsSentenceLabel(const QWidget& yearByYear);
 QString costsSentence(const QWidget& yearByYear);
 
+// The Reach a Goal window's widgets by object name: the choices "solveFor"
+// and "target", the boxes "amount" and "years", the buttons "solve" and
+// "apply"; and the answer and the problem as shown (empty while hidden).
+QComboBox* goalChoice(const QWidget& goal, const char* name);
+QLineEdit* goalEdit(const QWidget& goal, const char* name);
+QPushButton* goalButton(const QWidget& goal, const char* name);
+QString goalAnswer(const QWidget& goal);
+QString goalProblem(const QWidget& goal);
 
 // The real boxes, with the beeps counted; `watcher`, when set, is told of
 // each error and information box before it shows.

@@ -364,10 +364,10 @@ private slots:
             gui->window->menus().openGoal(); // built now for the first plan, open already for the second
             auto* goal = gui->window->goal();
             QVERIFY(goal);
-            QCOMPARE(goal->inputBox()->currentData().toInt(), static_cast<int>(g.inputs.input));
-            QCOMPARE(goal->kindBox()->currentData().toInt(), static_cast<int>(g.inputs.kind));
-            QCOMPARE(goal->amountBox()->text(), QString::fromStdString(g.inputs.target));
-            QCOMPARE(goal->yearsBox()->text(), QString::fromStdString(g.inputs.years));
+            QCOMPARE(goalChoice(*goal, "solveFor")->currentData().toInt(), static_cast<int>(g.inputs.input));
+            QCOMPARE(goalChoice(*goal, "target")->currentData().toInt(), static_cast<int>(g.inputs.kind));
+            QCOMPARE(goalEdit(*goal, "amount")->text(), QString::fromStdString(g.inputs.target));
+            QCOMPARE(goalEdit(*goal, "years")->text(), QString::fromStdString(g.inputs.years));
             QVERIFY(gui->plan.goalInputs() == g.inputs);
             QVERIFY(!hasUnsavedChanges(gui->plan));
         }
