@@ -33,15 +33,14 @@ using tamsel::test::costsEdit;
 using tamsel::test::costsProblem;
 using tamsel::test::costsSentence;
 using tamsel::test::costsSentenceLabel;
-using tamsel::ui::CostsPart;
 
 class CostsTest : public tamsel::test::GuiTest {
     Q_OBJECT
 
 private:
     tamsel::ui::YearByYearWindow* yby() const { return gui->window->yearByYear(); }
-    CostsPart* part() const { return yby()->costs(); }
-    tamsel::ui::ScheduleTableModel* table() const { return yby()->tableModel(); }
+    QWidget* part() const { return tamsel::test::costsPart(*yby()); }
+    tamsel::ui::ScheduleTableModel* table() const { return tamsel::test::scheduleRows(*yby()); }
 
     // Opens the window after a Calculate of the start plan and shows the costs.
     bool openWithCosts()
@@ -52,7 +51,7 @@ private:
             return false;
         if (part())
             return false; // built only when first shown
-        QTest::mouseClick(yby()->costsBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
         return part() && part()->isVisible();
     }
@@ -97,7 +96,7 @@ private slots:
             QVERIFY(gui->start());
         }
         QVERIFY(openWithCosts());
-        QCOMPARE(yby()->parts()->currentWidget(), part());
+        QCOMPARE(tamsel::test::partTabs(*yby())->currentWidget(), part());
         typeExample();
         for (const CostsField f : {CostsField::Fee, CostsField::FixedFee, CostsField::Tax})
             QCOMPARE(costsProblem(*yby(), f), QString());
@@ -122,16 +121,16 @@ private slots:
         QVERIFY(openWithCosts());
         typeExample();
         const int costed = table()->columnCount();
-        QTest::mouseClick(yby()->costsBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
-        QCOMPARE(yby()->parts()->indexOf(part()), -1);
+        QCOMPARE(tamsel::test::partTabs(*yby())->indexOf(part()), -1);
         QCOMPARE(table()->columnCount(), costed - 3);
         QCOMPARE(table()->columnOf(ScheduleColumn::AfterCosts), -1);
         QVERIFY(chartShown(*yby()).afterCosts.empty());
         QVERIFY(!gui->plan.costsThatCount().any());
         // The texts stay, and count again once shown.
         QCOMPARE(gui->plan.costsInputs().tax, std::string("28"));
-        QTest::mouseClick(yby()->costsBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(costsEdit(*yby(), CostsField::Tax)->text(), QStringLiteral("28"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::AfterCosts), QStringLiteral("$168,772.80"));
@@ -208,14 +207,14 @@ private slots:
         typeExample();
         // Pinned with its costs, then compared with the same plan without them.
         yby()->pinForComparison();
-        QTest::mouseClick(yby()->costsBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(table()->cellText(39, ScheduleColumn::Difference), QStringLiteral("$108,837.59"));
-        QTest::mouseClick(yby()->costsBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(table()->cellText(39, ScheduleColumn::Difference), QStringLiteral("$0.00"));
         // The retirement years draw on the fund after costs.
-        QTest::mouseClick(yby()->retirement()->showBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY2(retirementSentence(*yby()).contains(QStringLiteral("after fees and tax")),
                  qPrintable(retirementSentence(*yby())));
@@ -241,7 +240,7 @@ private slots:
         gui->window->openYearByYear();
         QVERIFY(QTest::qWaitForWindowActive(yby()));
         QCoreApplication::processEvents();
-        QVERIFY(yby()->costsBox()->isChecked());
+        QVERIFY(tamsel::test::showCostsBox(*yby())->isChecked());
         QVERIFY(part() && part()->isVisible());
         QCOMPARE(costsEdit(*yby(), CostsField::FixedFee)->text(), QStringLiteral("36"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::AfterCosts), QStringLiteral("$168,772.80"));
@@ -262,7 +261,7 @@ private slots:
         QVERIFY(golden.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromStdString(csv.substr(at + 2)), QString::fromUtf8(golden.readAll()));
         // Without costs the file is the plan's alone.
-        QTest::mouseClick(yby()->costsBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(tamsel::scheduleCsv(tamsel::scheduleSnapshot(gui->plan)), csv.substr(0, at + 2));
         TAMSEL_VERIFY_DIALOGS(*gui);

@@ -7,9 +7,11 @@
 #include "ui/shared/window_style.h"
 #include "ui/year_by_year/retirement_part.h"
 #include "ui/year_by_year/schedule_chart.h"
+#include "ui/year_by_year/schedule_table.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QAbstractButton>
 #include <QDialog>
@@ -19,6 +21,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -129,6 +133,48 @@ QTableView* retirementTable(const QWidget& yearByYear)
 const ui::RetirementTableModel* retirementRows(const QWidget& yearByYear)
 {
     return qobject_cast<const ui::RetirementTableModel*>(retirementTable(yearByYear)->model());
+}
+
+ui::ScheduleTableView* scheduleTable(const QWidget& yearByYear)
+{
+    return childNamed<ui::ScheduleTableView>(yearByYear, QStringLiteral("table"));
+}
+
+ui::ScheduleTableModel* scheduleRows(const QWidget& yearByYear)
+{
+    return qobject_cast<ui::ScheduleTableModel*>(scheduleTable(yearByYear)->model());
+}
+
+ui::ScheduleChart* scheduleChart(const QWidget& yearByYear)
+{
+    return childNamed<ui::ScheduleChart>(yearByYear, QStringLiteral("chart"));
+}
+
+QWidget* retirementPart(const QWidget& yearByYear)
+{
+    return childNamed<QWidget>(yearByYear, QStringLiteral("retirement"));
+}
+
+QCheckBox* showRetirementBox(const QWidget& yearByYear)
+{
+    return childNamed<QCheckBox>(yearByYear, QStringLiteral("showRetirement"));
+}
+
+QWidget* costsPart(const QWidget& yearByYear) { return yearByYear.findChild<QWidget*>(QStringLiteral("costs")); }
+
+QCheckBox* showCostsBox(const QWidget& yearByYear)
+{
+    return childNamed<QCheckBox>(yearByYear, QStringLiteral("showCosts"));
+}
+
+QTabWidget* partTabs(const QWidget& yearByYear)
+{
+    return childNamed<QTabWidget>(yearByYear, QStringLiteral("parts"));
+}
+
+QSplitter* partSplitter(const QWidget& yearByYear)
+{
+    return childNamed<QSplitter>(yearByYear, QStringLiteral("splitter"));
 }
 
 QComboBox* goalChoice(const QWidget& goal, const char* name)

@@ -19,15 +19,21 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
+class QTabWidget;
 class QTableView;
 
 namespace tamsel::ui {
 struct ChartData;
 class RetirementTableModel;
+class ScheduleChart;
+class ScheduleTableModel;
+class ScheduleTableView;
 }
 
 namespace tamsel::test {
@@ -52,6 +58,19 @@ QLineEdit* costsEdit(const QWidget& yearByYear, CostsField field);
 QString costsProblem(const QWidget& yearByYear, CostsField field);
 QLabel* costsSentenceLabel(const QWidget& yearByYear);
 QString costsSentence(const QWidget& yearByYear);
+
+// The Year by Year window's own widgets by object name: the schedule's
+// table with its rows, the chart, the parts (the costs part is null until
+// first shown), the boxes that show them, and the tabs and splitter they sit in.
+ui::ScheduleTableView* scheduleTable(const QWidget& yearByYear);
+ui::ScheduleTableModel* scheduleRows(const QWidget& yearByYear);
+ui::ScheduleChart* scheduleChart(const QWidget& yearByYear);
+QWidget* retirementPart(const QWidget& yearByYear);
+QCheckBox* showRetirementBox(const QWidget& yearByYear);
+QWidget* costsPart(const QWidget& yearByYear);
+QCheckBox* showCostsBox(const QWidget& yearByYear);
+QTabWidget* partTabs(const QWidget& yearByYear);
+QSplitter* partSplitter(const QWidget& yearByYear);
 
 // The Reach a Goal window's widgets by object name: the choices "solveFor"
 // and "target", the boxes "amount" and "years", the buttons "solve" and

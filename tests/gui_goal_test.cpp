@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(gui->text("lbl_Anuity"), QStringLiteral("$315,620.60"));
         // Typed as the user types: the focus went to the box, then Calculate.
         QCOMPARE(calculatorFocus(), QStringLiteral("BtnCalc"));
-        auto* table = gui->window->yearByYear()->tableModel();
+        auto* table = tamsel::test::scheduleRows(*gui->window->yearByYear());
         QCOMPARE(table->cellText(39, tamsel::ScheduleColumn::Value), QStringLiteral("$315,620.60"));
         QCOMPARE(gui->boxes.beeps, 0);
         // The window says what it entered; there is nothing more to apply.
@@ -177,7 +177,7 @@ private slots:
         } else if (change == QStringLiteral("retirement")) {
             yby->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(yby));
-            QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
+            QTest::mouseClick(tamsel::test::showRetirementBox(*yby), Qt::LeftButton);
             QLineEdit* rate = retirementBox(*yby, tamsel::RetirementField::Rate);
             rate->setFocus();
             rate->selectAll();
@@ -207,7 +207,7 @@ private slots:
         gui->window->openYearByYear();
         auto* yby = gui->window->yearByYear();
         QVERIFY(QTest::qWaitForWindowActive(yby));
-        QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby), Qt::LeftButton);
         QVERIFY(openWithKeys());
         ask(QStringLiteral("Fund rate"), QStringLiteral("Income in today's money"), QStringLiteral("5000"),
             QStringLiteral("25"));
@@ -317,7 +317,7 @@ private slots:
         gui->window->openYearByYear();
         auto* yby = gui->window->yearByYear();
         QVERIFY(QTest::qWaitForWindowActive(yby));
-        QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby), Qt::LeftButton);
         QVERIFY(openWithKeys());
         for (QWidget* window : {static_cast<QWidget*>(yby), static_cast<QWidget*>(goal())}) {
             QMap<QKeySequence, QStringList> owners;

@@ -170,8 +170,8 @@ private slots:
         gui->window->openYearByYear();
         YearByYearWindow* yby = gui->window->yearByYear();
         QVERIFY(yby && QTest::qWaitForWindowActive(yby));
-        QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
-        QVERIFY(yby->retirement()->showBox()->isChecked());
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby), Qt::LeftButton);
+        QVERIFY(tamsel::test::showRetirementBox(*yby)->isChecked());
         QLineEdit* until = retirementBox(*yby, RetirementField::LastsUntil);
         until->selectAll();
         QTest::keyClicks(until, QStringLiteral("31"));
@@ -184,8 +184,8 @@ private slots:
         gui->window->openYearByYear();
         yby = gui->window->yearByYear();
         QVERIFY(yby && QTest::qWaitForWindowActive(yby));
-        QVERIFY(yby->retirement()->showBox()->isChecked());
-        QVERIFY(yby->retirement()->isVisible());
+        QVERIFY(tamsel::test::showRetirementBox(*yby)->isChecked());
+        QVERIFY(tamsel::test::retirementPart(*yby)->isVisible());
         QCOMPARE(retirementBox(*yby, RetirementField::LastsUntil)->text(), QStringLiteral("31"));
         QVERIFY(!hasUnsavedChanges(gui->plan));
     }
@@ -198,7 +198,7 @@ private slots:
         gui->window->openYearByYear();
         YearByYearWindow* yby = gui->window->yearByYear();
         QVERIFY(yby && QTest::qWaitForWindowActive(yby));
-        QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby), Qt::LeftButton);
         yby->close();
         enter("se_IRate", QStringLiteral("5")); // the raise follows it
         QVERIFY(gui->window->menus().plans().saveTo(gui->window.get(), plan()));

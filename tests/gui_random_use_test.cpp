@@ -112,9 +112,8 @@ bool drawDown(GuiFixture& gui, const Action& a)
     tamsel::ui::YearByYearWindow* yby = gui.window->yearByYear();
     if (!yby)
         return true;
-    tamsel::ui::RetirementPart* part = yby->retirement();
-    if (!part->showBox()->isChecked())
-        QTest::mouseClick(part->showBox(), Qt::LeftButton);
+    if (!tamsel::test::showRetirementBox(*yby)->isChecked())
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby), Qt::LeftButton);
     const bool incomeTo = a.name == "income-to";
     if (incomeTo && tamsel::test::untilKindBox(*yby)->currentIndex() != 0) {
         tamsel::test::untilKindBox(*yby)->setCurrentIndex(0);
@@ -152,7 +151,7 @@ QStringList retirementProblems(GuiFixture& gui, const Action& a)
     tamsel::ui::YearByYearWindow* yby = gui.window->yearByYear();
     if (a.words.size() != 3)
         return {};
-    if (!yby || !yby->retirement()->isVisible())
+    if (!yby || !tamsel::test::retirementPart(*yby)->isVisible())
         return {QStringLiteral("the retirement part did not show")};
     QCoreApplication::processEvents();
     const tamsel::LocaleSettings& locale = gui.form.form().locale();
@@ -311,7 +310,7 @@ QStringList yearByYearProblems(GuiFixture& gui, bool texts)
         return texts ? QStringList{QStringLiteral("Ctrl+Y did not open the Year by Year window")} : problems;
     QCoreApplication::processEvents(); // a refresh waiting for the event loop
     const tamsel::Schedule expected = gui.plan.schedule();
-    const Model& model = *yby->tableModel();
+    const Model& model = *tamsel::test::scheduleRows(*yby);
     const tamsel::Schedule& shown = model.schedule();
     if (shown.rows.size() != expected.rows.size() || shown.cut != expected.cut)
         return {QStringLiteral("the Year by Year window shows %1 years, the record has %2")

@@ -44,14 +44,13 @@ using tamsel::test::fillIncomeButton;
 using tamsel::test::retirementTable;
 using tamsel::test::retirementRows;
 using tamsel::test::retirementSentenceLabel;
-using tamsel::ui::RetirementPart;
 
 class RetirementTest : public tamsel::test::GuiTest {
     Q_OBJECT
 
 private:
     tamsel::ui::YearByYearWindow* yby() const { return gui->window->yearByYear(); }
-    RetirementPart* part() const { return yby()->retirement(); }
+    QWidget* part() const { return tamsel::test::retirementPart(*yby()); }
 
     // Opens the window after a Calculate and shows the retirement years.
     bool openWithRetirement()
@@ -60,7 +59,7 @@ private:
         gui->window->openYearByYear();
         if (!yby() || !QTest::qWaitForWindowActive(yby()))
             return false;
-        QTest::mouseClick(part()->showBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
         return part()->isVisible();
     }
@@ -111,7 +110,7 @@ private slots:
         QCOMPARE(retirementBox(*yby(), RetirementField::Raise)->text(), QStringLiteral("3.00"));
         QCOMPARE(retirementBox(*yby(), RetirementField::AgeNow)->text(), QString());
         // The saving years stay as they were; the retirement years follow.
-        QCOMPARE(yby()->tableModel()->rowCount(), 40);
+        QCOMPARE(tamsel::test::scheduleRows(*yby())->rowCount(), 40);
         QCOMPARE(retirementRows(*yby())->rowCount(), 26);
         QCOMPARE(retirementRows(*yby())->cellText(0, RetirementColumn::Year), QStringLiteral("41"));
         QCOMPARE(retirementRows(*yby())->cellText(25, RetirementColumn::Balance), QStringLiteral("$0.00"));
@@ -128,7 +127,7 @@ private slots:
         QVERIFY(tamsel::ui::chartYearText(chartShown(*yby()), 40).startsWith(QStringLiteral("Year 40\nFund value")));
         compareWithCore();
         // Hidden again, the chart ends with the saving years.
-        QTest::mouseClick(part()->showBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby()), Qt::LeftButton);
         QVERIFY(!part()->isVisible());
         QVERIFY(chartShown(*yby()).retirement.empty());
         TAMSEL_VERIFY_DIALOGS(*gui);
@@ -374,7 +373,7 @@ private slots:
         QVERIFY(copied.endsWith(retirementSentence(*yby()) + QLatin1Char('\n')));
 
         // Not shown, nothing of it is saved.
-        QTest::mouseClick(part()->showBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby()), Qt::LeftButton);
         QCOMPARE(tamsel::scheduleCsv(tamsel::scheduleSnapshot(gui->plan)), saving);
         QVERIFY(tamsel::ui::currentReport(gui->plan).retirementSentence.isEmpty());
         TAMSEL_VERIFY_DIALOGS(*gui);
@@ -401,21 +400,21 @@ private slots:
         const QSize size = yby()->size();
         if (size.width() < yby()->minimumSizeHint().width() || size.height() < yby()->minimumSizeHint().height())
             problems << QStringLiteral("the window is smaller than its layout needs");
-        if (yby()->chart()->height() < yby()->chart()->minimumSizeHint().height())
-            problems << QStringLiteral("the chart is %1 high").arg(yby()->chart()->height());
+        if (tamsel::test::scheduleChart(*yby())->height() < tamsel::test::scheduleChart(*yby())->minimumSizeHint().height())
+            problems << QStringLiteral("the chart is %1 high").arg(tamsel::test::scheduleChart(*yby())->height());
         auto rowsShown = [](const QTableView* table) {
             return table->viewport()->height() / std::max(1, table->verticalHeader()->defaultSectionSize());
         };
         auto* assumptions = yby()->findChild<QScrollArea*>(QStringLiteral("assumptionsArea"));
-        for (QWidget* page : {static_cast<QWidget*>(part()), static_cast<QWidget*>(yby()->table())}) {
-            yby()->parts()->setCurrentWidget(page);
+        for (QWidget* page : {static_cast<QWidget*>(part()), static_cast<QWidget*>(tamsel::test::scheduleTable(*yby()))}) {
+            tamsel::test::partTabs(*yby())->setCurrentWidget(page);
             QCoreApplication::processEvents();
-            const QTableView* table = page == part() ? retirementTable(*yby()) : static_cast<QTableView*>(yby()->table());
+            const QTableView* table = page == part() ? retirementTable(*yby()) : static_cast<QTableView*>(tamsel::test::scheduleTable(*yby()));
             if (rowsShown(table) < 5)
                 problems << QStringLiteral("%1 shows %2 rows").arg(table->objectName()).arg(rowsShown(table));
             problems << tamsel::test::layoutProblems({yby(), assumptions->viewport(), page});
         }
-        yby()->parts()->setCurrentWidget(part());
+        tamsel::test::partTabs(*yby())->setCurrentWidget(part());
         QCoreApplication::processEvents();
         for (const RetirementField f : {RetirementField::Income, RetirementField::Rate, RetirementField::Raise,
                                         RetirementField::AgeNow, RetirementField::LastsUntil}) {
@@ -437,23 +436,23 @@ private slots:
     {
         QVERIFY(openWithRetirement());
         QCOMPARE(gui->plan.yearByYearLayout().part, tamsel::YearByYearPart::RetirementYears);
-        yby()->parts()->setCurrentWidget(yby()->table());
+        tamsel::test::partTabs(*yby())->setCurrentWidget(tamsel::test::scheduleTable(*yby()));
         QCOMPARE(gui->plan.yearByYearLayout().part, tamsel::YearByYearPart::SavingYears);
 
         // The user drags the line down.
         // Room to move it, and the chart at the form's share.
         yby()->resize(yby()->width(), yby()->minimumSizeHint().height() + 300);
         QCoreApplication::processEvents();
-        QList<int> sizes = yby()->splitter()->sizes();
+        QList<int> sizes = tamsel::test::partSplitter(*yby())->sizes();
         QVERIFY(std::abs(tamsel::chartShareOf(sizes[0], sizes[0] + sizes[1], 0) - 450) <= 2);
-        QSplitterHandle* handle = yby()->splitter()->handle(1);
+        QSplitterHandle* handle = tamsel::test::partSplitter(*yby())->handle(1);
         const QPoint from = handle->rect().center();
         QTest::mousePress(handle, Qt::LeftButton, {}, from);
         QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, 60)), handle->mapToGlobal(QPointF(from + QPoint(0, 60))),
                          Qt::LeftButton, Qt::LeftButton, {});
         QApplication::sendEvent(handle, &move);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, 60));
-        sizes = yby()->splitter()->sizes();
+        sizes = tamsel::test::partSplitter(*yby())->sizes();
         QCOMPARE(gui->plan.yearByYearLayout().chartShare,
                  tamsel::chartShareOf(sizes[0], sizes[0] + sizes[1], 0));
         QVERIFY(gui->plan.yearByYearLayout().chartShare > 450);
@@ -461,9 +460,9 @@ private slots:
         // A layout the form holds shows at the next refresh.
         gui->plan.yearByYearLayout() = {300, tamsel::YearByYearPart::RetirementYears};
         yby()->refresh();
-        const QList<int> now = yby()->splitter()->sizes();
+        const QList<int> now = tamsel::test::partSplitter(*yby())->sizes();
         QVERIFY2(std::abs(now[0] * 1000 / (now[0] + now[1]) - 300) <= 5, qPrintable(QString::number(now[0])));
-        QCOMPARE(yby()->parts()->currentWidget(), static_cast<QWidget*>(part()));
+        QCOMPARE(tamsel::test::partTabs(*yby())->currentWidget(), static_cast<QWidget*>(part()));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 

@@ -160,12 +160,12 @@ private slots:
             window->pinForComparison();
             QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
             QCoreApplication::processEvents();
-            QCOMPARE(window->tableModel()->columnCount(), 7);
+            QCOMPARE(tamsel::test::scheduleRows(*window)->columnCount(), 7);
         }
 
         auto* assumptions = window->findChild<QScrollArea*>(QStringLiteral("assumptionsArea"));
         QStringList problems = layoutProblems({window, assumptions->viewport()});
-        problems << tableProblems(window->table()) << chartProblems(window->chart());
+        problems << tableProblems(tamsel::test::scheduleTable(*window)) << chartProblems(tamsel::test::scheduleChart(*window));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
