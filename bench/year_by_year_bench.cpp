@@ -115,7 +115,8 @@ public:
         ui::YearByYearWindow* yby = window_->yearByYear();
         yby->refresh();
         yby->repaint();
-        benchmark::DoNotOptimize(yby->retirement()->outcome().drawdown.years.size());
+        const auto* part = yby->findChild<ui::RetirementPart*>(QStringLiteral("retirement"));
+        benchmark::DoNotOptimize(part->outcome().drawdown.years.size());
     }
 
 private:

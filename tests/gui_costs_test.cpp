@@ -29,15 +29,18 @@ using tamsel::ScheduleColumn;
 using tamsel::test::GuiFixture;
 using tamsel::test::retirementSentence;
 using tamsel::test::chartShown;
-using tamsel::ui::CostsPart;
+using tamsel::test::costsEdit;
+using tamsel::test::costsProblem;
+using tamsel::test::costsSentence;
+using tamsel::test::costsSentenceLabel;
 
 class CostsTest : public tamsel::test::GuiTest {
     Q_OBJECT
 
 private:
     tamsel::ui::YearByYearWindow* yby() const { return gui->window->yearByYear(); }
-    CostsPart* part() const { return yby()->costs(); }
-    tamsel::ui::ScheduleTableModel* table() const { return yby()->tableModel(); }
+    QWidget* part() const { return tamsel::test::costsPart(*yby()); }
+    tamsel::ui::ScheduleTableModel* table() const { return tamsel::test::scheduleRows(*yby()); }
 
     // Opens the window after a Calculate of the start plan and shows the costs.
     bool openWithCosts()
@@ -48,14 +51,14 @@ private:
             return false;
         if (part())
             return false; // built only when first shown
-        QTest::mouseClick(yby()->costsBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
         return part() && part()->isVisible();
     }
 
     void type(CostsField field, const QString& text)
     {
-        QLineEdit* edit = part()->edit(field);
+        QLineEdit* edit = costsEdit(*yby(), field);
         edit->setFocus();
         edit->selectAll();
         if (text.isEmpty())
@@ -93,17 +96,17 @@ private slots:
             QVERIFY(gui->start());
         }
         QVERIFY(openWithCosts());
-        QCOMPARE(yby()->parts()->currentWidget(), part());
+        QCOMPARE(tamsel::test::partTabs(*yby())->currentWidget(), part());
         typeExample();
         for (const CostsField f : {CostsField::Fee, CostsField::FixedFee, CostsField::Tax})
-            QCOMPARE(part()->problem(f), QString());
+            QCOMPARE(costsProblem(*yby(), f), QString());
         QCOMPARE(table()->rowCount(), 40);
         QCOMPARE(table()->headerText(ScheduleColumn::AfterCosts), QStringLiteral("After costs"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::Value), money(german, "277,610.39", "277.610,39"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::AfterCosts), money(german, "168,772.80", "168.772,80"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::CostsToDate), money(german, "108,837.59", "108.837,59"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::AfterCostsToday), money(german, "51,738.46", "51.738,46"));
-        const QString sentence = part()->sentence();
+        const QString sentence = costsSentence(*yby());
         for (const QString& figure : {money(german, "168,772.80", "168.772,80"), money(german, "108,837.59", "108.837,59"),
                                       money(german, "45,609.82", "45.609,82"), money(german, "63,227.77", "63.227,77"),
                                       german ? QStringLiteral("39,2%") : QStringLiteral("39.2%")})
@@ -118,18 +121,18 @@ private slots:
         QVERIFY(openWithCosts());
         typeExample();
         const int costed = table()->columnCount();
-        QTest::mouseClick(yby()->costsBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
-        QCOMPARE(yby()->parts()->indexOf(part()), -1);
+        QCOMPARE(tamsel::test::partTabs(*yby())->indexOf(part()), -1);
         QCOMPARE(table()->columnCount(), costed - 3);
         QCOMPARE(table()->columnOf(ScheduleColumn::AfterCosts), -1);
         QVERIFY(chartShown(*yby()).afterCosts.empty());
         QVERIFY(!gui->plan.costsThatCount().any());
         // The texts stay, and count again once shown.
         QCOMPARE(gui->plan.costsInputs().tax, std::string("28"));
-        QTest::mouseClick(yby()->costsBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
-        QCOMPARE(part()->edit(CostsField::Tax)->text(), QStringLiteral("28"));
+        QCOMPARE(costsEdit(*yby(), CostsField::Tax)->text(), QStringLiteral("28"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::AfterCosts), QStringLiteral("$168,772.80"));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
@@ -159,11 +162,11 @@ private slots:
         typeExample();
         const auto f = static_cast<CostsField>(field);
         type(f, text);
-        QCOMPARE(part()->problem(f), problem);
-        QCOMPARE(QAccessible::queryAccessibleInterface(part()->edit(f))->text(QAccessible::Description), problem);
+        QCOMPARE(costsProblem(*yby(), f), problem);
+        QCOMPARE(QAccessible::queryAccessibleInterface(costsEdit(*yby(), f))->text(QAccessible::Description), problem);
         // No costs count until it reads: the plan without them, no dialog.
         QCOMPARE(table()->columnOf(ScheduleColumn::AfterCosts), -1);
-        QVERIFY(part()->sentence().startsWith(QStringLiteral("Correct the fees and tax input")));
+        QVERIFY(costsSentence(*yby()).startsWith(QStringLiteral("Correct the fees and tax input")));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -176,7 +179,7 @@ private slots:
             {Qt::Key_Y, CostsField::FixedFee}, {Qt::Key_N, CostsField::Fee}};
         for (const auto& [key, field] : letters) {
             QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-            QCOMPARE(QApplication::focusWidget(), part()->edit(field));
+            QCOMPARE(QApplication::focusWidget(), costsEdit(*yby(), field));
         }
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
@@ -189,12 +192,12 @@ private slots:
             {CostsField::FixedFee, "Fixed fee a year in money"},
             {CostsField::Tax, "Tax rate in percent on the fund's earnings"}};
         for (const auto& [field, name] : names)
-            QCOMPARE(QAccessible::queryAccessibleInterface(part()->edit(field))->text(QAccessible::Name),
+            QCOMPARE(QAccessible::queryAccessibleInterface(costsEdit(*yby(), field))->text(QAccessible::Name),
                      QString::fromUtf8(name));
         typeExample();
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(part()->sentenceLabel());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(costsSentenceLabel(*yby()));
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("What fees and tax take"));
-        QCOMPARE(iface->text(QAccessible::Description), part()->sentence());
+        QCOMPARE(iface->text(QAccessible::Description), costsSentence(*yby()));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -204,14 +207,14 @@ private slots:
         typeExample();
         // Pinned with its costs, then compared with the same plan without them.
         yby()->pinForComparison();
-        QTest::mouseClick(yby()->costsBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(table()->cellText(39, ScheduleColumn::Difference), QStringLiteral("$108,837.59"));
-        QTest::mouseClick(yby()->costsBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(table()->cellText(39, ScheduleColumn::Difference), QStringLiteral("$0.00"));
         // The retirement years draw on the fund after costs.
-        QTest::mouseClick(yby()->retirement()->showBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY2(retirementSentence(*yby()).contains(QStringLiteral("after fees and tax")),
                  qPrintable(retirementSentence(*yby())));
@@ -225,7 +228,7 @@ private slots:
     {
         QVERIFY(openWithCosts());
         typeExample();
-        const QString sentence = part()->sentence();
+        const QString sentence = costsSentence(*yby());
         QTemporaryDir dir;
         const std::string file = dir.filePath(QStringLiteral("costs.tamsel-plan")).toStdString();
         tamsel::savePlanFile(gui->plan, file);
@@ -237,11 +240,11 @@ private slots:
         gui->window->openYearByYear();
         QVERIFY(QTest::qWaitForWindowActive(yby()));
         QCoreApplication::processEvents();
-        QVERIFY(yby()->costsBox()->isChecked());
+        QVERIFY(tamsel::test::showCostsBox(*yby())->isChecked());
         QVERIFY(part() && part()->isVisible());
-        QCOMPARE(part()->edit(CostsField::FixedFee)->text(), QStringLiteral("36"));
+        QCOMPARE(costsEdit(*yby(), CostsField::FixedFee)->text(), QStringLiteral("36"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::AfterCosts), QStringLiteral("$168,772.80"));
-        QCOMPARE(part()->sentence(), sentence);
+        QCOMPARE(costsSentence(*yby()), sentence);
         QVERIFY(!tamsel::hasUnsavedChanges(gui->plan));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
@@ -258,7 +261,7 @@ private slots:
         QVERIFY(golden.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromStdString(csv.substr(at + 2)), QString::fromUtf8(golden.readAll()));
         // Without costs the file is the plan's alone.
-        QTest::mouseClick(yby()->costsBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(tamsel::scheduleCsv(tamsel::scheduleSnapshot(gui->plan)), csv.substr(0, at + 2));
         TAMSEL_VERIFY_DIALOGS(*gui);

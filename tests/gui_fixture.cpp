@@ -5,10 +5,14 @@
 
 #include "ui/calculator/spin_box.h"
 #include "ui/shared/window_style.h"
+#include "ui/year_by_year/retirement_part.h"
 #include "ui/year_by_year/schedule_chart.h"
+#include "ui/year_by_year/schedule_table.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QAbstractButton>
 #include <QDialog>
 #include <QEnterEvent>
@@ -16,6 +20,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -50,6 +58,19 @@ QString retirementBoxName(RetirementField field)
     return {};
 }
 
+QString costsEditName(CostsField field)
+{
+    switch (field) {
+    case CostsField::Fee:
+        return QStringLiteral("costsFee");
+    case CostsField::FixedFee:
+        return QStringLiteral("costsFixedFee");
+    case CostsField::Tax:
+        return QStringLiteral("costsTax");
+    }
+    return {};
+}
+
 } // namespace
 
 QLineEdit* retirementBox(const QWidget& yearByYear, RetirementField field)
@@ -64,7 +85,12 @@ QString retirementProblem(const QWidget& yearByYear, RetirementField field)
 
 QString retirementSentence(const QWidget& yearByYear)
 {
-    return childNamed<QLabel>(yearByYear, QStringLiteral("retirementSentence"))->text();
+    return retirementSentenceLabel(yearByYear)->text();
+}
+
+QLabel* retirementSentenceLabel(const QWidget& yearByYear)
+{
+    return childNamed<QLabel>(yearByYear, QStringLiteral("retirementSentence"));
 }
 
 const ui::ChartData& chartShown(const QWidget& yearByYear)
@@ -72,6 +98,111 @@ const ui::ChartData& chartShown(const QWidget& yearByYear)
     return childNamed<ui::ScheduleChart>(yearByYear, QStringLiteral("chart"))->data();
 }
 
+QComboBox* untilKindBox(const QWidget& yearByYear)
+{
+    return childNamed<QComboBox>(yearByYear, QStringLiteral("untilKind"));
+}
+
+QPushButton* fillIncomeButton(const QWidget& yearByYear)
+{
+    return childNamed<QPushButton>(yearByYear, QStringLiteral("fillIncome"));
+}
+
+QLineEdit* costsEdit(const QWidget& yearByYear, CostsField field)
+{
+    return childNamed<QLineEdit>(yearByYear, costsEditName(field));
+}
+
+QString costsProblem(const QWidget& yearByYear, CostsField field)
+{
+    return childNamed<QLabel>(yearByYear, costsEditName(field) + QStringLiteral("Problem"))->text();
+}
+
+QLabel* costsSentenceLabel(const QWidget& yearByYear)
+{
+    return childNamed<QLabel>(yearByYear, QStringLiteral("costsSentence"));
+}
+
+QString costsSentence(const QWidget& yearByYear) { return costsSentenceLabel(yearByYear)->text(); }
+
+QTableView* retirementTable(const QWidget& yearByYear)
+{
+    return childNamed<QTableView>(yearByYear, QStringLiteral("retirementTable"));
+}
+
+const ui::RetirementTableModel* retirementRows(const QWidget& yearByYear)
+{
+    return qobject_cast<const ui::RetirementTableModel*>(retirementTable(yearByYear)->model());
+}
+
+ui::ScheduleTableView* scheduleTable(const QWidget& yearByYear)
+{
+    return childNamed<ui::ScheduleTableView>(yearByYear, QStringLiteral("table"));
+}
+
+ui::ScheduleTableModel* scheduleRows(const QWidget& yearByYear)
+{
+    return qobject_cast<ui::ScheduleTableModel*>(scheduleTable(yearByYear)->model());
+}
+
+ui::ScheduleChart* scheduleChart(const QWidget& yearByYear)
+{
+    return childNamed<ui::ScheduleChart>(yearByYear, QStringLiteral("chart"));
+}
+
+QWidget* retirementPart(const QWidget& yearByYear)
+{
+    return childNamed<QWidget>(yearByYear, QStringLiteral("retirement"));
+}
+
+QCheckBox* showRetirementBox(const QWidget& yearByYear)
+{
+    return childNamed<QCheckBox>(yearByYear, QStringLiteral("showRetirement"));
+}
+
+QWidget* costsPart(const QWidget& yearByYear) { return yearByYear.findChild<QWidget*>(QStringLiteral("costs")); }
+
+QCheckBox* showCostsBox(const QWidget& yearByYear)
+{
+    return childNamed<QCheckBox>(yearByYear, QStringLiteral("showCosts"));
+}
+
+QTabWidget* partTabs(const QWidget& yearByYear)
+{
+    return childNamed<QTabWidget>(yearByYear, QStringLiteral("parts"));
+}
+
+QSplitter* partSplitter(const QWidget& yearByYear)
+{
+    return childNamed<QSplitter>(yearByYear, QStringLiteral("splitter"));
+}
+
+QComboBox* goalChoice(const QWidget& goal, const char* name)
+{
+    return childNamed<QComboBox>(goal, QString::fromLatin1(name));
+}
+
+QLineEdit* goalEdit(const QWidget& goal, const char* name)
+{
+    return childNamed<QLineEdit>(goal, QString::fromLatin1(name));
+}
+
+QPushButton* goalButton(const QWidget& goal, const char* name)
+{
+    return childNamed<QPushButton>(goal, QString::fromLatin1(name));
+}
+
+namespace {
+QString shownText(const QWidget& goal, const char* name)
+{
+    const QLabel* label = childNamed<QLabel>(goal, QString::fromLatin1(name));
+    return label->isHidden() ? QString() : label->text();
+}
+} // namespace
+
+QString goalAnswer(const QWidget& goal) { return shownText(goal, "answer"); }
+
+QString goalProblem(const QWidget& goal) { return shownText(goal, "problem"); }
 
 GuiFixture::GuiFixture(const LocaleSettings& locale) : plan(boxes, locale)
 {

@@ -4,6 +4,7 @@
 // dialog that no test asked for fails the test (and is closed so the test
 // cannot hang); expected ones are answered by the test's own code.
 #include "app/qt_modal_boxes.h"
+#include "calc/plan/costs_plan.h"
 #include "calc/plan/plan_document.h"
 #include "calc/plan/retirement_plan.h"
 #include "checks/german_locale.h"
@@ -18,10 +19,21 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
+class QComboBox;
+class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTableView;
 
 namespace tamsel::ui {
 struct ChartData;
+class RetirementTableModel;
+class ScheduleChart;
+class ScheduleTableModel;
+class ScheduleTableView;
 }
 
 namespace tamsel::test {
@@ -32,8 +44,42 @@ namespace tamsel::test {
 QLineEdit* retirementBox(const QWidget& yearByYear, RetirementField field);
 QString retirementProblem(const QWidget& yearByYear, RetirementField field);
 QString retirementSentence(const QWidget& yearByYear);
+QLabel* retirementSentenceLabel(const QWidget& yearByYear);
 const ui::ChartData& chartShown(const QWidget& yearByYear);
+// The retirement part's "lasts until" choice, its Fill button, its table and
+// the rows that table shows.
+QComboBox* untilKindBox(const QWidget& yearByYear);
+QPushButton* fillIncomeButton(const QWidget& yearByYear);
+QTableView* retirementTable(const QWidget& yearByYear);
+const ui::RetirementTableModel* retirementRows(const QWidget& yearByYear);
+// The same for the fees-and-tax part: a box, the message under it, the
+// sentence.
+QLineEdit* costsEdit(const QWidget& yearByYear, CostsField field);
+QString costsProblem(const QWidget& yearByYear, CostsField field);
+QLabel* costsSentenceLabel(const QWidget& yearByYear);
+QString costsSentence(const QWidget& yearByYear);
 
+// The Year by Year window's own widgets by object name: the schedule's
+// table with its rows, the chart, the parts (the costs part is null until
+// first shown), the boxes that show them, and the tabs and splitter they sit in.
+ui::ScheduleTableView* scheduleTable(const QWidget& yearByYear);
+ui::ScheduleTableModel* scheduleRows(const QWidget& yearByYear);
+ui::ScheduleChart* scheduleChart(const QWidget& yearByYear);
+QWidget* retirementPart(const QWidget& yearByYear);
+QCheckBox* showRetirementBox(const QWidget& yearByYear);
+QWidget* costsPart(const QWidget& yearByYear);
+QCheckBox* showCostsBox(const QWidget& yearByYear);
+QTabWidget* partTabs(const QWidget& yearByYear);
+QSplitter* partSplitter(const QWidget& yearByYear);
+
+// The Reach a Goal window's widgets by object name: the choices "solveFor"
+// and "target", the boxes "amount" and "years", the buttons "solve" and
+// "apply"; and the answer and the problem as shown (empty while hidden).
+QComboBox* goalChoice(const QWidget& goal, const char* name);
+QLineEdit* goalEdit(const QWidget& goal, const char* name);
+QPushButton* goalButton(const QWidget& goal, const char* name);
+QString goalAnswer(const QWidget& goal);
+QString goalProblem(const QWidget& goal);
 
 // The real boxes, with the beeps counted; `watcher`, when set, is told of
 // each error and information box before it shows.

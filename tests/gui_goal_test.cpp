@@ -25,6 +25,11 @@
 #include <QToolButton>
 
 using tamsel::test::GuiFixture;
+using tamsel::test::goalAnswer;
+using tamsel::test::goalButton;
+using tamsel::test::goalChoice;
+using tamsel::test::goalEdit;
+using tamsel::test::goalProblem;
 using tamsel::test::retirementBox;
 using tamsel::ui::GoalWindow;
 
@@ -51,15 +56,15 @@ private:
     // Chooses what to solve for and the target, types the amount and presses Solve.
     void ask(const QString& input, const QString& kind, const QString& amount, const QString& years = {})
     {
-        goal()->inputBox()->setCurrentIndex(goal()->inputBox()->findText(input));
-        goal()->kindBox()->setCurrentIndex(goal()->kindBox()->findText(kind));
-        goal()->amountBox()->selectAll();
-        QTest::keyClicks(goal()->amountBox(), amount);
+        goalChoice(*goal(), "solveFor")->setCurrentIndex(goalChoice(*goal(), "solveFor")->findText(input));
+        goalChoice(*goal(), "target")->setCurrentIndex(goalChoice(*goal(), "target")->findText(kind));
+        goalEdit(*goal(), "amount")->selectAll();
+        QTest::keyClicks(goalEdit(*goal(), "amount"), amount);
         if (!years.isEmpty()) {
-            goal()->yearsBox()->selectAll();
-            QTest::keyClicks(goal()->yearsBox(), years);
+            goalEdit(*goal(), "years")->selectAll();
+            QTest::keyClicks(goalEdit(*goal(), "years"), years);
         }
-        QTest::mouseClick(goal()->solveButton(), Qt::LeftButton);
+        QTest::mouseClick(goalButton(*goal(), "solve"), Qt::LeftButton);
     }
 
 private slots:
@@ -116,29 +121,29 @@ private slots:
     {
         calculate();
         QVERIFY(openWithKeys());
-        QVERIFY(!goal()->applyButton()->isEnabled());
+        QVERIFY(!goalButton(*goal(), "apply")->isEnabled());
         ask(QStringLiteral("Employee rate"), QStringLiteral("Fund value"), QStringLiteral("300000"));
-        QCOMPARE(goal()->answer(), QStringLiteral("Employee rate 4% gives a fund of $315,620.60; 3% gives $277,610.39"));
-        QVERIFY(goal()->problem().isEmpty());
+        QCOMPARE(goalAnswer(*goal()), QStringLiteral("Employee rate 4% gives a fund of $315,620.60; 3% gives $277,610.39"));
+        QVERIFY(goalProblem(*goal()).isEmpty());
         // Solving tried copies: the calculator still shows its own plan.
         QCOMPARE(gui->text("se_rke"), QStringLiteral("3"));
         QCOMPARE(gui->text("lbl_Anuity"), QStringLiteral("$277,610.39"));
 
         gui->window->openYearByYear();
-        QTest::mouseClick(goal()->applyButton(), Qt::LeftButton);
+        QTest::mouseClick(goalButton(*goal(), "apply"), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(gui->text("se_rke"), QStringLiteral("4"));
         QCOMPARE(gui->text("lbl_Anuity"), QStringLiteral("$315,620.60"));
         // Typed as the user types: the focus went to the box, then Calculate.
         QCOMPARE(calculatorFocus(), QStringLiteral("BtnCalc"));
-        auto* table = gui->window->yearByYear()->tableModel();
+        auto* table = tamsel::test::scheduleRows(*gui->window->yearByYear());
         QCOMPARE(table->cellText(39, tamsel::ScheduleColumn::Value), QStringLiteral("$315,620.60"));
         QCOMPARE(gui->boxes.beeps, 0);
         // The window says what it entered; there is nothing more to apply.
-        QCOMPARE(goal()->answerLabel()->text(),
+        QCOMPARE(goalAnswer(*goal()),
                  QStringLiteral("Entered 4% as the employee rate and pressed Calculate. Employee rate 4% gives a "
                                 "fund of $315,620.60; 3% gives $277,610.39"));
-        QVERIFY(!goal()->applyButton()->isEnabled());
+        QVERIFY(!goalButton(*goal(), "apply")->isEnabled());
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -160,7 +165,7 @@ private slots:
         QVERIFY(openWithKeys());
         ask(QStringLiteral("Salary"), QStringLiteral("Income in today's money"), QStringLiteral("10000"),
             QStringLiteral("25"));
-        const QString answer = goal()->answer();
+        const QString answer = goalAnswer(*goal());
         QVERIFY(answer.startsWith(QStringLiteral("Salary $117,766.14")));
         if (change == QStringLiteral("salary")) {
             gui->window->activateWindow();
@@ -172,7 +177,7 @@ private slots:
         } else if (change == QStringLiteral("retirement")) {
             yby->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(yby));
-            QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
+            QTest::mouseClick(tamsel::test::showRetirementBox(*yby), Qt::LeftButton);
             QLineEdit* rate = retirementBox(*yby, tamsel::RetirementField::Rate);
             rate->setFocus();
             rate->selectAll();
@@ -182,14 +187,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(goal()));
         QCoreApplication::processEvents();
         if (change.isEmpty()) {
-            QCOMPARE(goal()->answer(), answer);
-            QVERIFY(goal()->applyButton()->isEnabled());
+            QCOMPARE(goalAnswer(*goal()), answer);
+            QVERIFY(goalButton(*goal(), "apply")->isEnabled());
         } else {
-            QVERIFY(goal()->answer().isEmpty());
-            QCOMPARE(goal()->answerLabel()->text(),
+            QCOMPARE(goalAnswer(*goal()),
                      QStringLiteral("The plan has changed since this goal was solved: press Solve to work it out "
                                     "for the plan as it is now."));
-            QVERIFY(!goal()->applyButton()->isEnabled());
+            QVERIFY(!goalButton(*goal(), "apply")->isEnabled());
         }
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
@@ -203,19 +207,19 @@ private slots:
         gui->window->openYearByYear();
         auto* yby = gui->window->yearByYear();
         QVERIFY(QTest::qWaitForWindowActive(yby));
-        QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby), Qt::LeftButton);
         QVERIFY(openWithKeys());
         ask(QStringLiteral("Fund rate"), QStringLiteral("Income in today's money"), QStringLiteral("5000"),
             QStringLiteral("25"));
-        const QString answer = goal()->answer();
+        const QString answer = goalAnswer(*goal());
         QCOMPARE(answer, QStringLiteral("Fund rate 4.74% gives an income of $5,014.28 a year in today's money for "
                                         "25 years; 4.73% gives $4,996.37"));
-        QTest::mouseClick(goal()->applyButton(), Qt::LeftButton);
+        QTest::mouseClick(goalButton(*goal(), "apply"), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(gui->text("se_Rate"), QStringLiteral("4.74"));
         QCOMPARE(retirementBox(*yby, tamsel::RetirementField::Rate)->text(), QStringLiteral("4.74"));
         QCOMPARE(retirementBox(*yby, tamsel::RetirementField::Income)->text(), QStringLiteral("5014.28"));
-        QVERIFY(goal()->answerLabel()->text().endsWith(answer));
+        QVERIFY(goalAnswer(*goal()).endsWith(answer));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -242,8 +246,8 @@ private slots:
         calculate();
         QVERIFY(openWithKeys());
         ask(input, kind, amount, years);
-        QCOMPARE(goal()->answer(), answer);
-        QVERIFY(goal()->applyButton()->isEnabled());
+        QCOMPARE(goalAnswer(*goal()), answer);
+        QVERIFY(goalButton(*goal(), "apply")->isEnabled());
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -252,9 +256,9 @@ private slots:
         calculate();
         QVERIFY(openWithKeys());
         ask(QStringLiteral("Employer rate"), QStringLiteral("Fund value in today's money"), QStringLiteral("1000000"));
-        QCOMPARE(goal()->answer(), QStringLiteral("A fund of $1,000,000.00 in today's money cannot be reached with "
+        QCOMPARE(goalAnswer(*goal()), QStringLiteral("A fund of $1,000,000.00 in today's money cannot be reached with "
                                                   "the employer rate: the most, 15%, gives $224,930.83"));
-        QVERIFY(!goal()->applyButton()->isEnabled());
+        QVERIFY(!goalButton(*goal(), "apply")->isEnabled());
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -263,14 +267,14 @@ private slots:
     {
         QVERIFY(openWithKeys());
         ask(QStringLiteral("Salary"), QStringLiteral("Fund value"), QStringLiteral("3OO000"));
-        QCOMPARE(goal()->problem(), QStringLiteral("The amount to reach: '3OO000' is not a valid floating point value."));
-        QVERIFY(goal()->answer().isEmpty());
-        QCOMPARE(QApplication::focusWidget(), goal()->amountBox());
-        QVERIFY(!goal()->applyButton()->isEnabled());
+        QCOMPARE(goalProblem(*goal()), QStringLiteral("The amount to reach: '3OO000' is not a valid floating point value."));
+        QVERIFY(goalAnswer(*goal()).isEmpty());
+        QCOMPARE(QApplication::focusWidget(), goalEdit(*goal(), "amount"));
+        QVERIFY(!goalButton(*goal(), "apply")->isEnabled());
         ask(QStringLiteral("Salary"), QStringLiteral("Income in today's money"), QStringLiteral("20000"),
             QStringLiteral("0"));
-        QCOMPARE(goal()->problem(), QStringLiteral("The retirement years must be a whole number from 1 to 1000."));
-        QCOMPARE(QApplication::focusWidget(), goal()->yearsBox());
+        QCOMPARE(goalProblem(*goal()), QStringLiteral("The retirement years must be a whole number from 1 to 1000."));
+        QCOMPARE(QApplication::focusWidget(), goalEdit(*goal(), "years"));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -281,26 +285,26 @@ private slots:
         calculate();
         QVERIFY(openWithKeys());
         ask(QStringLiteral("Salary"), QStringLiteral("Fund value"), QStringLiteral("300000"));
-        QCOMPARE(goal()->answer(), QStringLiteral("Salary 43.926,95 \u20AC gives a fund of 300.000,02 \u20AC; "
+        QCOMPARE(goalAnswer(*goal()), QStringLiteral("Salary 43.926,95 \u20AC gives a fund of 300.000,02 \u20AC; "
                                                   "43.926,94 \u20AC gives 299.999,96 \u20AC"));
-        QTest::mouseClick(goal()->applyButton(), Qt::LeftButton);
+        QTest::mouseClick(goalButton(*goal(), "apply"), Qt::LeftButton);
         QCOMPARE(gui->text("le_Salary"), QStringLiteral("43926,95"));
         // New settings reword the answer at once.
         tamsel::LocaleSettings swiss = tamsel::test::germanSettings();
         swiss.currencySymbol = "CHF";
         swiss.thousandSeparator = U'\'';
         gui->form.form().setLocale(swiss);
-        QVERIFY2(goal()->answer().startsWith(QStringLiteral("Entered 43'926,95 CHF as the salary and pressed "
+        QVERIFY2(goalAnswer(*goal()).startsWith(QStringLiteral("Entered 43'926,95 CHF as the salary and pressed "
                                                             "Calculate. Salary 43'926,95 CHF gives a fund of "
                                                             "300'000,02 CHF")),
-                 qPrintable(goal()->answer()));
+                 qPrintable(goalAnswer(*goal())));
         QCOMPARE(gui->text("lbl_Anuity"), QStringLiteral("300.000,02 \u20AC"));
         // Other number settings are not another plan: the answer stands.
         gui->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
         goal()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(goal()));
-        QVERIFY(goal()->answerIsCurrent());
+        QVERIFY(goalAnswer(*goal()).startsWith(QStringLiteral("Entered 43'926,95 CHF as the salary")));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -313,7 +317,7 @@ private slots:
         gui->window->openYearByYear();
         auto* yby = gui->window->yearByYear();
         QVERIFY(QTest::qWaitForWindowActive(yby));
-        QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby), Qt::LeftButton);
         QVERIFY(openWithKeys());
         for (QWidget* window : {static_cast<QWidget*>(yby), static_cast<QWidget*>(goal())}) {
             QMap<QKeySequence, QStringList> owners;
@@ -342,7 +346,7 @@ private slots:
             const QString text = yby->findChild<QToolButton*>(QString::fromLatin1(name))->text();
             QVERIFY2(!QKeySequence::mnemonic(text).isEmpty(), qPrintable(text));
         }
-        QVERIFY(!QKeySequence::mnemonic(goal()->applyButton()->text()).isEmpty());
+        QVERIFY(!QKeySequence::mnemonic(goalButton(*goal(), "apply")->text()).isEmpty());
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -358,8 +362,8 @@ private slots:
         QVERIFY(iface);
         QCOMPARE(iface->text(QAccessible::Name),
                  QStringLiteral("Term 22 years gives a fund of $100,053.05; 21 years gives $93,395.78"));
-        for (QWidget* box : {static_cast<QWidget*>(goal()->inputBox()), static_cast<QWidget*>(goal()->kindBox()),
-                             static_cast<QWidget*>(goal()->amountBox()), static_cast<QWidget*>(goal()->yearsBox())})
+        for (QWidget* box : {static_cast<QWidget*>(goalChoice(*goal(), "solveFor")), static_cast<QWidget*>(goalChoice(*goal(), "target")),
+                             static_cast<QWidget*>(goalEdit(*goal(), "amount")), static_cast<QWidget*>(goalEdit(*goal(), "years"))})
             QVERIFY(!QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name).isEmpty());
         TAMSEL_VERIFY_DIALOGS(*gui);
     }

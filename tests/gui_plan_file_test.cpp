@@ -170,8 +170,8 @@ private slots:
         gui->window->openYearByYear();
         YearByYearWindow* yby = gui->window->yearByYear();
         QVERIFY(yby && QTest::qWaitForWindowActive(yby));
-        QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
-        QVERIFY(yby->retirement()->showBox()->isChecked());
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby), Qt::LeftButton);
+        QVERIFY(tamsel::test::showRetirementBox(*yby)->isChecked());
         QLineEdit* until = retirementBox(*yby, RetirementField::LastsUntil);
         until->selectAll();
         QTest::keyClicks(until, QStringLiteral("31"));
@@ -184,8 +184,8 @@ private slots:
         gui->window->openYearByYear();
         yby = gui->window->yearByYear();
         QVERIFY(yby && QTest::qWaitForWindowActive(yby));
-        QVERIFY(yby->retirement()->showBox()->isChecked());
-        QVERIFY(yby->retirement()->isVisible());
+        QVERIFY(tamsel::test::showRetirementBox(*yby)->isChecked());
+        QVERIFY(tamsel::test::retirementPart(*yby)->isVisible());
         QCOMPARE(retirementBox(*yby, RetirementField::LastsUntil)->text(), QStringLiteral("31"));
         QVERIFY(!hasUnsavedChanges(gui->plan));
     }
@@ -198,7 +198,7 @@ private slots:
         gui->window->openYearByYear();
         YearByYearWindow* yby = gui->window->yearByYear();
         QVERIFY(yby && QTest::qWaitForWindowActive(yby));
-        QTest::mouseClick(yby->retirement()->showBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby), Qt::LeftButton);
         yby->close();
         enter("se_IRate", QStringLiteral("5")); // the raise follows it
         QVERIFY(gui->window->menus().plans().saveTo(gui->window.get(), plan()));
@@ -364,10 +364,10 @@ private slots:
             gui->window->menus().openGoal(); // built now for the first plan, open already for the second
             auto* goal = gui->window->goal();
             QVERIFY(goal);
-            QCOMPARE(goal->inputBox()->currentData().toInt(), static_cast<int>(g.inputs.input));
-            QCOMPARE(goal->kindBox()->currentData().toInt(), static_cast<int>(g.inputs.kind));
-            QCOMPARE(goal->amountBox()->text(), QString::fromStdString(g.inputs.target));
-            QCOMPARE(goal->yearsBox()->text(), QString::fromStdString(g.inputs.years));
+            QCOMPARE(goalChoice(*goal, "solveFor")->currentData().toInt(), static_cast<int>(g.inputs.input));
+            QCOMPARE(goalChoice(*goal, "target")->currentData().toInt(), static_cast<int>(g.inputs.kind));
+            QCOMPARE(goalEdit(*goal, "amount")->text(), QString::fromStdString(g.inputs.target));
+            QCOMPARE(goalEdit(*goal, "years")->text(), QString::fromStdString(g.inputs.years));
             QVERIFY(gui->plan.goalInputs() == g.inputs);
             QVERIFY(!hasUnsavedChanges(gui->plan));
         }

@@ -112,13 +112,12 @@ bool drawDown(GuiFixture& gui, const Action& a)
     tamsel::ui::YearByYearWindow* yby = gui.window->yearByYear();
     if (!yby)
         return true;
-    tamsel::ui::RetirementPart* part = yby->retirement();
-    if (!part->showBox()->isChecked())
-        QTest::mouseClick(part->showBox(), Qt::LeftButton);
+    if (!tamsel::test::showRetirementBox(*yby)->isChecked())
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby), Qt::LeftButton);
     const bool incomeTo = a.name == "income-to";
-    if (incomeTo && part->untilKind()->currentIndex() != 0) {
-        part->untilKind()->setCurrentIndex(0);
-        emit part->untilKind()->activated(0);
+    if (incomeTo && tamsel::test::untilKindBox(*yby)->currentIndex() != 0) {
+        tamsel::test::untilKindBox(*yby)->setCurrentIndex(0);
+        emit tamsel::test::untilKindBox(*yby)->activated(0);
     }
     const std::pair<RetirementField, const std::string*> boxes[] = {
         {incomeTo ? RetirementField::LastsUntil : RetirementField::Income, &a.words[0]},
@@ -139,7 +138,7 @@ bool drawDown(GuiFixture& gui, const Action& a)
         }
     }
     if (incomeTo)
-        QTest::mouseClick(part->fillButton(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::fillIncomeButton(*yby), Qt::LeftButton);
     return true;
 }
 
@@ -152,10 +151,9 @@ QStringList retirementProblems(GuiFixture& gui, const Action& a)
     tamsel::ui::YearByYearWindow* yby = gui.window->yearByYear();
     if (a.words.size() != 3)
         return {};
-    if (!yby || !yby->retirement()->isVisible())
+    if (!yby || !tamsel::test::retirementPart(*yby)->isVisible())
         return {QStringLiteral("the retirement part did not show")};
     QCoreApplication::processEvents();
-    const tamsel::ui::RetirementPart* part = yby->retirement();
     const tamsel::LocaleSettings& locale = gui.form.form().locale();
     const auto text = [&](RetirementField f) { return tamsel::test::retirementBox(*yby, f)->text().toStdString(); };
     const auto fund = tamsel::fundAtRetirement(gui.plan.record().periods());
@@ -183,7 +181,7 @@ QStringList retirementProblems(GuiFixture& gui, const Action& a)
     }
     const auto rates = tamsel::readRetirementRates(text(RetirementField::Income), text(RetirementField::Rate),
                                                    text(RetirementField::Raise), locale);
-    const int rows = part->model()->rowCount();
+    const int rows = tamsel::test::retirementRows(*yby)->rowCount();
     // A negative income and rates of -100% or less are refused.
     const bool refused = rates && (rates->income < 0 || rates->ratePercent <= -100 || rates->raisePercent <= -100);
     if (!fund || !rates || refused || !tamsel::test::retirementProblem(*yby, RetirementField::AgeNow).isEmpty()) {
@@ -210,10 +208,10 @@ QStringList retirementProblems(GuiFixture& gui, const Action& a)
             {tamsel::RetirementColumn::PaidToday, y.paidToday},
             {tamsel::RetirementColumn::BalanceToday, y.balanceToday}};
         for (const auto& [column, figure] : cells)
-            if (part->model()->cellText(r, column) != QString::fromStdString(tamsel::moneyText(figure, locale)))
+            if (tamsel::test::retirementRows(*yby)->cellText(r, column) != QString::fromStdString(tamsel::moneyText(figure, locale)))
                 problems << QStringLiteral("retirement year %1 shows \"%2\"")
                                 .arg(y.k)
-                                .arg(part->model()->cellText(r, column));
+                                .arg(tamsel::test::retirementRows(*yby)->cellText(r, column));
     }
     return problems;
 }
@@ -312,7 +310,7 @@ QStringList yearByYearProblems(GuiFixture& gui, bool texts)
         return texts ? QStringList{QStringLiteral("Ctrl+Y did not open the Year by Year window")} : problems;
     QCoreApplication::processEvents(); // a refresh waiting for the event loop
     const tamsel::Schedule expected = gui.plan.schedule();
-    const Model& model = *yby->tableModel();
+    const Model& model = *tamsel::test::scheduleRows(*yby);
     const tamsel::Schedule& shown = model.schedule();
     if (shown.rows.size() != expected.rows.size() || shown.cut != expected.cut)
         return {QStringLiteral("the Year by Year window shows %1 years, the record has %2")
@@ -432,7 +430,7 @@ private slots:
             const QStringList problems = retirementProblems(gui, a);
             QVERIFY2(problems.isEmpty(), qPrintable(QString::fromStdString(a.scriptLine()) + QLatin1Char('\n') +
                                                     problems.join(QLatin1Char('\n'))));
-            if (gui.window->yearByYear()->retirement()->model()->rowCount() > 0)
+            if (tamsel::test::retirementRows(*gui.window->yearByYear())->rowCount() > 0)
                 ++shown;
             else if (words[2] == "-100" || words[3] == "-100")
                 ++refused; // a rate of -100% is refused beside its box

@@ -39,14 +39,18 @@ using tamsel::test::retirementBox;
 using tamsel::test::retirementProblem;
 using tamsel::test::retirementSentence;
 using tamsel::test::chartShown;
-using tamsel::ui::RetirementPart;
+using tamsel::test::untilKindBox;
+using tamsel::test::fillIncomeButton;
+using tamsel::test::retirementTable;
+using tamsel::test::retirementRows;
+using tamsel::test::retirementSentenceLabel;
 
 class RetirementTest : public tamsel::test::GuiTest {
     Q_OBJECT
 
 private:
     tamsel::ui::YearByYearWindow* yby() const { return gui->window->yearByYear(); }
-    RetirementPart* part() const { return yby()->retirement(); }
+    QWidget* part() const { return tamsel::test::retirementPart(*yby()); }
 
     // Opens the window after a Calculate and shows the retirement years.
     bool openWithRetirement()
@@ -55,7 +59,7 @@ private:
         gui->window->openYearByYear();
         if (!yby() || !QTest::qWaitForWindowActive(yby()))
             return false;
-        QTest::mouseClick(part()->showBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby()), Qt::LeftButton);
         QCoreApplication::processEvents();
         return part()->isVisible();
     }
@@ -78,7 +82,7 @@ private:
     {
         const tamsel::RetirementFigures figures = tamsel::retirementFigures(gui->plan);
         const tamsel::RetirementOutcome& want = figures.outcome;
-        const tamsel::ui::RetirementTableModel* model = part()->model();
+        const tamsel::ui::RetirementTableModel* model = retirementRows(*yby());
         QVERIFY(want.hasDrawdown());
         QCOMPARE(model->rowCount(), static_cast<int>(want.drawdown.years.size()));
         const tamsel::LocaleSettings& locale = gui->form.form().locale();
@@ -106,15 +110,15 @@ private slots:
         QCOMPARE(retirementBox(*yby(), RetirementField::Raise)->text(), QStringLiteral("3.00"));
         QCOMPARE(retirementBox(*yby(), RetirementField::AgeNow)->text(), QString());
         // The saving years stay as they were; the retirement years follow.
-        QCOMPARE(yby()->tableModel()->rowCount(), 40);
-        QCOMPARE(part()->model()->rowCount(), 26);
-        QCOMPARE(part()->model()->cellText(0, RetirementColumn::Year), QStringLiteral("41"));
-        QCOMPARE(part()->model()->cellText(25, RetirementColumn::Balance), QStringLiteral("$0.00"));
+        QCOMPARE(tamsel::test::scheduleRows(*yby())->rowCount(), 40);
+        QCOMPARE(retirementRows(*yby())->rowCount(), 26);
+        QCOMPARE(retirementRows(*yby())->cellText(0, RetirementColumn::Year), QStringLiteral("41"));
+        QCOMPARE(retirementRows(*yby())->cellText(25, RetirementColumn::Balance), QStringLiteral("$0.00"));
         QCOMPARE(retirementSentence(*yby()), QStringLiteral("At $3,850.37 a year in today's money, the fund pays it in full "
                                                     "for 25 years; the money runs out in year 66, with a last "
                                                     "payment of $0.04."));
         // Set apart: the rows have a band of their own colour.
-        QVERIFY(part()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+        QVERIFY(retirementRows(*yby())->index(0, 0).data(Qt::BackgroundRole).isValid());
         QCOMPARE(chartShown(*yby()).runsOutYear, 66);
         const QString tip = tamsel::ui::chartYearText(chartShown(*yby()), 66);
         QVERIFY2(tip.startsWith(QStringLiteral("Year 66 in retirement\nBalance: $0.00\nIncome paid: $")) &&
@@ -123,7 +127,7 @@ private slots:
         QVERIFY(tamsel::ui::chartYearText(chartShown(*yby()), 40).startsWith(QStringLiteral("Year 40\nFund value")));
         compareWithCore();
         // Hidden again, the chart ends with the saving years.
-        QTest::mouseClick(part()->showBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby()), Qt::LeftButton);
         QVERIFY(!part()->isVisible());
         QVERIFY(chartShown(*yby()).retirement.empty());
         TAMSEL_VERIFY_DIALOGS(*gui);
@@ -135,12 +139,12 @@ private slots:
         type(RetirementField::Income, QStringLiteral("5000"));
         QVERIFY(gui->plan.retirementInputs().incomeOwn);
         compareWithCore();
-        QVERIFY(part()->model()->rowCount() < 26);
+        QVERIFY(retirementRows(*yby())->rowCount() < 26);
 
         // An age turns the years into ages: a column and the sentence.
         type(RetirementField::AgeNow, QStringLiteral("25"));
-        QCOMPARE(part()->model()->columnCount(), 6);
-        QCOMPARE(part()->model()->cellText(0, RetirementColumn::Age), QStringLiteral("66"));
+        QCOMPARE(retirementRows(*yby())->columnCount(), 6);
+        QCOMPARE(retirementRows(*yby())->cellText(0, RetirementColumn::Age), QStringLiteral("66"));
         compareWithCore();
         QVERIFY(retirementSentence(*yby()).contains(QStringLiteral(", at age ")));
 
@@ -153,17 +157,17 @@ private slots:
         for (const Case& c : {Case{1, QStringLiteral("90"), QStringLiteral("3850.37")},
                               Case{0, QStringLiteral("25"), QStringLiteral("3850.37")},
                               Case{0, QStringLiteral("10"), QString()}}) {
-            part()->untilKind()->setCurrentIndex(c.kind);
-            emit part()->untilKind()->activated(c.kind);
+            untilKindBox(*yby())->setCurrentIndex(c.kind);
+            emit untilKindBox(*yby())->activated(c.kind);
             type(RetirementField::LastsUntil, c.until);
-            QTest::mouseClick(part()->fillButton(), Qt::LeftButton);
+            QTest::mouseClick(fillIncomeButton(*yby()), Qt::LeftButton);
             QCOMPARE(retirementProblem(*yby(), RetirementField::LastsUntil), QString());
             if (!c.income.isEmpty())
                 QCOMPARE(retirementBox(*yby(), RetirementField::Income)->text(), c.income);
             compareWithCore();
         }
         // Rounded down to the cent, it pays the 10 years in full.
-        QCOMPARE(part()->model()->rowCount(), 11);
+        QCOMPARE(retirementRows(*yby())->rowCount(), 11);
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -194,7 +198,7 @@ private slots:
         QCOMPARE(retirementBox(*yby(), f)->accessibleDescription(), retirementProblem(*yby(), f));
         QCOMPARE(QApplication::focusWidget(), retirementBox(*yby(), f));
         if (f != RetirementField::LastsUntil) {
-            QCOMPARE(part()->model()->rowCount(), 0);
+            QCOMPARE(retirementRows(*yby())->rowCount(), 0);
             QCOMPARE(retirementSentence(*yby()),
                      QStringLiteral("Correct the retirement input marked below to see how long the fund lasts."));
         }
@@ -234,15 +238,15 @@ private slots:
         QVERIFY(openWithRetirement());
         type(RetirementField::Income, income);
         type(RetirementField::AgeNow, age);
-        QCOMPARE(part()->model()->rowCount(), rows);
+        QCOMPARE(retirementRows(*yby())->rowCount(), rows);
         QCOMPARE(retirementSentence(*yby()), sentence);
         compareWithCore();
         // The chart ends there too, with no mark of an empty fund.
         QCOMPARE(chartShown(*yby()).retirement.size(), static_cast<std::size_t>(rows + 1));
         QCOMPARE(chartShown(*yby()).runsOutYear, 0);
-        const int columns = part()->model()->columnCount();
+        const int columns = retirementRows(*yby())->columnCount();
         for (int c = 0; c < columns; ++c)
-            QVERIFY(!part()->model()->cellText(rows - 1, tamsel::retirementColumn(c, !age.isEmpty())).contains('E'));
+            QVERIFY(!retirementRows(*yby())->cellText(rows - 1, tamsel::retirementColumn(c, !age.isEmpty())).contains('E'));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -251,7 +255,7 @@ private slots:
         QVERIFY(openWithRetirement());
         gui->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
-        const QString before = part()->model()->cellText(0, RetirementColumn::Balance);
+        const QString before = retirementRows(*yby())->cellText(0, RetirementColumn::Balance);
 
         // A new inflation rate: the raise follows it, and today's money.
         QTest::mouseClick(gui->edit("se_IRate"), Qt::LeftButton);
@@ -267,7 +271,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
         gui->calculate();
         QCOMPARE(retirementBox(*yby(), RetirementField::Rate)->text(), QStringLiteral("6.00"));
-        QVERIFY(part()->model()->cellText(0, RetirementColumn::Balance) != before);
+        QVERIFY(retirementRows(*yby())->cellText(0, RetirementColumn::Balance) != before);
         compareWithCore();
 
         // An income the user typed stays through both.
@@ -300,7 +304,7 @@ private slots:
         type(RetirementField::Rate, german ? QStringLiteral("4,5") : QStringLiteral("4.5"));
         QCOMPARE(retirementProblem(*yby(), RetirementField::Rate), QString());
         compareWithCore();
-        QVERIFY(part()->model()->cellText(0, RetirementColumn::Paid)
+        QVERIFY(retirementRows(*yby())->cellText(0, RetirementColumn::Paid)
                     .endsWith(german ? QStringLiteral(" \u20AC") : QStringLiteral("")));
         // The income not typed follows the rate typed.
         const tamsel::RetirementOutcome outcome = tamsel::retirementFigures(gui->plan).outcome;
@@ -317,7 +321,7 @@ private slots:
     void screenReadersHearTheSentence()
     {
         QVERIFY(openWithRetirement());
-        QLabel* sentence = part()->sentenceLabel();
+        QLabel* sentence = retirementSentenceLabel(*yby());
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(sentence);
         QVERIFY(iface);
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("How long the fund lasts"));
@@ -369,7 +373,7 @@ private slots:
         QVERIFY(copied.endsWith(retirementSentence(*yby()) + QLatin1Char('\n')));
 
         // Not shown, nothing of it is saved.
-        QTest::mouseClick(part()->showBox(), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby()), Qt::LeftButton);
         QCOMPARE(tamsel::scheduleCsv(tamsel::scheduleSnapshot(gui->plan)), saving);
         QVERIFY(tamsel::ui::currentReport(gui->plan).retirementSentence.isEmpty());
         TAMSEL_VERIFY_DIALOGS(*gui);
@@ -396,21 +400,21 @@ private slots:
         const QSize size = yby()->size();
         if (size.width() < yby()->minimumSizeHint().width() || size.height() < yby()->minimumSizeHint().height())
             problems << QStringLiteral("the window is smaller than its layout needs");
-        if (yby()->chart()->height() < yby()->chart()->minimumSizeHint().height())
-            problems << QStringLiteral("the chart is %1 high").arg(yby()->chart()->height());
+        if (tamsel::test::scheduleChart(*yby())->height() < tamsel::test::scheduleChart(*yby())->minimumSizeHint().height())
+            problems << QStringLiteral("the chart is %1 high").arg(tamsel::test::scheduleChart(*yby())->height());
         auto rowsShown = [](const QTableView* table) {
             return table->viewport()->height() / std::max(1, table->verticalHeader()->defaultSectionSize());
         };
         auto* assumptions = yby()->findChild<QScrollArea*>(QStringLiteral("assumptionsArea"));
-        for (QWidget* page : {static_cast<QWidget*>(part()), static_cast<QWidget*>(yby()->table())}) {
-            yby()->parts()->setCurrentWidget(page);
+        for (QWidget* page : {static_cast<QWidget*>(part()), static_cast<QWidget*>(tamsel::test::scheduleTable(*yby()))}) {
+            tamsel::test::partTabs(*yby())->setCurrentWidget(page);
             QCoreApplication::processEvents();
-            const QTableView* table = page == part() ? part()->table() : static_cast<QTableView*>(yby()->table());
+            const QTableView* table = page == part() ? retirementTable(*yby()) : static_cast<QTableView*>(tamsel::test::scheduleTable(*yby()));
             if (rowsShown(table) < 5)
                 problems << QStringLiteral("%1 shows %2 rows").arg(table->objectName()).arg(rowsShown(table));
             problems << tamsel::test::layoutProblems({yby(), assumptions->viewport(), page});
         }
-        yby()->parts()->setCurrentWidget(part());
+        tamsel::test::partTabs(*yby())->setCurrentWidget(part());
         QCoreApplication::processEvents();
         for (const RetirementField f : {RetirementField::Income, RetirementField::Rate, RetirementField::Raise,
                                         RetirementField::AgeNow, RetirementField::LastsUntil}) {
@@ -418,7 +422,7 @@ private slots:
             if (!part()->rect().contains(QRect(edit->mapTo(part(), QPoint()), edit->size())))
                 problems << edit->objectName() + QStringLiteral(" is cut off");
         }
-        const QLabel* sentence = part()->sentenceLabel();
+        const QLabel* sentence = retirementSentenceLabel(*yby());
         if (sentence->height() < sentence->heightForWidth(sentence->width()))
             problems << QStringLiteral("the sentence is cut off");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
@@ -432,23 +436,23 @@ private slots:
     {
         QVERIFY(openWithRetirement());
         QCOMPARE(gui->plan.yearByYearLayout().part, tamsel::YearByYearPart::RetirementYears);
-        yby()->parts()->setCurrentWidget(yby()->table());
+        tamsel::test::partTabs(*yby())->setCurrentWidget(tamsel::test::scheduleTable(*yby()));
         QCOMPARE(gui->plan.yearByYearLayout().part, tamsel::YearByYearPart::SavingYears);
 
         // The user drags the line down.
         // Room to move it, and the chart at the form's share.
         yby()->resize(yby()->width(), yby()->minimumSizeHint().height() + 300);
         QCoreApplication::processEvents();
-        QList<int> sizes = yby()->splitter()->sizes();
+        QList<int> sizes = tamsel::test::partSplitter(*yby())->sizes();
         QVERIFY(std::abs(tamsel::chartShareOf(sizes[0], sizes[0] + sizes[1], 0) - 450) <= 2);
-        QSplitterHandle* handle = yby()->splitter()->handle(1);
+        QSplitterHandle* handle = tamsel::test::partSplitter(*yby())->handle(1);
         const QPoint from = handle->rect().center();
         QTest::mousePress(handle, Qt::LeftButton, {}, from);
         QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, 60)), handle->mapToGlobal(QPointF(from + QPoint(0, 60))),
                          Qt::LeftButton, Qt::LeftButton, {});
         QApplication::sendEvent(handle, &move);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, 60));
-        sizes = yby()->splitter()->sizes();
+        sizes = tamsel::test::partSplitter(*yby())->sizes();
         QCOMPARE(gui->plan.yearByYearLayout().chartShare,
                  tamsel::chartShareOf(sizes[0], sizes[0] + sizes[1], 0));
         QVERIFY(gui->plan.yearByYearLayout().chartShare > 450);
@@ -456,9 +460,9 @@ private slots:
         // A layout the form holds shows at the next refresh.
         gui->plan.yearByYearLayout() = {300, tamsel::YearByYearPart::RetirementYears};
         yby()->refresh();
-        const QList<int> now = yby()->splitter()->sizes();
+        const QList<int> now = tamsel::test::partSplitter(*yby())->sizes();
         QVERIFY2(std::abs(now[0] * 1000 / (now[0] + now[1]) - 300) <= 5, qPrintable(QString::number(now[0])));
-        QCOMPARE(yby()->parts()->currentWidget(), static_cast<QWidget*>(part()));
+        QCOMPARE(tamsel::test::partTabs(*yby())->currentWidget(), static_cast<QWidget*>(part()));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -482,15 +486,15 @@ private slots:
         QCoreApplication::processEvents();
         auto* assumptions = yby()->findChild<QScrollArea*>(QStringLiteral("assumptionsArea"));
         QStringList problems = tamsel::test::layoutProblems({yby(), assumptions->viewport(), part()});
-        const QTableView* table = part()->table();
+        const QTableView* table = retirementTable(*yby());
         const QFontMetrics header(table->horizontalHeader()->font());
         const QFontMetrics cells(table->font());
-        for (int c = 0; c < part()->model()->columnCount(); ++c) {
-            const QString caption = part()->model()->headerText(c);
+        for (int c = 0; c < retirementRows(*yby())->columnCount(); ++c) {
+            const QString caption = retirementRows(*yby())->headerText(c);
             if (header.horizontalAdvance(caption) > table->columnWidth(c))
                 problems << QStringLiteral("header \"%1\" in %2").arg(caption).arg(table->columnWidth(c));
-            for (int r = 0; r < part()->model()->rowCount(); ++r) {
-                const QString text = part()->model()->index(r, c).data().toString();
+            for (int r = 0; r < retirementRows(*yby())->rowCount(); ++r) {
+                const QString text = retirementRows(*yby())->index(r, c).data().toString();
                 if (cells.horizontalAdvance(text) + 6 > table->columnWidth(c)) {
                     problems << QStringLiteral("\"%1\" in %2").arg(text).arg(table->columnWidth(c));
                     break;

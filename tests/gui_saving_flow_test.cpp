@@ -67,7 +67,7 @@ class SavingFlowTest : public tamsel::test::GuiTest {
 
 private:
     YearByYearWindow* yby() const { return gui->window->yearByYear(); }
-    ScheduleTableModel* table() const { return yby()->tableModel(); }
+    ScheduleTableModel* table() const { return tamsel::test::scheduleRows(*yby()); }
     tamsel::LocaleSettings locale() const { return gui->form.form().locale(); }
 
     QToolButton* button(const char* name) const { return yby()->findChild<QToolButton*>(QLatin1String(name)); }
@@ -214,7 +214,7 @@ private slots:
     {
         gui->calculate();
         QVERIFY(gui->openYearByYear());
-        auto* view = yby()->table();
+        auto* view = tamsel::test::scheduleTable(*yby());
         view->setFocus();
         view->selectionModel()->setCurrentIndex(table()->index(4, 0), QItemSelectionModel::NoUpdate);
         view->selectionModel()->select(QItemSelection(table()->index(1, 0), table()->index(4, 0)),

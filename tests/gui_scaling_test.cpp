@@ -160,12 +160,12 @@ private slots:
             window->pinForComparison();
             QTest::mouseClick(gui->widget("BtnCalc"), Qt::LeftButton);
             QCoreApplication::processEvents();
-            QCOMPARE(window->tableModel()->columnCount(), 7);
+            QCOMPARE(tamsel::test::scheduleRows(*window)->columnCount(), 7);
         }
 
         auto* assumptions = window->findChild<QScrollArea*>(QStringLiteral("assumptionsArea"));
         QStringList problems = layoutProblems({window, assumptions->viewport()});
-        problems << tableProblems(window->table()) << chartProblems(window->chart());
+        problems << tableProblems(tamsel::test::scheduleTable(*window)) << chartProblems(tamsel::test::scheduleChart(*window));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
@@ -185,15 +185,15 @@ private slots:
         tamsel::ui::GoalWindow* window = gui->window->goal();
         QVERIFY(window && QTest::qWaitForWindowExposed(window));
         if (state == QStringLiteral("income")) {
-            window->inputBox()->setCurrentIndex(window->inputBox()->count() - 1);
-            window->kindBox()->setCurrentIndex(window->kindBox()->count() - 1);
-            QTest::keyClicks(window->amountBox(), QStringLiteral("12345678"));
-            QTest::keyClicks(window->yearsBox(), QStringLiteral("25"));
+            tamsel::test::goalChoice(*window, "solveFor")->setCurrentIndex(tamsel::test::goalChoice(*window, "solveFor")->count() - 1);
+            tamsel::test::goalChoice(*window, "target")->setCurrentIndex(tamsel::test::goalChoice(*window, "target")->count() - 1);
+            QTest::keyClicks(tamsel::test::goalEdit(*window, "amount"), QStringLiteral("12345678"));
+            QTest::keyClicks(tamsel::test::goalEdit(*window, "years"), QStringLiteral("25"));
         } else if (state == QStringLiteral("problem")) {
-            QTest::keyClicks(window->amountBox(), QStringLiteral("not a number at all"));
+            QTest::keyClicks(tamsel::test::goalEdit(*window, "amount"), QStringLiteral("not a number at all"));
         }
         if (state != QStringLiteral("start"))
-            QTest::mouseClick(window->solveButton(), Qt::LeftButton);
+            QTest::mouseClick(tamsel::test::goalButton(*window, "solve"), Qt::LeftButton);
         QCoreApplication::processEvents();
         const QStringList problems = layoutProblems({window});
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));

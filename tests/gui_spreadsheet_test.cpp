@@ -66,7 +66,7 @@ class SpreadsheetTest : public tamsel::test::GuiTest {
 
 private:
     YearByYearWindow* yby() const { return gui->window->yearByYear(); }
-    ScheduleTableModel* table() const { return yby()->tableModel(); }
+    ScheduleTableModel* table() const { return tamsel::test::scheduleRows(*yby()); }
     LocaleSettings locale() const { return gui->form.form().locale(); }
 
     // Opens the File menu from the menu bar and presses the entry's letter.

@@ -78,7 +78,7 @@ class YearByYearTest : public tamsel::test::GuiTest {
 
 private:
     YearByYearWindow* yby() const { return gui->window->yearByYear(); }
-    ScheduleTableModel* table() const { return yby()->tableModel(); }
+    ScheduleTableModel* table() const { return tamsel::test::scheduleRows(*yby()); }
 
     // 1,100 years: eleven re-invested periods of the longest term, past the
     // table's 1,000 rows.
@@ -378,7 +378,7 @@ private slots:
     {
         gui->calculate();
         QVERIFY(openWithKeys());
-        auto* view = yby()->table();
+        auto* view = tamsel::test::scheduleTable(*yby());
         view->setFocus();
         view->selectionModel()->select(table()->index(0, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -413,7 +413,7 @@ private slots:
         for (int i = 0; i < 7; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* w = QApplication::focusWidget();
-            walked << (w == yby()->chart() ? QStringLiteral("chart") : w->objectName());
+            walked << (w == tamsel::test::scheduleChart(*yby()) ? QStringLiteral("chart") : w->objectName());
         }
         QCOMPARE(walked, (QStringList{QStringLiteral("clearComparisonButton"), QStringLiteral("goalButton"),
                                       QStringLiteral("showRetirement"), QStringLiteral("showCosts"), QStringLiteral("chart"),
@@ -442,7 +442,7 @@ private slots:
         QCOMPARE(table()->cellText(39, ScheduleColumn::Difference), QStringLiteral("$174,515.86"));
         QVERIFY(yby()->assumptions().join(QLatin1Char(' ')).contains(QStringLiteral("$277,610.39 at the end")));
         QCOMPARE(chartShown(*yby()).pinnedValue.size(), std::size_t(40));
-        QVERIFY(yby()->chart()->accessibleDescription().contains(QStringLiteral("pinned plan")));
+        QVERIFY(tamsel::test::scheduleChart(*yby())->accessibleDescription().contains(QStringLiteral("pinned plan")));
 
         // 30 years now: every year has a pinned one to compare with. The
         // pinned plan is changed by nothing the main window does.
@@ -490,12 +490,12 @@ private slots:
     void screenReadersGetTheFigures()
     {
         QVERIFY(openWithKeys());
-        QCOMPARE(yby()->chart()->accessibleDescription(),
+        QCOMPARE(tamsel::test::scheduleChart(*yby())->accessibleDescription(),
                  QStringLiteral("No years to show: press Calculate in the calculator."));
         gui->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
         gui->calculate();
-        QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(yby()->chart());
+        QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(tamsel::test::scheduleChart(*yby()));
         QVERIFY(chart);
         QCOMPARE(chart->text(QAccessible::Description),
                  QStringLiteral("Over 40 years the fund value goes from $2,921.43 in year 1 to $277,610.39 in year "
@@ -510,7 +510,7 @@ private slots:
                                 "to %85,103.36. The pinned plan's fund value, dashed, goes from %2,921.43 in year 1 "
                                 "to %277,610.39 in year 40."));
 
-        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(yby()->table());
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(tamsel::test::scheduleTable(*yby()));
         QVERIFY(table && table->tableInterface());
         QAccessibleInterface* cell = table->tableInterface()->cellAt(39, static_cast<int>(ScheduleColumn::Value));
         QVERIFY(cell);
@@ -522,7 +522,7 @@ private slots:
     {
         gui->calculate();
         QVERIFY(openWithKeys());
-        tamsel::ui::ScheduleChart* chart = yby()->chart();
+        tamsel::ui::ScheduleChart* chart = tamsel::test::scheduleChart(*yby());
         const tamsel::ui::ChartGeometry g =
             tamsel::ui::chartGeometry(QFontMetricsF(chart->font(), chart), QRectF(chart->rect()), chart->data());
         const QPoint at(qRound(g.xOfYear(40)), qRound(g.plot.center().y()));
@@ -696,7 +696,7 @@ private slots:
         QCOMPARE(table()->rowCount(), 1001);
         QVERIFY(table()->isNoteRow(1000));
         QVERIFY(table()->cellText(1000, 0).contains(QStringLiteral("left out")));
-        QCOMPARE(yby()->table()->columnSpan(1000, 0), table()->columnCount());
+        QCOMPARE(tamsel::test::scheduleTable(*yby())->columnSpan(1000, 0), table()->columnCount());
         QVERIFY(yby()->assumptions().join(QLatin1Char(' ')).contains(QStringLiteral("first 1000 years")));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }

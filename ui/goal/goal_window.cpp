@@ -217,10 +217,6 @@ void GoalWindow::open()
     activateWindow();
 }
 
-QString GoalWindow::answer() const { return solved_ && !answer_->isHidden() ? answer_->text() : QString(); }
-
-QString GoalWindow::problem() const { return problem_->isHidden() ? QString() : problem_->text(); }
-
 bool GoalWindow::solveNow()
 {
     keepInputs();

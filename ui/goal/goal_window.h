@@ -39,20 +39,6 @@ public:
     // Shows the window, or raises it when already open.
     void open();
 
-    // The widgets, for tests.
-    QComboBox* inputBox() const { return input_; }
-    QComboBox* kindBox() const { return kind_; }
-    QLineEdit* amountBox() const { return amount_; }
-    QLineEdit* yearsBox() const { return years_; }
-    QPushButton* solveButton() const { return solve_; }
-    QPushButton* applyButton() const { return apply_; }
-    QLabel* answerLabel() const { return answer_; }
-    // The answer, or why a text does not read; empty before the first Solve.
-    QString answer() const;
-    QString problem() const;
-    // True while an answer is shown for the plan as it is now.
-    bool answerIsCurrent() const { return solved_.has_value(); }
-
 public slots:
     // Reads the texts and searches; shows the answer or the problem.
     void solve();

@@ -101,12 +101,6 @@ void CostsPart::build()
     layout->addStretch(1);
 }
 
-QLineEdit* CostsPart::edit(CostsField field) const { return edits_[indexOf(field)]; }
-
-QString CostsPart::problem(CostsField field) const { return problems_[indexOf(field)]->text(); }
-
-QString CostsPart::sentence() const { return sentence_->text(); }
-
 void CostsPart::refresh()
 {
     guarded([this] {

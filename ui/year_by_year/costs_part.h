@@ -30,12 +30,6 @@ public:
     // Shows the plan's inputs and what they take now.
     void refresh();
 
-    QLineEdit* edit(CostsField field) const;
-    // The message under a box: empty when its text reads.
-    QString problem(CostsField field) const;
-    QLabel* sentenceLabel() const { return sentence_; }
-    QString sentence() const;
-
 signals:
     // The user typed in a box: every figure of the window follows.
     void inputsChanged();

@@ -68,11 +68,6 @@ public:
     // What the part shows now.
     const RetirementOutcome& outcome() const { return model_->outcome(); }
     QCheckBox* showBox() const { return show_; }
-    QComboBox* untilKind() const { return untilKind_; }
-    QPushButton* fillButton() const { return fill_; }
-    QLabel* sentenceLabel() const { return sentence_; }
-    QTableView* table() const { return table_; }
-    RetirementTableModel* model() const { return model_; }
 
 signals:
     // The drawdown changed: the chart follows.

@@ -76,22 +76,6 @@ public:
     QAction* saveReportAction() const { return saveReport_; }
     QAction* pinAction() const { return pin_; }
     QAction* clearComparisonAction() const { return clearComparison_; }
-    // "Reach a Goal...": asks the calculator, which owns that window, for it.
-    QAction* goalAction() const { return goal_; }
-
-    // The widgets, for tests and for the report's table.
-    ScheduleTableView* table() const { return table_; }
-    ScheduleTableModel* tableModel() const { return model_; }
-    ScheduleChart* chart() const { return chart_; }
-    // The retirement years under the saving years (hidden until asked for).
-    RetirementPart* retirement() const { return retirement_; }
-    // The fees and tax: the box that shows them, and the part (built the
-    // first time they are shown; null until then).
-    QCheckBox* costsBox() const { return costsBox_; }
-    CostsPart* costs() const { return costs_; }
-    // The parts under the chart, one tab each, and the line between them.
-    QTabWidget* parts() const { return parts_; }
-    QSplitter* splitter() const { return splitter_; }
 
 signals:
     void goalRequested();
