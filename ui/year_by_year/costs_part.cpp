@@ -1,10 +1,11 @@
 #include "costs_part.h"
 
+#include "part_texts.h"
+
 #include "ui/shared/texts.h"
 
 #include "calc/plan/plan_document.h"
 
-#include <QAccessible>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -113,15 +114,7 @@ void CostsPart::refresh()
         }
         showProblems(figures.reading.problems);
         const QString text = qs(figures.sentence);
-        if (sentence_->text() != text) {
-            sentence_->setText(text);
-            sentence_->setAccessibleDescription(text);
-            // Screen readers hear what the costs take without moving to it.
-            QAccessibleEvent changed(sentence_, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&changed);
-            QAccessibleEvent alert(sentence_, QAccessible::Alert);
-            QAccessible::updateAccessibility(&alert);
-        }
+        showSentence(*sentence_, text);
     });
 }
 
@@ -135,19 +128,7 @@ void CostsPart::edited(CostsField field, const QString& text)
 
 void CostsPart::showProblems(const std::vector<CostsFieldProblem>& problems)
 {
-    for (const CostsField field : Fields) {
-        QString message;
-        for (const CostsFieldProblem& p : problems)
-            if (p.field == field)
-                message = qs(p.message);
-        QLabel* label = problems_[indexOf(field)];
-        if (label->text() != message) {
-            label->setText(message);
-            label->setVisible(!message.isEmpty());
-            // The box says why it does not read, to a screen reader too.
-            edits_[indexOf(field)]->setAccessibleDescription(message);
-        }
-    }
+    showReasons(Fields, problems, problems_, edits_);
 }
 
 } // namespace tamsel::ui

@@ -1,11 +1,12 @@
 #include "retirement_part.h"
 
+#include "part_texts.h"
+
 #include "ui/shared/show_failures.h"
 #include "ui/shared/texts.h"
 
 #include "calc/plan/plan_document.h"
 
-#include <QAccessible>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -348,33 +349,13 @@ void RetirementPart::showOutcome(RetirementFigures figures)
     const QString text = qs(figures.sentence);
     model_->setOutcome(std::move(figures.outcome), plan_.window().form().locale());
     fitColumns();
-    if (sentence_->text() != text) {
-        sentence_->setText(text);
-        sentence_->setAccessibleDescription(text);
-        // Screen readers hear the new outcome without moving to it.
-        QAccessibleEvent changed(sentence_, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
-        QAccessibleEvent alert(sentence_, QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
-    }
+    showSentence(*sentence_, text);
     emit outcomeChanged();
 }
 
 void RetirementPart::showProblems(const std::vector<RetirementProblem>& problems)
 {
-    for (const RetirementField field : Fields) {
-        QString message;
-        for (const RetirementProblem& p : problems)
-            if (p.field == field)
-                message = qs(p.message);
-        QLabel* label = problems_[indexOf(field)];
-        if (label->text() != message) {
-            label->setText(message);
-            label->setVisible(!message.isEmpty());
-            // The box says why it does not read, to a screen reader too.
-            edits_[indexOf(field)]->setAccessibleDescription(message);
-        }
-    }
+    showReasons(Fields, problems, problems_, edits_);
 }
 
 void RetirementPart::fitColumns()
