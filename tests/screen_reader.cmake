@@ -7,5 +7,5 @@ foreach(case main_window_figures goal_answer goal_problem error_box retirement_s
   add_test(NAME screen_reader.${case}
     COMMAND bash ${screen_reader_dir}/on_a11y_bus.sh /usr/bin/python3 ${screen_reader_dir}/screen_reader_test.py
             ${case} $<TARGET_FILE:tamsel-saver>)
-  set_tests_properties(screen_reader.${case} PROPERTIES TIMEOUT 120)
+  set_tests_properties(screen_reader.${case} PROPERTIES TIMEOUT 300)
 endforeach()

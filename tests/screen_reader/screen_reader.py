@@ -39,7 +39,7 @@ def _safe(call, default=""):
 
 
 class Program:
-    def __init__(self, path=None, pid=None, wait=30):
+    def __init__(self, path=None, pid=None, wait=90):
         """Starts the program at path, or attaches to the running one of pid."""
         if "DBUS_SESSION_BUS_ADDRESS" not in os.environ or "DISPLAY" not in os.environ:
             raise Failure("no accessibility bus: run through on_a11y_bus.sh")
@@ -201,7 +201,10 @@ class Program:
             subprocess.run(["xdotool", "type", "--window", ids[0], text], check=True)
         self.pump(0.2)
 
-    def heard(self, kind, seconds=10, **wanted):
+    # The waits are long because a loaded machine (the sanitizers' build beside
+    # this suite, on two cores) can take that long; a test that passes does
+    # not wait them out.
+    def heard(self, kind, seconds=30, **wanted):
         """Waits for an event of the kind (a prefix) whose fields are as
         given; returns it."""
         def match():

@@ -53,7 +53,7 @@ def main_window_figures(p):
 def open_goal(p):
     calculate(p)
     p.keys("ctrl+g")
-    return p.wait_for(lambda: p.window(GOAL_WINDOW), 10, "Reach a Goal window")
+    return p.wait_for(lambda: p.window(GOAL_WINDOW), 30, "Reach a Goal window")
 
 
 def goal_answer(p):
@@ -80,7 +80,7 @@ def goal_problem(p):
 def error_box(p):
     # A letter typed into the salary box: the calculator's error box.
     p.keys("a")
-    box = p.wait_for(lambda: p.find(p.app, "alert"), 10, "error box")
+    box = p.wait_for(lambda: p.find(p.app, "alert"), 30, "error box")
     if box.get_name() != "Tamsel Saver Calculator":
         raise Failure(f"the error box is called {box.get_name()!r}")
     p.must_find(box, "label", "'a' is not a valid floating point value.")
@@ -90,7 +90,7 @@ def error_box(p):
 def retirement_sentence(p):
     calculate(p)
     p.keys("ctrl+y")
-    yby = p.wait_for(lambda: p.window(YEAR_BY_YEAR_WINDOW), 10, "Year by Year window")
+    yby = p.wait_for(lambda: p.window(YEAR_BY_YEAR_WINDOW), 30, "Year by Year window")
     # The sentence is read as the label's description: announced when the
     # part is shown, and again at each new outcome, without moving to it.
     p.press(p.must_find(yby, "check box", "Show the retirement years"))

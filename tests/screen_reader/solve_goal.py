@@ -9,7 +9,7 @@ from screen_reader import Failure, Program
 
 try:
     p = Program(pid=int(sys.argv[1]))
-    goal = p.wait_for(lambda: p.window("Reach a Goal - Tamsel Saver Calculator"), 10, "Reach a Goal window")
+    goal = p.wait_for(lambda: p.window("Reach a Goal - Tamsel Saver Calculator"), 30, "Reach a Goal window")
     p.type_into(p.must_find(goal, "text", "Amount to reach"), sys.argv[2])
     p.press(p.must_find(goal, "push button", "Solve"))
     p.close()
