@@ -81,3 +81,12 @@ target_link_libraries(gui_plan_file_test PRIVATE gui_fixture saving_helpers)
 add_test(NAME gui_plan_file_test COMMAND gui_plan_file_test)
 set_tests_properties(gui_plan_file_test PROPERTIES ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/gui_plan_file_config")
+
+# The returns-that-vary part of the Year by Year window, also at scale 2.
+add_executable(gui_variation_test gui_variation_test.cpp)
+target_link_libraries(gui_variation_test PRIVATE gui_fixture)
+foreach(scale 1 2)
+  add_test(NAME gui_variation_test_scale_${scale} COMMAND gui_variation_test)
+  set_tests_properties(gui_variation_test_scale_${scale} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
+endforeach()

@@ -208,6 +208,8 @@ private slots:
         auto* yby = gui->window->yearByYear();
         QVERIFY(QTest::qWaitForWindowActive(yby));
         QTest::mouseClick(tamsel::test::showRetirementBox(*yby), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby), Qt::LeftButton);
+        QTest::mouseClick(yby->findChild<QCheckBox*>(QStringLiteral("showVariation")), Qt::LeftButton);
         QVERIFY(openWithKeys());
         ask(QStringLiteral("Fund rate"), QStringLiteral("Income in today's money"), QStringLiteral("5000"),
             QStringLiteral("25"));
@@ -318,6 +320,8 @@ private slots:
         auto* yby = gui->window->yearByYear();
         QVERIFY(QTest::qWaitForWindowActive(yby));
         QTest::mouseClick(tamsel::test::showRetirementBox(*yby), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby), Qt::LeftButton);
+        QTest::mouseClick(yby->findChild<QCheckBox*>(QStringLiteral("showVariation")), Qt::LeftButton);
         QVERIFY(openWithKeys());
         for (QWidget* window : {static_cast<QWidget*>(yby), static_cast<QWidget*>(goal())}) {
             QMap<QKeySequence, QStringList> owners;

@@ -410,13 +410,14 @@ private slots:
         yby()->pinAction()->trigger(); // Clear Comparison takes the focus only when it can be used
         yby()->findChild<QWidget*>(QStringLiteral("pinButton"))->setFocus();
         QStringList walked;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 8; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* w = QApplication::focusWidget();
             walked << (w == tamsel::test::scheduleChart(*yby()) ? QStringLiteral("chart") : w->objectName());
         }
         QCOMPARE(walked, (QStringList{QStringLiteral("clearComparisonButton"), QStringLiteral("goalButton"),
-                                      QStringLiteral("showRetirement"), QStringLiteral("showCosts"), QStringLiteral("chart"),
+                                      QStringLiteral("showRetirement"), QStringLiteral("showCosts"),
+                                      QStringLiteral("showVariation"), QStringLiteral("chart"),
                                       QStringLiteral("partTabs"), QStringLiteral("table")}));
     }
 

@@ -9,7 +9,8 @@ PlanDocument::PlanDocument(ModalBoxes& boxes, const LocaleSettings& locale) : wi
 
 PlanDocument::PlanDocument(const PlanDocument& from, ModalBoxes& boxes)
     : window_(from.window_, boxes), record_(from.record_), retirement_(from.retirement_), goal_(from.goal_),
-      costs_(from.costs_), costsInputs_(from.costsInputs_), variation_(from.variation_)
+      costs_(from.costs_), costsInputs_(from.costsInputs_), variation_(from.variation_),
+      variationInputs_(from.variationInputs_)
 {
     window_.setCalculationObserver(this);
 }

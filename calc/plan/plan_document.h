@@ -13,6 +13,7 @@
 #include "calc/plan/retirement_plan.h"
 #include "calc/plan/schedule.h"
 #include "calc/plan/varying.h"
+#include "calc/plan/varying_plan.h"
 #include "calc/plan/year_by_year_layout.h"
 
 #include <optional>
@@ -81,6 +82,9 @@ public:
     Costs costsThatCount() const;
     const std::optional<Variation>& variation() const { return variation_; }
     void setVariation(const Variation& variation) { variation_ = variation; }
+    // The returns-that-vary part's inputs, as the user typed them.
+    VariationInputs& variationInputs() { return variationInputs_; }
+    const VariationInputs& variationInputs() const { return variationInputs_; }
 
     // The record, the pinned plan, the state and the figures as a plan file
     // holds them; nothing fires here but the schedule's listeners. The
@@ -113,6 +117,7 @@ private:
     Costs costs_;
     CostsInputs costsInputs_;
     std::optional<Variation> variation_;
+    VariationInputs variationInputs_;
     std::string path_;
     std::string savedAs_;
 };

@@ -2,6 +2,8 @@
 
 #include "ui/shared/texts.h"
 
+#include "calc/numbers/numtext.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -21,7 +23,22 @@ void ScheduleTableModel::setSchedule(Schedule current, std::optional<Schedule> p
     current_ = std::move(current);
     pinned_ = std::move(pinned);
     locale_ = locale;
+    bands_.reset();
     endResetModel();
+}
+
+void ScheduleTableModel::setBands(std::optional<std::vector<VaryYear>> bands)
+{
+    beginResetModel();
+    bands_ = std::move(bands);
+    endResetModel();
+}
+
+int ScheduleTableModel::bandColumn(int which) const
+{
+    if (!bands_ || which < 0 || which > 2)
+        return -1;
+    return scheduleColumnCount(pinned_.has_value(), current_.costed) + which;
 }
 
 int ScheduleTableModel::rowCount(const QModelIndex& parent) const
@@ -35,7 +52,7 @@ int ScheduleTableModel::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return scheduleColumnCount(pinned_.has_value(), current_.costed);
+    return scheduleColumnCount(pinned_.has_value(), current_.costed) + (bands_ ? 3 : 0);
 }
 
 ScheduleColumn ScheduleTableModel::column(int index) const
@@ -62,6 +79,15 @@ QString ScheduleTableModel::cellText(int row, int column) const
         return {};
     if (isNoteRow(row))
         return column == 0 ? qs(scheduleCutNote()) : QString();
+    if (const int low = bandColumn(0); low >= 0 && column >= low) {
+        const std::int32_t year = current_.rows[static_cast<std::size_t>(row)].year;
+        for (const VaryYear& y : *bands_)
+            if (y.year == year) {
+                const std::optional<Ext>* figures[] = {&y.band.low, &y.band.middle, &y.band.high};
+                return qs(moneyText(*figures[column - low], locale_));
+            }
+        return {};
+    }
     return qs(scheduleCellText(current_, pinned_ ? &*pinned_ : nullptr, static_cast<std::size_t>(row),
                                this->column(column), locale_));
 }
@@ -70,6 +96,10 @@ QString ScheduleTableModel::headerText(int column) const
 {
     if (column < 0 || column >= columnCount())
         return {};
+    if (const int low = bandColumn(0); low >= 0 && column >= low) {
+        const QString names[] = {QStringLiteral("Low"), QStringLiteral("Middle"), QStringLiteral("High")};
+        return names[column - low];
+    }
     return qs(scheduleHeader(this->column(column)));
 }
 

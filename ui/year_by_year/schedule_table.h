@@ -4,6 +4,7 @@
 // were left out. With a pinned scenario a "Difference" column follows.
 #include "calc/numbers/locale_settings.h"
 #include "calc/plan/schedule.h"
+#include "calc/plan/varying.h"
 #include "calc/texts/schedule_texts.h"
 
 #include <QAbstractTableModel>
@@ -23,6 +24,11 @@ public:
     void setSchedule(Schedule current, std::optional<Schedule> pinned, const LocaleSettings& locale);
     const Schedule& schedule() const { return current_; }
     const std::optional<Schedule>& pinned() const { return pinned_; }
+    // The trials' Low, Middle and High of each saving year, in columns after
+    // the others (none to drop them); a new schedule drops them.
+    void setBands(std::optional<std::vector<VaryYear>> bands);
+    // The place of the Low (0), Middle (1) or High (2) column; -1 for none.
+    int bandColumn(int which) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,6 +54,7 @@ private:
     Schedule current_;
     std::optional<Schedule> pinned_;
     LocaleSettings locale_;
+    std::optional<std::vector<VaryYear>> bands_;
 };
 
 // The table's view: whole rows are selected, and the copy key copies them.

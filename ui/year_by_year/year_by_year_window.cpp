@@ -5,6 +5,7 @@
 #include "ui/report/spreadsheet_saving.h"
 #include "costs_part.h"
 #include "retirement_part.h"
+#include "variation_part.h"
 #include "schedule_table.h"
 #include "ui/shared/show_failures.h"
 #include "ui/shared/texts.h"
@@ -78,6 +79,7 @@ void YearByYearWindow::build()
     buttons->addWidget(goalButton);
     buttons->addWidget(retirement_->showBox());
     buttons->addWidget(costsBox_);
+    buttons->addWidget(variationBox_);
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar_);
     layout->addWidget(assumptionsArea_);
@@ -88,7 +90,8 @@ void YearByYearWindow::build()
     setTabOrder(clearButton, goalButton);
     setTabOrder(goalButton, retirement_->showBox());
     setTabOrder(retirement_->showBox(), costsBox_);
-    setTabOrder(costsBox_, chart_);
+    setTabOrder(costsBox_, variationBox_);
+    setTabOrder(variationBox_, chart_);
     setTabOrder(chart_, parts_);
     setTabOrder(parts_, table_);
 
@@ -219,6 +222,17 @@ void YearByYearWindow::buildParts()
         });
         refresh();
     });
+    // Built the first time too: the trials cost nothing until asked for.
+    variationBox_ = new QCheckBox(QStringLiteral("Sho&w returns that vary"), this);
+    variationBox_->setObjectName(QStringLiteral("showVariation"));
+    variationBox_->setToolTip(QStringLiteral("Work the plan out over many possible futures whose yearly returns vary"));
+    connect(variationBox_, &QCheckBox::toggled, this, [this](bool on) {
+        guarded([&] {
+            plan_.variationInputs().shown = on;
+            showVariationTab(on, true);
+        });
+        refresh();
+    });
     // What the user arranges is kept with the plan.
     connect(splitter_, &QSplitter::splitterMoved, this, [this] { keepLayout(true); });
     connect(parts_, &QTabWidget::currentChanged, this, [this] { keepLayout(false); });
@@ -337,6 +351,14 @@ void YearByYearWindow::refresh()
         showCostsTab(costsShown, false);
         if (costs_ && costsShown)
             costs_->refresh();
+        const bool variationShown = plan_.variationInputs().shown;
+        {
+            const QSignalBlocker quiet(variationBox_);
+            variationBox_->setChecked(variationShown);
+        }
+        showVariationTab(variationShown, false);
+        if (variation_ && variationShown)
+            variation_->refresh();
         applyLayout();
     });
 }
@@ -370,6 +392,37 @@ void YearByYearWindow::showCostsTab(bool shown, bool toFront)
     } else if (!shown && at >= 0) {
         parts_->removeTab(at);
     }
+}
+
+void YearByYearWindow::showVariationTab(bool shown, bool toFront)
+{
+    if (shown && !variation_) {
+        variation_ = new VariationPart(plan_, parts_);
+        variation_->hide();
+        connect(variation_, &VariationPart::inputsChanged, this, &YearByYearWindow::refresh);
+        connect(variation_, &VariationPart::variedChanged, this, &YearByYearWindow::showVaried);
+    }
+    if (!variation_)
+        return;
+    const int at = parts_->indexOf(variation_);
+    if (shown && at < 0) {
+        parts_->addTab(variation_, QStringLiteral("Returns that vary"));
+        if (toFront)
+            parts_->setCurrentWidget(variation_);
+    } else if (!shown && at >= 0) {
+        parts_->removeTab(at);
+    }
+}
+
+void YearByYearWindow::showVaried()
+{
+    guarded([this] {
+        std::optional<std::vector<VaryYear>> bands;
+        if (variation_ && plan_.variationInputs().shown && variation_->varied())
+            bands = variation_->varied()->years;
+        model_->setBands(std::move(bands));
+        table_->fitColumns();
+    });
 }
 
 void YearByYearWindow::keepLayout(bool moved)

@@ -40,6 +40,7 @@ namespace tamsel::ui {
 
 class CostsPart;
 class RetirementPart;
+class VariationPart;
 class ScheduleTableModel;
 class ScheduleTableView;
 
@@ -110,6 +111,10 @@ private:
     void showRetirementTab(bool shown, bool toFront);
     // The same for the fees and tax, building the part the first time.
     void showCostsTab(bool shown, bool toFront);
+    // The same for the returns that vary.
+    void showVariationTab(bool shown, bool toFront);
+    // The trials' band in the table, once worked out.
+    void showVaried();
     // The splitter's share and the part in front: kept in the plan when the
     // user changes them, and shown as the plan has them.
     void keepLayout(bool moved);
@@ -149,6 +154,8 @@ private:
     RetirementPart* retirement_ = nullptr;
     QCheckBox* costsBox_ = nullptr;
     CostsPart* costs_ = nullptr;
+    QCheckBox* variationBox_ = nullptr;
+    VariationPart* variation_ = nullptr;
 };
 
 } // namespace tamsel::ui
