@@ -88,6 +88,10 @@ private slots:
                  german ? QStringLiteral("142.894,87 \u20AC") : QStringLiteral("$142,894.87"));
         QCOMPARE(table()->cellText(39, table()->bandColumn(2)),
                  german ? QStringLiteral("376.001,42 \u20AC") : QStringLiteral("$376,001.42"));
+        // The chart shades the band and draws the middle, year by year.
+        const auto& chart = tamsel::test::chartShown(*yby());
+        QCOMPARE(chart.bandMiddle.size(), std::size_t(40));
+        QVERIFY(chart.bandLow[39] < chart.bandMiddle[39] && chart.bandMiddle[39] < chart.bandHigh[39]);
         auto* sentence = named<QLabel>("variationSentence");
         QVERIFY2(sentence->text().startsWith(QStringLiteral("In 9 of 10 trials the fund is at least ")),
                  qPrintable(sentence->text()));
@@ -97,6 +101,7 @@ private slots:
         QTest::mouseClick(named<QCheckBox>("showVariation"), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(table()->bandColumn(1), -1);
+        QVERIFY(tamsel::test::chartShown(*yby()).bandMiddle.empty());
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 

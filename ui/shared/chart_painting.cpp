@@ -44,6 +44,8 @@ struct Series {
     QColor color;
     bool dashed;
     int first = 1; // the year of points[0]
+    // A band from `lows` up to `points`, hatched, instead of a line.
+    const std::vector<double>* lows = nullptr;
 };
 
 std::vector<Series> seriesOf(const ChartData& data, const ChartColours& colours)
@@ -56,11 +58,25 @@ std::vector<Series> seriesOf(const ChartData& data, const ChartColours& colours)
     series.push_back({&data.paid, qs(scheduleHeader(ScheduleColumn::PaidToDate)), colours.paid, false});
     if (!data.afterCosts.empty())
         series.push_back({&data.afterCosts, qs(afterCostsName()), colours.afterCosts, false});
+    if (!data.bandHigh.empty()) {
+        // The band beneath the plan's lines, hatched; the middle dashed.
+        series.insert(series.begin(), {&data.bandHigh, QStringLiteral("Trials, low to high"), colours.value, false, 1,
+                                       &data.bandLow});
+        series.push_back({&data.bandMiddle, QStringLiteral("Trials, middle"), colours.value, true});
+    }
     series.push_back({&data.value, qs(scheduleHeader(ScheduleColumn::Value)), colours.value, false});
     if (!data.retirement.empty())
         series.push_back({&data.retirement, qs(retirementBalanceName()), colours.retirement, false,
                           static_cast<int>(data.value.size())});
     return series;
+}
+
+// The band's fill: a light tint, and over it the hatching that tells it
+// from the lines without its colour.
+QBrush bandBrush(QColor color, bool tint)
+{
+    color.setAlphaF(tint ? 0.15f : 0.55f);
+    return QBrush(color, tint ? Qt::SolidPattern : Qt::BDiagPattern);
 }
 
 // 1, 2 or 5 times a power of ten, at least `raw`.
@@ -132,6 +148,20 @@ ChartData makeChartData(Schedule current, std::optional<Schedule> pinned, const 
     return data;
 }
 
+void setBand(ChartData& data, const std::vector<VaryYear>* years)
+{
+    data.bandLow.clear();
+    data.bandMiddle.clear();
+    data.bandHigh.clear();
+    if (!years)
+        return;
+    for (const VaryYear& y : *years) {
+        data.bandLow.push_back(position(y.band.low));
+        data.bandMiddle.push_back(position(y.band.middle));
+        data.bandHigh.push_back(position(y.band.high));
+    }
+}
+
 void setRetirement(ChartData& data, std::optional<RetirementOutcome> outcome)
 {
     data.retirement.clear();
@@ -194,11 +224,13 @@ ChartGeometry chartGeometry(const QFontMetricsF& fm, const QRectF& rect, const C
     // The money range: every drawn figure, and 0.
     double low = 0, high = 0;
     for (const Series& s : series)
-        for (double v : *s.points)
-            if (std::isfinite(v)) {
-                low = std::min(low, v);
-                high = std::max(high, v);
-            }
+        for (const std::vector<double>* points : {s.points, s.lows})
+            if (points)
+                for (double v : *points)
+                    if (std::isfinite(v)) {
+                        low = std::min(low, v);
+                        high = std::max(high, v);
+                    }
     if (!(high > low) || !std::isfinite(high - low))
         high = low + 1;
 
@@ -277,9 +309,14 @@ void paintLegend(const Pens& p, const QRectF& rect)
     const std::vector<LegendEntry> legend = legendLayout(p.fm, rect, p.series, &bottom);
     for (std::size_t i = 0; i < legend.size(); ++i) {
         const Series& s = p.series[p.series.size() - 1 - i];
-        p.painter.setPen(QPen(s.color, p.line * 1.5, s.dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap));
-        const double y = legend[i].sample.center().y();
-        p.painter.drawLine(QPointF(legend[i].sample.left(), y), QPointF(legend[i].sample.right(), y));
+        if (s.lows) {
+            p.painter.fillRect(legend[i].sample, bandBrush(s.color, true));
+            p.painter.fillRect(legend[i].sample, bandBrush(s.color, false));
+        } else {
+            p.painter.setPen(QPen(s.color, p.line * 1.5, s.dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap));
+            const double y = legend[i].sample.center().y();
+            p.painter.drawLine(QPointF(legend[i].sample.left(), y), QPointF(legend[i].sample.right(), y));
+        }
         p.painter.setPen(p.text);
         p.painter.drawText(legend[i].text, s.name);
     }
@@ -352,9 +389,41 @@ void paintAxes(const Pens& p, const ChartGeometry& g)
 }
 
 // The curves, each unbroken run of figures as one line.
+// Each run of years whose low and high both drew, as one filled shape.
+void paintBand(const Pens& p, const ChartGeometry& g, const Series& s)
+{
+    const std::size_t n = std::min(s.points->size(), s.lows->size());
+    std::size_t i = 0;
+    p.painter.setPen(Qt::NoPen);
+    while (i < n) {
+        std::size_t end = i;
+        while (end < n && std::isfinite((*s.points)[end]) && std::isfinite((*s.lows)[end]))
+            ++end;
+        if (end > i) {
+            QPolygonF shape;
+            for (std::size_t k = i; k < end; ++k)
+                shape << QPointF(g.xOfYear(static_cast<double>(s.first + static_cast<int>(k))),
+                                 g.yOfMoney((*s.points)[k]));
+            for (std::size_t k = end; k-- > i;)
+                shape << QPointF(g.xOfYear(static_cast<double>(s.first + static_cast<int>(k))),
+                                 g.yOfMoney((*s.lows)[k]));
+            for (const bool tint : {true, false}) {
+                p.painter.setBrush(bandBrush(s.color, tint));
+                p.painter.drawPolygon(shape);
+            }
+        }
+        i = end + 1;
+    }
+    p.painter.setBrush(Qt::NoBrush);
+}
+
 void paintCurves(const Pens& p, const ChartGeometry& g)
 {
     for (const Series& s : p.series) {
+        if (s.lows) {
+            paintBand(p, g, s);
+            continue;
+        }
         p.painter.setPen(QPen(s.color, p.line * (s.dashed ? 1.2 : 1.5), s.dashed ? Qt::DashLine : Qt::SolidLine,
                               Qt::RoundCap, Qt::RoundJoin));
         QPainterPath path;

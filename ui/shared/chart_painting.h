@@ -9,6 +9,8 @@
 #include "calc/plan/retirement_plan.h"
 #include "calc/plan/schedule.h"
 
+#include "calc/plan/varying.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QRectF>
@@ -38,6 +40,9 @@ struct ChartData {
     std::vector<double> retirement;
     int runsOutYear = 0;
     std::optional<RetirementOutcome> retirementOutcome;
+    // The trials of returns that vary, when they are shown: each saving
+    // year's low, middle and high, by year - 1.
+    std::vector<double> bandLow, bandMiddle, bandHigh;
 
     // The years along the axis: the longer of the two plans, retirement
     // included.
@@ -53,6 +58,8 @@ ChartData makeChartData(Schedule current, std::optional<Schedule> pinned, const 
 // Adds the retirement years of the outcome after the saving years (none
 // when it has no drawdown or the saving years were cut); replaces any before.
 void setRetirement(ChartData& data, std::optional<RetirementOutcome> outcome);
+// The band of the trials (none to drop it), year by year; replaces any before.
+void setBand(ChartData& data, const std::vector<VaryYear>* years);
 
 // The series' colours, chosen to keep their contrast on the palette's base
 // colour, light or dark.

@@ -290,7 +290,10 @@ bool YearByYearWindow::hasComparison() const { return plan_.comparison().active(
 
 std::function<void(QPainter&, const QRectF&)> YearByYearWindow::chartPainter(bool forPaper) const
 {
-    return tamsel::ui::chartPainter(chart_->data(), forPaper ? paperPalette(palette()) : palette());
+    // The report keeps to the plan's own lines: the trials are not part of it yet.
+    ChartData data = chart_->data();
+    setBand(data, nullptr);
+    return tamsel::ui::chartPainter(std::move(data), forPaper ? paperPalette(palette()) : palette());
 }
 
 void YearByYearWindow::pinForComparison()
@@ -420,6 +423,9 @@ void YearByYearWindow::showVaried()
         std::optional<std::vector<VaryYear>> bands;
         if (variation_ && plan_.variationInputs().shown && variation_->varied())
             bands = variation_->varied()->years;
+        ChartData chart = chart_->data();
+        setBand(chart, bands ? &*bands : nullptr);
+        chart_->setData(std::move(chart));
         model_->setBands(std::move(bands));
         table_->fitColumns();
     });
