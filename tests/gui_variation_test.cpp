@@ -4,6 +4,7 @@
 // Seed button.
 #include "gui_fixture.h"
 
+#include "calc/plan/costs_plan.h"
 #include "ui/year_by_year/schedule_table.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
@@ -102,6 +103,31 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(table()->bandColumn(1), -1);
         QVERIFY(tamsel::test::chartShown(*yby()).bandMiddle.empty());
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // With costs counted the trials take them: a spread of 0 is the plan
+    // after costs to the cent, and the sentence says so.
+    void theTrialsTakeTheCostsThatCount()
+    {
+        QVERIFY(openWithVariation());
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby()), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const std::pair<tamsel::CostsField, const char*> costs[] = {
+            {tamsel::CostsField::Fee, "1"}, {tamsel::CostsField::FixedFee, "36"}, {tamsel::CostsField::Tax, "28"}};
+        for (const auto& [field, text] : costs) {
+            QLineEdit* edit = tamsel::test::costsEdit(*yby(), field);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+        }
+        tamsel::test::partTabs(*yby())->setCurrentWidget(part());
+        type("variationSpread", QStringLiteral("0"));
+        type("variationTrials", QStringLiteral("5"));
+        QTRY_COMPARE_WITH_TIMEOUT(middleOfYear40(), QStringLiteral("$168,772.80"), 20000);
+        QCOMPARE(table()->cellText(39, table()->bandColumn(0)), QStringLiteral("$168,772.80"));
+        QVERIFY2(named<QLabel>("variationSentence")->text().endsWith(QStringLiteral("The trials take the fees and tax.")),
+                 qPrintable(named<QLabel>("variationSentence")->text()));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
