@@ -45,9 +45,12 @@ check_tree() {
   appstreamcli validate-tree --no-net "$prefix"
   # The workbook module, where the program looks for it: the folder compiled
   # into the program (a UTF-16 literal), relative to the program's own.
+  # grep reads all that strings writes: stopping at the first match (-m1)
+  # would end strings with SIGPIPE, which pipefail takes for a failure.
   local module_dir
-  module_dir=$(strings -e l "$prefix/bin/tamsel-saver" | grep -m1 -x '\.\./lib[^ ]*/tamsel-saver') ||
-    fail "the program names no module folder"
+  module_dir=$(strings -e l "$prefix/bin/tamsel-saver" | grep -x '\.\./lib[^ ]*/tamsel-saver' || true)
+  module_dir=${module_dir%%$'\n'*}
+  [ -n "$module_dir" ] || fail "the program names no module folder"
   f=$prefix/bin/$module_dir/tamsel-workbook.so
   [ -f "$f" ] || fail "missing the workbook module $f"
   readelf -d "$f" | grep -q 'NEEDED.*libxlsxwriter' || fail "$f does not link libxlsxwriter"
@@ -120,7 +123,8 @@ size=$(window_size "$wid")
 wm_class=$(xprop -id "$wid" WM_CLASS)
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
 case $wm_class in *"\"$startup_class\""*) ;; *) fail "$wm_class does not name $startup_class" ;; esac
-xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no 32-pixel icon"
+# Not grep -q: it would stop reading the long pixel dump at the first match.
+xprop -id "$wid" _NET_WM_ICON | grep 'Icon (32 x 32)' >/dev/null || fail "the window has no 32-pixel icon"
 kill -0 "$pid" 2>/dev/null || fail "the program stopped"
 echo "window $wid: $size, $wm_class"
 echo "package test: $(basename "$deb") passed"
