@@ -63,14 +63,7 @@ void CostsPart::build()
         edit->setAccessibleName(accessible[i]);
         auto* label = new QLabel(captions[i]);
         label->setBuddy(edit);
-        auto* problem = new QLabel;
-        problem->setObjectName(names[i] + QStringLiteral("Problem"));
-        problem->setTextFormat(Qt::PlainText);
-        QPalette warn = problem->palette();
-        warn.setColor(QPalette::WindowText, warn.color(QPalette::Base).lightness() < 128 ? QColor(0xff, 0x90, 0x90)
-                                                                                         : QColor(0xb0, 0x00, 0x20));
-        problem->setPalette(warn);
-        problem->hide();
+        auto* problem = makeReasonLabel(names[i]);
         edits_[i] = edit;
         problems_[i] = problem;
         // One box a row, each message under its box.
@@ -81,18 +74,11 @@ void CostsPart::build()
     }
     grid->setColumnStretch(2, 1);
 
-    sentence_ = new QLabel;
-    sentence_->setObjectName(QStringLiteral("costsSentence"));
-    sentence_->setWordWrap(true);
-    sentence_->setTextFormat(Qt::PlainText);
-    sentence_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    sentence_ = makeTextLabel(QStringLiteral("costsSentence"));
     sentence_->setAccessibleName(QStringLiteral("What fees and tax take"));
 
-    auto* help = new QLabel(qs(costsHelp()));
-    help->setObjectName(QStringLiteral("costsHelp"));
-    help->setWordWrap(true);
-    help->setTextFormat(Qt::PlainText);
-    help->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QLabel* help = makeTextLabel(QStringLiteral("costsHelp"));
+    help->setText(qs(costsHelp()));
 
     auto* layout = new QVBoxLayout(this);
     // The sentence first, as in the retirement part: what a reader looks for.

@@ -4,6 +4,29 @@
 
 namespace tamsel::ui {
 
+QLabel* makeReasonLabel(const QString& boxName)
+{
+    auto* reason = new QLabel;
+    reason->setObjectName(boxName + QStringLiteral("Problem"));
+    reason->setTextFormat(Qt::PlainText);
+    QPalette warn = reason->palette();
+    warn.setColor(QPalette::WindowText, warn.color(QPalette::Base).lightness() < 128 ? QColor(0xff, 0x90, 0x90)
+                                                                                     : QColor(0xb0, 0x00, 0x20));
+    reason->setPalette(warn);
+    reason->hide();
+    return reason;
+}
+
+QLabel* makeTextLabel(const QString& objectName)
+{
+    auto* label = new QLabel;
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
 void showSentence(QLabel& sentence, const QString& text)
 {
     if (sentence.text() == text)

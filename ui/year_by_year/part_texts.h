@@ -11,6 +11,15 @@
 
 namespace tamsel::ui {
 
+// The label that says under a box why its text does not read, named after
+// the box and hidden while there is nothing to say; drawn in a warning
+// colour that reads on light and dark schemes alike.
+QLabel* makeReasonLabel(const QString& boxName);
+
+// A label of plain, wrapped text that the user can select and copy, such
+// as a part's sentence or help.
+QLabel* makeTextLabel(const QString& objectName);
+
 // The sentence, shown and told to screen readers as a change of its
 // description (and an alert, for those that listen to it).
 void showSentence(QLabel& sentence, const QString& text);

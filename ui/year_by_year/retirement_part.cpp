@@ -209,14 +209,7 @@ QGridLayout* RetirementPart::buildInputs()
         plain.remove(QLatin1Char('&'));
         plain.chop(1);
         edit->setAccessibleName(plain);
-        auto* problem = new QLabel;
-        problem->setObjectName(names[i] + QStringLiteral("Problem"));
-        problem->setTextFormat(Qt::PlainText);
-        QPalette warn = problem->palette();
-        warn.setColor(QPalette::WindowText, warn.color(QPalette::Base).lightness() < 128 ? QColor(0xff, 0x90, 0x90)
-                                                                                         : QColor(0xb0, 0x00, 0x20));
-        problem->setPalette(warn);
-        problem->hide();
+        auto* problem = makeReasonLabel(names[i]);
         edits_[i] = edit;
         problems_[i] = problem;
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { edited(field, text); });
@@ -259,11 +252,7 @@ QGridLayout* RetirementPart::buildInputs()
 
 void RetirementPart::buildSentence()
 {
-    sentence_ = new QLabel;
-    sentence_->setObjectName(QStringLiteral("retirementSentence"));
-    sentence_->setWordWrap(true);
-    sentence_->setTextFormat(Qt::PlainText);
-    sentence_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    sentence_ = makeTextLabel(QStringLiteral("retirementSentence"));
     sentence_->setAccessibleName(QStringLiteral("How long the fund lasts"));
 }
 

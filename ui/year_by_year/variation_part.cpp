@@ -75,14 +75,7 @@ void VariationPart::build()
         edit->setAccessibleName(accessible[i]);
         auto* label = new QLabel(captions[i]);
         label->setBuddy(edit);
-        auto* problem = new QLabel;
-        problem->setObjectName(names[i] + QStringLiteral("Problem"));
-        problem->setTextFormat(Qt::PlainText);
-        QPalette warn = problem->palette();
-        warn.setColor(QPalette::WindowText, warn.color(QPalette::Base).lightness() < 128 ? QColor(0xff, 0x90, 0x90)
-                                                                                         : QColor(0xb0, 0x00, 0x20));
-        problem->setPalette(warn);
-        problem->hide();
+        auto* problem = makeReasonLabel(names[i]);
         edits_[i] = edit;
         problems_[i] = problem;
         grid->addWidget(label, i * 2, 0);
@@ -98,11 +91,7 @@ void VariationPart::build()
     connect(seedButton, &QPushButton::clicked, this, [this] { newSeed(); });
     grid->setColumnStretch(3, 1);
 
-    sentence_ = new QLabel;
-    sentence_->setObjectName(QStringLiteral("variationSentence"));
-    sentence_->setWordWrap(true);
-    sentence_->setTextFormat(Qt::PlainText);
-    sentence_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    sentence_ = makeTextLabel(QStringLiteral("variationSentence"));
     sentence_->setAccessibleName(QStringLiteral("What the trials give"));
 
     auto* layout = new QVBoxLayout(this);
