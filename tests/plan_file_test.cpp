@@ -295,6 +295,12 @@ TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
         {"pinned costs out of range",
          replaced(valid, "(\"pinnedCosts\": \\{[^}]*\"fee\": )\"[0-9A-F]{20}\"", "$1\"BFFF8000000000000000\""),
          "\"pinnedCosts\" is out of range"},
+        // Without a pinned plan the writer keeps zero costs, so no other zero
+        // may come back from the file.
+        {"pinned costs of negative zero without a pinned plan",
+         replaced(replaced(valid, "\"pinned\": \\[[^\\]]*\\]", "\"pinned\": null"),
+                  "(\"pinnedCosts\": \\{[^}]*\"fee\": )\"[0-9A-F]{20}\"", "$1\"80000000000000000000\""),
+         "\"pinnedCosts\" holds costs without a pinned plan"},
         {"pinned costs not a value", replaced(valid, "(\"pinnedCosts\": \\{[^}]*\"tax\": )\"[0-9A-F]{20}\"", "$1\"x\""),
          "\"pinnedCosts.tax\" does not read as an 80-bit value"},
         {"chart's share out of range", replaced(valid, "\"chartShare\": \\d+", "\"chartShare\": 950"),

@@ -959,7 +959,11 @@ Plan readPlan(std::string_view bytes)
         if (!percent(p.pinnedCosts.feePercent) || !(p.pinnedCosts.fixedFee >= 0) ||
             !percent(p.pinnedCosts.taxPercent))
             Reader::fail("\"pinnedCosts\" is out of range");
-        if (!p.pinned && p.pinnedCosts.any())
+        // Without a pinned plan there are no pinned costs, and the writer keeps
+        // them as zeros: a negative zero would not come back as it was read.
+        const auto zero = [](Ext v) { return v == 0 && !std::signbit(v); };
+        if (!p.pinned && !(zero(p.pinnedCosts.feePercent) && zero(p.pinnedCosts.fixedFee) &&
+                           zero(p.pinnedCosts.taxPercent)))
             Reader::fail("\"pinnedCosts\" holds costs without a pinned plan");
     }
     withoutFollowedTexts(p.retirement);
