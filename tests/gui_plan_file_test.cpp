@@ -325,7 +325,7 @@ private slots:
         app::openPlanArgument(*gui->window, {QStringLiteral("tamsel-saver"), bad});
         TAMSEL_VERIFY_DIALOGS(*gui);
         QCOMPARE(message, QStringLiteral("The plan \"%1\" cannot be opened: it was written by a newer version of "
-                                         "the program (plan version 7; this program reads version 4)")
+                                         "the program (plan version 7; this program reads version 5)")
                               .arg(QDir::toNativeSeparators(bad)));
         QCOMPARE(shown(*gui), asStarted);
 
