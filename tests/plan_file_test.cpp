@@ -311,6 +311,10 @@ TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
          replaced(replaced(withoutCosts, "\"version\": 5", "\"version\": 3"), "\"part\": \"saving years\"",
                   "\"part\": \"fees and tax\""),
          "\"yearByYear.part\" is out of range"},
+        {"returns that vary in front in version 4",
+         replaced(replaced(withoutVariation, "\"version\": 5", "\"version\": 4"), "\"part\": \"saving years\"",
+                  "\"part\": \"returns that vary\""),
+         "\"yearByYear.part\" is out of range"},
         {"costs shown not true or false", replaced(valid, "(\"costs\": \\{[^}]*\"shown\": )false", "$1\"no\""),
          "\"costs.shown\" should be true or false"},
         {"a cost's text not a text", replaced(valid, "(\"costs\": \\{[^}]*\"tax\": )\"[^\"]*\"", "$0128"),
@@ -481,7 +485,7 @@ TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
     r.shown = true;
     r.lastsUntil = "30";
     r.untilAge = true;
-    const YearByYearLayout layout{700, YearByYearPart::FeesAndTax};
+    const YearByYearLayout layout{700, YearByYearPart::ReturnsThatVary};
     source.plan().yearByYearLayout() = layout;
     const CostsInputs costs{"1.5", "36", "28", true};
     source.plan().costsInputs() = costs;
@@ -508,7 +512,10 @@ TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
     for (const auto& v : versions) {
         SCOPED_TRACE("version " + std::to_string(v.version));
         std::string older = replaced(current, "\"version\": 5", "\"version\": " + std::to_string(v.version));
-        // Version 3 had no fees-and-tax part to be in front.
+        // Version 4 had no returns-that-vary part to be in front, 3 no
+        // fees-and-tax part.
+        if (v.version < 5)
+            older = replaced(older, "\"part\": \"returns that vary\"", "\"part\": \"fees and tax\"");
         if (v.version < 4)
             older = replaced(older, "\"part\": \"fees and tax\"", "\"part\": \"retirement years\"");
         for (const char* member : v.lacks)
@@ -526,8 +533,11 @@ TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
         EXPECT_EQ(got.shown, v.version >= 2);
         EXPECT_EQ(got.lastsUntil, v.version >= 2 ? "30" : "25");
         EXPECT_EQ(got.untilAge, v.version >= 2);
-        const YearByYearLayout older3{700, YearByYearPart::RetirementYears};
-        EXPECT_EQ(opened.plan().yearByYearLayout(), v.version >= 4 ? layout : v.version == 3 ? older3 : YearByYearLayout{});
+        const YearByYearLayout older4{700, YearByYearPart::FeesAndTax}, older3{700, YearByYearPart::RetirementYears};
+        EXPECT_EQ(opened.plan().yearByYearLayout(), v.version >= 5   ? layout
+                                                    : v.version == 4 ? older4
+                                                    : v.version == 3 ? older3
+                                                                     : YearByYearLayout{});
         // Earlier versions open without costs.
         EXPECT_EQ(opened.plan().costsInputs(), v.version >= 4 ? costs : CostsInputs{});
         // Earlier versions open without returns that vary: 10, 10000 and 1, hidden.

@@ -61,7 +61,8 @@ namespace {
 // The Year by Year window's parts as the file names them, in their order.
 const std::vector<std::string>& yearByYearPartNames()
 {
-    static const std::vector<std::string> names{"saving years", "retirement years", "fees and tax"};
+    static const std::vector<std::string> names{"saving years", "retirement years", "fees and tax",
+                                                "returns that vary"};
     return names;
 }
 
@@ -952,8 +953,12 @@ Plan readPlan(std::string_view bytes)
         p.layout.chartShare = static_cast<std::int32_t>(Reader::whole(
             y, "chartShare", "yearByYear", YearByYearLayout::LeastShare, YearByYearLayout::MostShare));
         p.layout.part = static_cast<YearByYearPart>(Reader::choice(y, "part", "yearByYear", yearByYearPartNames()));
-        // Version 3 had no fees-and-tax part to be in front.
-        if (v < 4 && p.layout.part == YearByYearPart::FeesAndTax)
+        // Version 3 had no fees-and-tax part to be in front, 4 no returns
+        // that vary.
+        const auto since = [](YearByYearPart part) {
+            return part == YearByYearPart::ReturnsThatVary ? 5 : part == YearByYearPart::FeesAndTax ? 4 : 1;
+        };
+        if (since(p.layout.part) > v)
             Reader::fail("\"yearByYear.part\" is out of range");
     }
     // Earlier versions kept no costs: they open without them.
