@@ -15,7 +15,7 @@ namespace tamsel::ui {
 
 ReportContent currentReport(const PlanDocument& plan)
 {
-    ScheduleSnapshot view = scheduleSnapshot(plan);
+    ScheduleSnapshot view = exportSnapshot(plan);
     ReportContent content;
     content.date = QDate::currentDate();
     content.results = resultLines(plan.window());
@@ -23,6 +23,7 @@ ReportContent currentReport(const PlanDocument& plan)
     content.assumptions = qsList(view.assumptions);
     ChartData chart = makeChartData(view.current, view.pinned, view.locale);
     setRetirement(chart, view.retirementOutcome());
+    setBand(chart, view.variation ? &view.variation->outcome.varied.years : nullptr);
     content.paintChart = chartPainter(std::move(chart), paperPalette());
     if (view.retirement) {
         const RetirementSection section = retirementSection(*view.retirement, view.locale);
@@ -37,9 +38,19 @@ ReportContent currentReport(const PlanDocument& plan)
         ReportSection& section = content.costs.emplace();
         section.title = qs(costs->title);
         section.inputs = qsList(costs->inputs);
-        section.sentence = qs(costs->sentence);
+        section.sentences = QStringList{qs(costs->sentence)};
         section.headers = qsList(costs->headers);
         for (const std::vector<std::string>& row : costs->rows)
+            section.rows.push_back(qsList(row));
+    }
+    if (view.variation) {
+        const VariationSection variation = variationSection(*view.variation, view.locale);
+        ReportSection& section = content.variation.emplace();
+        section.title = qs(variation.title);
+        section.inputs = qsList(variation.inputs);
+        section.sentences = qsList(variation.sentences);
+        section.headers = qsList(variation.headers);
+        for (const std::vector<std::string>& row : variation.rows)
             section.rows.push_back(qsList(row));
     }
     content.schedule = std::move(view.current);
@@ -49,7 +60,7 @@ ReportContent currentReport(const PlanDocument& plan)
 
 void saveScheduleCsv(QWidget* parent, const PlanDocument& plan)
 {
-    const std::string csv = scheduleCsv(scheduleSnapshot(plan));
+    const std::string csv = scheduleCsv(exportSnapshot(plan));
     saveCsvInteractively(parent, QByteArray::fromStdString(csv));
 }
 
