@@ -2,6 +2,7 @@
 // under another locale only in that locale's number format; a bad file is
 // refused with its own message and changes nothing.
 #include "calc/texts/plan_file.h"
+#include "calc/texts/variation_texts.h"
 #include "script_runner.h"
 #include "user_actions.h"
 
@@ -547,19 +548,19 @@ TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
 }
 
 // The returns-that-vary part comes back as it was typed, so the trials drawn
-// from it are the same to the bit: saved under a comma locale with costs
-// counted, opened under another locale.
+// from it are the same to the bit, on into retirement: saved under a comma
+// locale with costs counted, opened under another locale.
 TEST_F(PlanFiles, ReturnsThatVaryComeBackWithTheSameBand)
 {
     const auto band = [](PlanDocument& plan) {
-        const VariationInputsReading reading =
-            readVariationInputs(plan.variationInputs(), plan.window().form().locale());
-        EXPECT_TRUE(reading.variation);
-        const Varied varied = varyReturns(plan.record().periods(), plan.costsThatCount(), *reading.variation);
+        const std::optional<VariationFigures> figures = variationFigures(plan);
+        EXPECT_TRUE(figures && figures->outcome.lasts);
         std::string all;
-        for (const VaryYear& y : varied.years)
-            for (const auto& v : {y.band.low, y.band.middle, y.band.high})
-                all += std::to_string(y.year) + " " + (v ? extHex(*v) : std::string("-")) + "\n";
+        if (figures)
+            for (const VariationRow& row : variationRows(figures->outcome))
+                for (const auto& v : {row.band.low, row.band.middle, row.band.high})
+                    all += std::to_string(row.year) + " " + (v ? extHex(*v) : std::string("-")) + " " +
+                           (row.paying ? std::to_string(*row.paying) : std::string()) + "\n";
         return all;
     };
     const std::string file = path("varied.tamsel-plan");
@@ -569,9 +570,10 @@ TEST_F(PlanFiles, ReturnsThatVaryComeBackWithTheSameBand)
     a.play("key Alt+C");
     a.plan().costsInputs() = {"0,5", "0", "0", true};
     a.plan().variationInputs() = {"12,5", "200", "18446744073709551615", true};
+    a.plan().retirementInputs().shown = true;
     ASSERT_EQ(a.play("plan save " + file), "plan: saved\n");
     const std::string saved = band(a.plan());
-    ASSERT_NE(saved.find("40 "), std::string::npos);
+    ASSERT_NE(saved.find("\n65 "), std::string::npos); // 25 retirement years
 
     Session b;
     b.play("start");
