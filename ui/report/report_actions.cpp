@@ -13,6 +13,24 @@
 
 namespace tamsel::ui {
 
+namespace {
+
+// A part of the core's texts (its title, inputs, headers and rows) as the
+// report paints it, with its sentences.
+template <class Section> ReportSection reportSection(const Section& from, const std::vector<std::string>& sentences)
+{
+    ReportSection section;
+    section.title = qs(from.title);
+    section.inputs = qsList(from.inputs);
+    section.sentences = qsList(sentences);
+    section.headers = qsList(from.headers);
+    for (const std::vector<std::string>& row : from.rows)
+        section.rows.push_back(qsList(row));
+    return section;
+}
+
+} // namespace
+
 ReportContent currentReport(const PlanDocument& plan)
 {
     ScheduleSnapshot view = exportSnapshot(plan);
@@ -34,24 +52,11 @@ ReportContent currentReport(const PlanDocument& plan)
         for (const std::vector<std::string>& row : section.rows)
             content.retirementRows.push_back(qsList(row));
     }
-    if (const std::optional<CostsSection> costs = costsSection(view)) {
-        ReportSection& section = content.costs.emplace();
-        section.title = qs(costs->title);
-        section.inputs = qsList(costs->inputs);
-        section.sentences = QStringList{qs(costs->sentence)};
-        section.headers = qsList(costs->headers);
-        for (const std::vector<std::string>& row : costs->rows)
-            section.rows.push_back(qsList(row));
-    }
+    if (const std::optional<CostsSection> costs = costsSection(view))
+        content.costs = reportSection(*costs, {costs->sentence});
     if (view.variation) {
         const VariationSection variation = variationSection(*view.variation, view.locale);
-        ReportSection& section = content.variation.emplace();
-        section.title = qs(variation.title);
-        section.inputs = qsList(variation.inputs);
-        section.sentences = qsList(variation.sentences);
-        section.headers = qsList(variation.headers);
-        for (const std::vector<std::string>& row : variation.rows)
-            section.rows.push_back(qsList(row));
+        content.variation = reportSection(variation, variation.sentences);
     }
     content.schedule = std::move(view.current);
     content.pinned = std::move(view.pinned);
