@@ -10,6 +10,7 @@
 #include "ui/calculator/plan_actions.h"
 #include "ui/goal/goal_window.h"
 #include "ui/year_by_year/retirement_part.h"
+#include "ui/year_by_year/schedule_table.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
 #include <QApplication>
@@ -190,6 +191,48 @@ private slots:
         QVERIFY(!hasUnsavedChanges(gui->plan));
     }
 
+    // The returns that vary shown and typed in the real window come back
+    // with `tamsel-saver FILE`: the part shown, its texts, the same band.
+    void returnsThatVaryComeBack()
+    {
+        gui->calculate();
+        gui->window->openYearByYear();
+        YearByYearWindow* yby = gui->window->yearByYear();
+        QVERIFY(yby && QTest::qWaitForWindowActive(yby));
+        auto named = [&yby](const char* name) { return yby->findChild<QWidget*>(QString::fromLatin1(name)); };
+        QTest::mouseClick(named("showVariation"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        for (const auto& [box, text] : {std::pair{"variationTrials", "200"}, std::pair{"variationSeed", "7"}}) {
+            auto* edit = qobject_cast<QLineEdit*>(named(box));
+            QVERIFY(edit);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+        }
+        const auto middle = [&yby] {
+            ui::ScheduleTableModel* table = scheduleRows(*yby);
+            const int c = table->bandColumn(1);
+            return c < 0 ? QString() : table->cellText(39, c);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!middle().isEmpty(), 20000);
+        const QString band = middle();
+        const QString path = plan();
+        QVERIFY(gui->window->menus().plans().saveTo(gui->window.get(), path));
+
+        QVERIFY(gui->start());
+        app::openPlanArgument(*gui->window, {QStringLiteral("tamsel-saver"), path});
+        TAMSEL_VERIFY_DIALOGS(*gui);
+        QCOMPARE(gui->plan.variationInputs(), (VariationInputs{"10", "200", "7", true}));
+        gui->window->openYearByYear();
+        yby = gui->window->yearByYear();
+        QVERIFY(yby && QTest::qWaitForWindowActive(yby));
+        QVERIFY(qobject_cast<QCheckBox*>(named("showVariation"))->isChecked());
+        QVERIFY(named("variation") && named("variation")->isVisible());
+        QCOMPARE(qobject_cast<QLineEdit*>(named("variationSeed"))->text(), QStringLiteral("7"));
+        QTRY_COMPARE_WITH_TIMEOUT(middle(), band, 20000);
+        QVERIFY(!hasUnsavedChanges(gui->plan));
+    }
+
     // Showing the Year by Year window works out the retirement inputs that
     // follow the plan without keeping them: a saved plan stays saved.
     void showingTheRetirementYearsChangesNothingToSave()
@@ -325,7 +368,7 @@ private slots:
         app::openPlanArgument(*gui->window, {QStringLiteral("tamsel-saver"), bad});
         TAMSEL_VERIFY_DIALOGS(*gui);
         QCOMPARE(message, QStringLiteral("The plan \"%1\" cannot be opened: it was written by a newer version of "
-                                         "the program (plan version 7; this program reads version 4)")
+                                         "the program (plan version 7; this program reads version 5)")
                               .arg(QDir::toNativeSeparators(bad)));
         QCOMPARE(shown(*gui), asStarted);
 

@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -358,6 +359,48 @@ private slots:
         const QString plainPath = QDir(temp.path()).filePath(QStringLiteral("plain.pdf"));
         QCOMPARE(writePdf(plainPath, plain, QPageSize(QPageSize::A4)), QString());
         QVERIFY(!lines(pdfText(plainPath)).contains(QStringLiteral("Fees and tax")));
+    }
+
+    // With the returns that vary shown, the report ends with their inputs,
+    // the sentences and the band year by year, and its chart shades the
+    // band; hidden, it has none of them.
+    void theReturnsThatVaryFollowWhenShown()
+    {
+        Projection projection({"start", "key Alt+C"});
+        Projection hidden({"start", "key Alt+C"});
+        hidden.plan().variationInputs() = {"10", "200", "1", false};
+        projection.plan().variationInputs() = {"10", "200", "1", true};
+        const ReportContent content = tamsel::ui::currentReport(projection.plan());
+        QVERIFY(content.variation.has_value());
+        QTemporaryDir temp;
+        const QString path = QDir(temp.path()).filePath(QStringLiteral("varied.pdf"));
+        QCOMPARE(writePdf(path, content, QPageSize(QPageSize::A4)), QString());
+        const QString all = pdfText(path);
+        const QStringList text = lines(all);
+        for (const char* line : {"Returns that vary", "Spread of the yearly returns: 10.00 points", "Trials: 200",
+                                 "Seed: 1", "Year Low Middle High", "40 $142,894.87 $235,479.24 $376,001.42"})
+            QVERIFY2(text.contains(QString::fromUtf8(line)), qPrintable(QString::fromUtf8(line) + "\nnot in\n" + all));
+        const QString flat = QString(all).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const qsizetype low = flat.indexOf(QStringLiteral("In 9 of 10 trials the fund is at least $142,894.87"));
+        QVERIFY(low >= 0);
+        QVERIFY(flat.indexOf(QStringLiteral("$235,479.24."), low) > low);
+        QCOMPARE(content.variation->rows.size(), std::size_t(40));
+
+        // The chart is the window's, with the band: it paints otherwise than
+        // the same plan's without it.
+        const ReportContent plain = tamsel::ui::currentReport(hidden.plan());
+        QVERIFY(!plain.variation.has_value());
+        const auto painted = [](const ReportContent& c) {
+            QImage image(900, 600, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            c.paintChart(painter, QRectF(0, 0, 900, 600));
+            return image;
+        };
+        QVERIFY(painted(content) != painted(plain));
+        const QString plainPath = QDir(temp.path()).filePath(QStringLiteral("plain.pdf"));
+        QCOMPARE(writePdf(plainPath, plain, QPageSize(QPageSize::A4)), QString());
+        QVERIFY(!lines(pdfText(plainPath)).contains(QStringLiteral("Returns that vary")));
     }
 
     void letterOnlyForTheUsMeasurementSystem()

@@ -2,6 +2,7 @@
 // under another locale only in that locale's number format; a bad file is
 // refused with its own message and changes nothing.
 #include "calc/texts/plan_file.h"
+#include "calc/texts/variation_texts.h"
 #include "script_runner.h"
 #include "user_actions.h"
 
@@ -161,6 +162,11 @@ TEST_F(PlanFiles, SeededSessionsComeBackExactly)
             g.input = static_cast<GoalInput>(rng() % 7);
             g.kind = static_cast<GoalKind>(rng() % 3);
             g.target = randomText(rng, locale.decimalSeparator);
+            VariationInputs& vary = a.plan().variationInputs();
+            vary.spread = randomText(rng, locale.decimalSeparator);
+            vary.trials = randomText(rng, locale.decimalSeparator);
+            vary.seed = randomText(rng, locale.decimalSeparator);
+            vary.shown = rng() % 2;
 
             const std::string file = path("plan-" + std::to_string(checkpoint) + ".tamsel-plan");
             ASSERT_EQ(a.play("plan save " + file), "plan: saved\n") << script;
@@ -179,6 +185,7 @@ TEST_F(PlanFiles, SeededSessionsComeBackExactly)
             // same in both.
             EXPECT_EQ(retirementFigures(b.plan()).inputs, retirementFigures(a.plan()).inputs);
             EXPECT_EQ(b.plan().goalInputs(), a.plan().goalInputs());
+            EXPECT_EQ(b.plan().variationInputs(), a.plan().variationInputs());
         }
 
         // Under another locale only the number format differs: the figures
@@ -242,9 +249,11 @@ TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
     const std::string good = path("good.tamsel-plan");
     ASSERT_EQ(source.play("plan save " + good), "plan: saved\n");
     const std::string valid = readAll(good);
-    // The same without the members of version 4, for the earlier versions.
-    const std::string withoutCosts =
-        replaced(replaced(valid, ",\\s*\"costs\": \\{[^}]*\\}", ""), ",\\s*\"pinnedCosts\": \\{[^}]*\\}", "");
+    // The same without the members of version 5, and of 4, for the earlier
+    // versions.
+    const std::string withoutVariation = replaced(valid, ",\\s*\"variation\": \\{[^}]*\\}", "");
+    const std::string withoutCosts = replaced(replaced(withoutVariation, ",\\s*\"costs\": \\{[^}]*\\}", ""),
+                                              ",\\s*\"pinnedCosts\": \\{[^}]*\\}", "");
 
     struct Case {
         const char* name;
@@ -264,29 +273,48 @@ TEST_F(PlanFiles, BadFilesAreRefusedWithTheirMessageAndChangeNothing)
         {"another format", replaced(valid, "tamsel-plan", "tamsel-sheet"), "it is not a plan file"},
         {"nested too deeply", deep, "it is not a plan file (nested too deeply)"},
         {"too large", valid + std::string(MaxPlanBytes, ' '), "it is larger than a plan can be (1 MiB)"},
-        {"newer version", replaced(valid, "\"version\": 4", "\"version\": 5"),
-         "it was written by a newer version of the program (plan version 5; this program reads version 4)"},
-        {"huge version", replaced(valid, "\"version\": 4", "\"version\": 18446744073709551615"),
+        {"newer version", replaced(valid, "\"version\": 5", "\"version\": 6"),
+         "it was written by a newer version of the program (plan version 6; this program reads version 5)"},
+        {"huge version", replaced(valid, "\"version\": 5", "\"version\": 18446744073709551615"),
          "it was written by a newer version of the program (plan version 18446744073709551615; this program "
-         "reads version 4)"},
-        {"version zero", replaced(valid, "\"version\": 4", "\"version\": 0"), "its version is missing or not valid"},
-        {"version as text", replaced(valid, "\"version\": 4", "\"version\": \"2\""),
+         "reads version 5)"},
+        {"version zero", replaced(valid, "\"version\": 5", "\"version\": 0"), "its version is missing or not valid"},
+        {"version as text", replaced(valid, "\"version\": 5", "\"version\": \"2\""),
          "its version is missing or not valid"},
         {"a member given twice", replaced(valid, "\"pinned\":", "\"goal\": {}, \"pinned\":"),
          "\"goal\" appears twice"},
         {"a member inside a value", replaced(valid, "\"width\": \\d+", "\"width\": {\"a\": 1}"),
          "\"window.width.a\" is not part of a plan"},
         {"version 1 with a member of version 2",
-         replaced(replaced(replaced(withoutCosts, "\"version\": 4", "\"version\": 1"), ",\\s*\"lastsUntil\": \"[^\"]*\"", ""),
+         replaced(replaced(replaced(withoutCosts, "\"version\": 5", "\"version\": 1"), ",\\s*\"lastsUntil\": \"[^\"]*\"", ""),
                   ",\\s*\"yearByYear\": \\{[^}]*\\}", ""),
          "\"window.focus\" is not part of a plan"},
-        {"version 2 with a member of version 3", replaced(withoutCosts, "\"version\": 4", "\"version\": 2"),
+        {"version 2 with a member of version 3", replaced(withoutCosts, "\"version\": 5", "\"version\": 2"),
          "\"yearByYear\" is not part of a plan"},
-        {"version 3 with a member of version 4", replaced(valid, "\"version\": 4", "\"version\": 3"),
+        {"version 3 with a member of version 4", replaced(withoutVariation, "\"version\": 5", "\"version\": 3"),
          "\"costs\" is not part of a plan"},
+        {"version 4 with a member of version 5", replaced(valid, "\"version\": 5", "\"version\": 4"),
+         "\"variation\" is not part of a plan"},
+        {"variation shown not true or false",
+         replaced(valid, "(\"variation\": \\{[^}]*\"shown\": )false", "$1null"),
+         "\"variation.shown\" should be true or false"},
+        {"a variation text not a text", replaced(valid, "(\"variation\": \\{[^}]*\"trials\": )\"[^\"]*\"", "$1 200"),
+         "\"variation.trials\" should be a text"},
+        {"a variation text missing", replaced(valid, "(\"variation\": \\{[^}]*)\"seed\": \"[^\"]*\",", "$1"),
+         "\"variation.seed\" is missing"},
+        {"a variation text twice", replaced(valid, "(\"variation\": \\{)", "$1 \"spread\": \"5\","),
+         "\"variation.spread\" appears twice"},
+        {"a member no variation has", replaced(valid, "(\"variation\": \\{)", "$1 \"spreadPercent\": \"5\","),
+         "\"variation.spreadPercent\" is not part of a plan"},
+        {"variation not an object", replaced(valid, "\"variation\": \\{[^}]*\\}", "\"variation\": \"10 200 1\""),
+         "\"variation\" should be an object"},
         {"fees and tax in front in version 3",
-         replaced(replaced(withoutCosts, "\"version\": 4", "\"version\": 3"), "\"part\": \"saving years\"",
+         replaced(replaced(withoutCosts, "\"version\": 5", "\"version\": 3"), "\"part\": \"saving years\"",
                   "\"part\": \"fees and tax\""),
+         "\"yearByYear.part\" is out of range"},
+        {"returns that vary in front in version 4",
+         replaced(replaced(withoutVariation, "\"version\": 5", "\"version\": 4"), "\"part\": \"saving years\"",
+                  "\"part\": \"returns that vary\""),
          "\"yearByYear.part\" is out of range"},
         {"costs shown not true or false", replaced(valid, "(\"costs\": \\{[^}]*\"shown\": )false", "$1\"no\""),
          "\"costs.shown\" should be true or false"},
@@ -452,7 +480,8 @@ TEST_F(PlanFiles, SavingReplacesTheFileOnlyWhenWhole)
 // A plan of an earlier version opens with today's defaults for what it
 // lacks: version 1 kept no focus (the salary box has it), no retirement years
 // shown and no income that lasts until (25 years); neither 1 nor 2 kept the
-// Year by Year window's layout. The current version keeps them all.
+// Year by Year window's layout; before 4 no costs, before 5 no returns that
+// vary. The current version keeps them all.
 TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
 {
     Session source;
@@ -463,10 +492,12 @@ TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
     r.shown = true;
     r.lastsUntil = "30";
     r.untilAge = true;
-    const YearByYearLayout layout{700, YearByYearPart::FeesAndTax};
+    const YearByYearLayout layout{700, YearByYearPart::ReturnsThatVary};
     source.plan().yearByYearLayout() = layout;
     const CostsInputs costs{"1.5", "36", "28", true};
     source.plan().costsInputs() = costs;
+    const VariationInputs variation{"12.5", "200", "7", true};
+    source.plan().variationInputs() = variation;
     const std::string file = path("current.tamsel-plan");
     ASSERT_EQ(source.play("plan save " + file), "plan: saved\n");
     const std::string current = readAll(file);
@@ -475,17 +506,23 @@ TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
         int version;
         std::vector<const char*> lacks; // members of later versions, as patterns
     } versions[] = {
-        {4, {}},
-        {3, {",\\s*\"costs\": \\{[^}]*\\}", ",\\s*\"pinnedCosts\": \\{[^}]*\\}"}},
-        {2, {",\\s*\"costs\": \\{[^}]*\\}", ",\\s*\"pinnedCosts\": \\{[^}]*\\}", ",\\s*\"yearByYear\": \\{[^}]*\\}"}},
+        {5, {}},
+        {4, {",\\s*\"variation\": \\{[^}]*\\}"}},
+        {3, {",\\s*\"variation\": \\{[^}]*\\}", ",\\s*\"costs\": \\{[^}]*\\}", ",\\s*\"pinnedCosts\": \\{[^}]*\\}"}},
+        {2, {",\\s*\"variation\": \\{[^}]*\\}", ",\\s*\"costs\": \\{[^}]*\\}", ",\\s*\"pinnedCosts\": \\{[^}]*\\}",
+             ",\\s*\"yearByYear\": \\{[^}]*\\}"}},
         {1,
-         {",\\s*\"costs\": \\{[^}]*\\}", ",\\s*\"pinnedCosts\": \\{[^}]*\\}", ",\\s*\"yearByYear\": \\{[^}]*\\}", ",\\s*\"focus\": \"[A-Za-z_]+\"", ",\\s*\"shown\": true",
+         {",\\s*\"variation\": \\{[^}]*\\}", ",\\s*\"costs\": \\{[^}]*\\}", ",\\s*\"pinnedCosts\": \\{[^}]*\\}",
+          ",\\s*\"yearByYear\": \\{[^}]*\\}", ",\\s*\"focus\": \"[A-Za-z_]+\"", ",\\s*\"shown\": true",
           ",\\s*\"lastsUntil\": \"30\"", ",\\s*\"untilAge\": true"}},
     };
     for (const auto& v : versions) {
         SCOPED_TRACE("version " + std::to_string(v.version));
-        std::string older = replaced(current, "\"version\": 4", "\"version\": " + std::to_string(v.version));
-        // Version 3 had no fees-and-tax part to be in front.
+        std::string older = replaced(current, "\"version\": 5", "\"version\": " + std::to_string(v.version));
+        // Version 4 had no returns-that-vary part to be in front, 3 no
+        // fees-and-tax part.
+        if (v.version < 5)
+            older = replaced(older, "\"part\": \"returns that vary\"", "\"part\": \"fees and tax\"");
         if (v.version < 4)
             older = replaced(older, "\"part\": \"fees and tax\"", "\"part\": \"retirement years\"");
         for (const char* member : v.lacks)
@@ -496,18 +533,62 @@ TEST_F(PlanFiles, EarlierVersionsOpenWithTheDefaultsOfWhatTheyLack)
         opened.play("start");
         opened.play("focus le_PVal");
         opened.plan().retirementInputs().shown = true;
+        opened.plan().variationInputs() = {"3", "50", "9", true};
         ASSERT_EQ(opened.play("plan open " + file), "plan: opened\n");
         const RetirementInputs& got = opened.plan().retirementInputs();
         EXPECT_EQ(opened.play("focused"), v.version >= 2 ? "focus: se_Rate\n" : "focus: le_Salary\n");
         EXPECT_EQ(got.shown, v.version >= 2);
         EXPECT_EQ(got.lastsUntil, v.version >= 2 ? "30" : "25");
         EXPECT_EQ(got.untilAge, v.version >= 2);
-        const YearByYearLayout older3{700, YearByYearPart::RetirementYears};
-        EXPECT_EQ(opened.plan().yearByYearLayout(), v.version >= 4 ? layout : v.version == 3 ? older3 : YearByYearLayout{});
+        const YearByYearLayout older4{700, YearByYearPart::FeesAndTax}, older3{700, YearByYearPart::RetirementYears};
+        EXPECT_EQ(opened.plan().yearByYearLayout(), v.version >= 5   ? layout
+                                                    : v.version == 4 ? older4
+                                                    : v.version == 3 ? older3
+                                                                     : YearByYearLayout{});
         // Earlier versions open without costs.
         EXPECT_EQ(opened.plan().costsInputs(), v.version >= 4 ? costs : CostsInputs{});
+        // Earlier versions open without returns that vary: 10, 10000 and 1, hidden.
+        EXPECT_EQ(opened.plan().variationInputs(), v.version >= 5 ? variation : VariationInputs{});
         EXPECT_EQ(opened.play("print lbl_Anuity"), source.play("print lbl_Anuity"));
     }
+}
+
+// The returns-that-vary part comes back as it was typed, so the trials drawn
+// from it are the same to the bit, on into retirement: saved under a comma
+// locale with costs counted, opened under another locale.
+TEST_F(PlanFiles, ReturnsThatVaryComeBackWithTheSameBand)
+{
+    const auto band = [](PlanDocument& plan) {
+        const std::optional<VariationFigures> figures = variationFigures(plan);
+        EXPECT_TRUE(figures && figures->outcome.lasts);
+        std::string all;
+        if (figures)
+            for (const VariationRow& row : variationRows(figures->outcome))
+                for (const auto& v : {row.band.low, row.band.middle, row.band.high})
+                    all += std::to_string(row.year) + " " + (v ? extHex(*v) : std::string("-")) + " " +
+                           (row.paying ? std::to_string(*row.paying) : std::string()) + "\n";
+        return all;
+    };
+    const std::string file = path("varied.tamsel-plan");
+    Session a;
+    a.play(localeLine(commaLocale()));
+    a.play("start");
+    a.play("key Alt+C");
+    a.plan().costsInputs() = {"0,5", "0", "0", true};
+    a.plan().variationInputs() = {"12,5", "200", "18446744073709551615", true};
+    a.plan().retirementInputs().shown = true;
+    ASSERT_EQ(a.play("plan save " + file), "plan: saved\n");
+    const std::string saved = band(a.plan());
+    ASSERT_NE(saved.find("\n65 "), std::string::npos); // 25 retirement years
+
+    Session b;
+    b.play("start");
+    ASSERT_EQ(b.play("plan open " + file), "plan: opened\n");
+    EXPECT_EQ(b.plan().variationInputs(), (VariationInputs{"12.5", "200", "18446744073709551615", true}));
+    EXPECT_EQ(band(b.plan()), saved);
+    EXPECT_FALSE(hasUnsavedChanges(b.plan()));
+    b.plan().variationInputs().seed = "2";
+    EXPECT_TRUE(hasUnsavedChanges(b.plan())); // the part's inputs are the plan's
 }
 
 // A box being typed into keeps the focus, so that leaving it does what it

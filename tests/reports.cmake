@@ -6,3 +6,7 @@ tamsel_gtest(reports_test)
 add_executable(results_text_test results_text_test.cpp)
 target_link_libraries(results_text_test PRIVATE tamsel_script GTest::gtest_main)
 tamsel_gtest(results_text_test)
+
+add_executable(variation_exports_test variation_exports_test.cpp)
+target_link_libraries(variation_exports_test PRIVATE tamsel_script GTest::gtest_main)
+tamsel_gtest(variation_exports_test)

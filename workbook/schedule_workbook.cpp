@@ -122,6 +122,8 @@ struct Formats {
     lxw_format* exactRate = nullptr; // a percentage with up to 12 decimals
     lxw_format* year = nullptr;
     lxw_format* decimal = nullptr;
+    lxw_format* points = nullptr; // percent points with up to 12 decimals
+    lxw_format* share = nullptr;       // a share of the trials, to tenths of a percent
     lxw_format* date = nullptr;
     lxw_format* wrapped = nullptr;
 };
@@ -146,6 +148,10 @@ Formats makeFormats(lxw_workbook* workbook, const LocaleSettings& locale)
     format_set_num_format(f.year, "0");
     f.decimal = add();
     format_set_num_format(f.decimal, "0.00");
+    f.points = add();
+    format_set_num_format(f.points, "0.00##########\" points\"");
+    f.share = add();
+    format_set_num_format(f.share, "0.0%");
     f.date = add();
     format_set_num_format(f.date, "yyyy-mm-dd");
     format_set_align(f.date, LXW_ALIGN_LEFT);
@@ -251,13 +257,17 @@ private:
         std::optional<lxw_row_t> costs;
         if (v_.costsSummary && last > 0)
             costs = costsYears(sheet, next, widths);
+        // Then the returns that vary.
+        std::optional<std::pair<lxw_row_t, lxw_row_t>> band;
+        if (v_.variation)
+            band = variationYears(sheet, next, widths);
         for (lxw_col_t col = 0; col < columns; ++col)
             check(worksheet_set_column(sheet, col, col, widths.width(col), nullptr));
         worksheet_freeze_panes(sheet, 1, 0);
         worksheet_set_landscape(sheet);
         worksheet_fit_to_pages(sheet, 1, 0);
         if (last > 0)
-            chart(sheet, last, columns, retirement, costs);
+            chart(sheet, last, columns, retirement, costs, band);
     }
 
     // The costs table: the year as a whole number, the amounts in the
@@ -282,6 +292,58 @@ private:
         text(sheet, ++row, 0, v_.costsSentence);
         ++row;
         return first;
+    }
+
+    // The trials' table: the year and the trials paying as whole numbers,
+    // the band in the currency format, the share as a percentage, then the
+    // sentences, from `row` as the costs table is. Returns the rows of its
+    // first and last years, none without a year.
+    std::optional<std::pair<lxw_row_t, lxw_row_t>> variationYears(lxw_worksheet* sheet, lxw_row_t& row, Widths& widths)
+    {
+        const VariationOutcome& outcome = v_.variation->outcome;
+        text(sheet, ++row, 0, variationTitle(), f_.header);
+        ++row;
+        const std::vector<VariationColumn> columns = variationColumns(outcome);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const std::string name = variationHeader(columns[c]);
+            text(sheet, row, static_cast<lxw_col_t>(c), name, f_.header);
+            widths.fit(static_cast<lxw_col_t>(c), name);
+        }
+        ++row;
+        const lxw_row_t first = row;
+        const std::vector<VariationRow> rows = variationRows(outcome);
+        for (const VariationRow& r : rows) {
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const auto col = static_cast<lxw_col_t>(c);
+                switch (columns[c]) {
+                case VariationColumn::Year:
+                    check(worksheet_write_number(sheet, row, col, static_cast<double>(r.year), f_.year));
+                    break;
+                case VariationColumn::Low: money(sheet, row, col, r.band.low, widths); break;
+                case VariationColumn::Middle: money(sheet, row, col, r.band.middle, widths); break;
+                case VariationColumn::High: money(sheet, row, col, r.band.high, widths); break;
+                case VariationColumn::Paying:
+                    if (r.paying)
+                        check(worksheet_write_number(sheet, row, col, *r.paying, f_.year));
+                    break;
+                case VariationColumn::Share:
+                    // The share as shown, in tenths of a percent: a number a
+                    // double holds exactly enough to show the same tenth.
+                    if (r.paying)
+                        check(worksheet_write_number(
+                            sheet, row, col,
+                            static_cast<double>(shareInTenths(*r.paying, outcome.trials)) / 1000, f_.share));
+                    break;
+                }
+            }
+            ++row;
+        }
+        for (const std::string& sentence : variationSentences(outcome, v_.locale))
+            text(sheet, ++row, 0, sentence);
+        ++row;
+        if (rows.empty())
+            return std::nullopt;
+        return std::pair{first, static_cast<lxw_row_t>(first + rows.size() - 1)};
     }
 
     // Where the retirement table's years and balances are.
@@ -356,7 +418,7 @@ private:
     // Straight lines between the points of each year: the retirement
     // balance has years of its own, after the saving years, on one axis.
     void chart(lxw_worksheet* sheet, lxw_row_t last, lxw_col_t columns, const std::optional<RetirementRows>& retirement,
-               const std::optional<lxw_row_t>& costs)
+               const std::optional<lxw_row_t>& costs, const std::optional<std::pair<lxw_row_t, lxw_row_t>>& band)
     {
         lxw_chart* chart = made(workbook_add_chart(workbook_, LXW_CHART_SCATTER_STRAIGHT), "chart");
         auto series = [&](lxw_col_t col, const std::string& name, lxw_color_t colour, bool dashed,
@@ -385,6 +447,15 @@ private:
                    *costs + (last - 1));
         if (retirement && retirement->last >= retirement->first)
             series(retirement->balance, retirementBalanceName(), 0xB03050, false, retirement->first, retirement->last);
+        // The trials' band as its two edges and its middle, dashed, on into
+        // retirement with the trials.
+        if (band) {
+            const std::pair<VariationColumn, lxw_color_t> edges[] = {
+                {VariationColumn::Low, 0x8A94C8}, {VariationColumn::Middle, 0x3A4A9A}, {VariationColumn::High, 0x8A94C8}};
+            for (const auto& [column, colour] : edges)
+                series(static_cast<lxw_col_t>(column), variationSeriesName(column), colour,
+                       column == VariationColumn::Middle, band->first, band->second);
+        }
         const std::string years = columnHeader(Year);
         chart_axis_set_name(chart->x_axis, years.c_str());
         chart_axis_set_num_format(chart->x_axis, "0");
@@ -497,6 +568,14 @@ private:
             costsInputs(sheet, row, section->inputs, widths);
             sentences.emplace_back(row++, section->sentence);
         }
+        if (v_.variation) {
+            const VariationSection section = variationSection(*v_.variation, v_.locale);
+            ++row;
+            text(sheet, row++, 0, section.title, f_.header);
+            variationInputs(sheet, row, section.inputs, widths);
+            for (const std::string& sentence : section.sentences)
+                sentences.emplace_back(row++, sentence);
+        }
         const double labels = widths.width(0, 20), values = widths.width(1, 14);
         check(worksheet_set_column(sheet, 0, 0, labels, nullptr));
         check(worksheet_set_column(sheet, 1, 1, values, nullptr));
@@ -544,6 +623,29 @@ private:
         money(sheet, row++, 1, v_.costs.fixedFee, widths);
         inputName(sheet, row, lines[2], widths);
         exactPercent(sheet, row++, v_.costs.taxPercent);
+    }
+
+    // The returns that vary's inputs as numbers under their names: the
+    // spread in points with every decimal it has, the trials and the seed as
+    // whole numbers (a seed past what a double holds exactly keeps its
+    // digits as text, so that it can be typed in again).
+    void variationInputs(lxw_worksheet* sheet, lxw_row_t& row, const std::vector<std::string>& lines, Widths& widths)
+    {
+        const Variation& variation = v_.variation->variation;
+        inputName(sheet, row, lines[0], widths);
+        const std::string spread = decimalsText(variation.spreadPercent, plainNumbers());
+        if (const std::optional<double> number = spreadsheetNumber(spread))
+            check(worksheet_write_number(sheet, row++, 1, *number, f_.points));
+        else
+            text(sheet, row++, 1, spread);
+        inputName(sheet, row, lines[1], widths);
+        check(worksheet_write_number(sheet, row++, 1, variation.trials, f_.year));
+        inputName(sheet, row, lines[2], widths);
+        constexpr std::uint64_t exactInDouble = std::uint64_t(1) << 53;
+        if (variation.seed <= exactInDouble)
+            check(worksheet_write_number(sheet, row++, 1, static_cast<double>(variation.seed), f_.year));
+        else
+            text(sheet, row++, 1, std::to_string(variation.seed));
     }
 
     // The name of a "name: value" line in the first column; the value's

@@ -25,7 +25,8 @@ struct WorkbookContent {
     // difference), the locale and the assumptions, the comparison's sentence
     // last when a plan is pinned: what the Year by Year window shows. With
     // the retirement years shown, their rows follow the saving years and
-    // their inputs and sentence go on the Plan sheet.
+    // their inputs and sentence go on the Plan sheet; so do the costs and
+    // the returns that vary when the view has them (exportSnapshot).
     ScheduleSnapshot view;
 };
 

@@ -61,16 +61,19 @@ namespace {
 // The Year by Year window's parts as the file names them, in their order.
 const std::vector<std::string>& yearByYearPartNames()
 {
-    static const std::vector<std::string> names{"saving years", "retirement years", "fees and tax"};
+    static const std::vector<std::string> names{"saving years", "retirement years", "fees and tax",
+                                                "returns that vary"};
     return names;
 }
 
-// The retirement and goal inputs' texts with "." and the decimal separator
-// swapped: locale-neutral to the file, and back from it.
-void swapSeparators(RetirementInputs& retirement, GoalInputs& goal, CostsInputs& costs, char32_t decimalSeparator)
+// The Year by Year window's and the goal window's input texts with "." and
+// the decimal separator swapped: locale-neutral to the file, and back from it.
+void swapSeparators(RetirementInputs& retirement, GoalInputs& goal, CostsInputs& costs, VariationInputs& variation,
+                    char32_t decimalSeparator)
 {
     for (std::string* t : {&retirement.income, &retirement.rate, &retirement.raise, &retirement.ageNow,
-                           &retirement.lastsUntil, &goal.target, &goal.years, &costs.fee, &costs.fixedFee, &costs.tax})
+                           &retirement.lastsUntil, &goal.target, &goal.years, &costs.fee, &costs.fixedFee, &costs.tax,
+                           &variation.spread, &variation.trials, &variation.seed})
         *t = neutralText(*t, decimalSeparator);
 }
 
@@ -177,6 +180,7 @@ const std::vector<std::string> goalMembers{"input", "kind", "target", "years"};
 const std::vector<std::string> yearByYearMembers{"chartShare", "part"};
 const std::vector<std::string> costsMembers{"fee", "fixedFee", "tax", "shown"};
 const std::vector<std::string> pinnedCostsMembers{"fee", "fixedFee", "tax"};
+const std::vector<std::string> variationMembers{"spread", "trials", "seed", "shown"};
 
 json periodsJson(const std::vector<Period>& periods)
 {
@@ -220,7 +224,7 @@ constexpr Member windowMembers[] = {
 constexpr Member topMembers[] = {
     {"format"}, {"version"}, {"boxes"}, {"checks"},     {"figures"}, {"window"},
     {"state"},  {"record"},  {"pinned"}, {"retirement"}, {"goal"},    {"yearByYear", 3},
-    {"costs", 4}, {"pinnedCosts", 4},
+    {"costs", 4}, {"pinnedCosts", 4}, {"variation", 5},
 };
 
 // The retirement inputs a plan keeps, in the order they are read: a text or
@@ -296,7 +300,8 @@ Plan planOf(const PlanDocument& document)
     withoutFollowedTexts(p.retirement);
     p.goal = document.goalInputs();
     p.costs = document.costsInputs();
-    swapSeparators(p.retirement, p.goal, p.costs, sep);
+    p.variation = document.variationInputs();
+    swapSeparators(p.retirement, p.goal, p.costs, p.variation, sep);
     p.layout = document.yearByYearLayout();
     p.pinnedCosts = document.comparison().pinnedCosts();
     return p;
@@ -362,6 +367,10 @@ std::string writePlan(const Plan& p)
     j["pinnedCosts"] = {{"fee", extHex(p.pinnedCosts.feePercent)},
                         {"fixedFee", extHex(p.pinnedCosts.fixedFee)},
                         {"tax", extHex(p.pinnedCosts.taxPercent)}};
+    j["variation"] = {{"spread", p.variation.spread},
+                      {"trials", p.variation.trials},
+                      {"seed", p.variation.seed},
+                      {"shown", p.variation.shown}};
     // A text that is not UTF-8 (a pasted byte) is written with U+FFFD rather
     // than failing the save.
     return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -647,7 +656,7 @@ public:
 private:
     // Where a value stands in a plan, which says the members it may have.
     enum class Kind { Top, Boxes, Box, Checks, Figures, Figure, Window, State, Record, Periods, Period, Retirement,
-                      Goal, YearByYear, Costs, PinnedCosts, Value };
+                      Goal, YearByYear, Costs, PinnedCosts, Variation, Value };
 
     struct Level {
         json* node;
@@ -686,6 +695,7 @@ private:
         case Kind::YearByYear: return yearByYearMembers;
         case Kind::Costs: return costsMembers;
         case Kind::PinnedCosts: return pinnedCostsMembers;
+        case Kind::Variation: return variationMembers;
         case Kind::Periods:
         case Kind::Value: break;
         }
@@ -715,6 +725,7 @@ private:
             if (k == "yearByYear") return Kind::YearByYear;
             if (k == "costs") return Kind::Costs;
             if (k == "pinnedCosts") return Kind::PinnedCosts;
+            if (k == "variation") return Kind::Variation;
             return Kind::Value;
         case Kind::Boxes: return Kind::Box;
         case Kind::Figures: return Kind::Figure;
@@ -817,6 +828,7 @@ Plan readPlan(std::string_view bytes)
     case 2:
     case 3:
     case 4:
+    case 5:
         break;
     default: // below 1: never written
         Reader::fail("its version is missing or not valid");
@@ -941,8 +953,12 @@ Plan readPlan(std::string_view bytes)
         p.layout.chartShare = static_cast<std::int32_t>(Reader::whole(
             y, "chartShare", "yearByYear", YearByYearLayout::LeastShare, YearByYearLayout::MostShare));
         p.layout.part = static_cast<YearByYearPart>(Reader::choice(y, "part", "yearByYear", yearByYearPartNames()));
-        // Version 3 had no fees-and-tax part to be in front.
-        if (v < 4 && p.layout.part == YearByYearPart::FeesAndTax)
+        // Version 3 had no fees-and-tax part to be in front, 4 no returns
+        // that vary.
+        const auto since = [](YearByYearPart part) {
+            return part == YearByYearPart::ReturnsThatVary ? 5 : part == YearByYearPart::FeesAndTax ? 4 : 1;
+        };
+        if (since(p.layout.part) > v)
             Reader::fail("\"yearByYear.part\" is out of range");
     }
     // Earlier versions kept no costs: they open without them.
@@ -965,6 +981,15 @@ Plan readPlan(std::string_view bytes)
         if (!p.pinned && !(zero(p.pinnedCosts.feePercent) && zero(p.pinnedCosts.fixedFee) &&
                            zero(p.pinnedCosts.taxPercent)))
             Reader::fail("\"pinnedCosts\" holds costs without a pinned plan");
+    }
+    // Earlier versions kept no returns that vary: they open with the part
+    // hidden and its boxes as a new plan has them.
+    if (v >= 5) {
+        const json& r = Reader::object(j, "variation", "", variationMembers);
+        p.variation.spread = Reader::text(r, "spread", "variation");
+        p.variation.trials = Reader::text(r, "trials", "variation");
+        p.variation.seed = Reader::text(r, "seed", "variation");
+        p.variation.shown = Reader::boolean(r, "shown", "variation");
     }
     withoutFollowedTexts(p.retirement);
     checkAgainstTheWindow(p);
@@ -993,7 +1018,8 @@ void applyPlan(PlanDocument& document, const Plan& p)
     withoutFollowedTexts(retirement);
     GoalInputs goal = p.goal;
     CostsInputs costs = p.costs;
-    swapSeparators(retirement, goal, costs, sep);
+    VariationInputs variation = p.variation;
+    swapSeparators(retirement, goal, costs, variation, sep);
     Control* const focusTarget = form.find(p.focus);
     if (!focusTarget || !focusTarget->canFocus())
         throw PlanError("\"window.focus\" is not a control that takes the focus");
@@ -1020,6 +1046,7 @@ void applyPlan(PlanDocument& document, const Plan& p)
     document.goalInputs() = goal;
     document.yearByYearLayout() = p.layout;
     document.costsInputs() = costs;
+    document.variationInputs() = variation;
     document.restore(p.state, p.periods, p.newChain, p.pinned, p.figures, p.pinnedCosts);
     // Where it was: a box still being typed into runs its exit (and a spin
     // box its clamp) when it is left, as it would have.

@@ -8,6 +8,7 @@
 #include "calc/plan/costs_plan.h"
 #include "calc/plan/retirement_plan.h"
 #include "calc/plan/schedule.h"
+#include "calc/plan/varying_plan.h"
 #include "calc/plan/plan_document.h"
 #include "calc/plan/year_by_year_layout.h"
 
@@ -24,7 +25,7 @@ namespace tamsel {
 inline constexpr const char* PlanFormat = "tamsel-plan";
 // Raised with every change that adds members; every earlier version still
 // opens, with the defaults of the members it lacks.
-inline constexpr std::int64_t PlanVersion = 4;
+inline constexpr std::int64_t PlanVersion = 5;
 // Larger files are refused unread: a plan is a few kilobytes.
 inline constexpr std::size_t MaxPlanBytes = 1024 * 1024;
 inline constexpr const char* PlanSuffix = "tamsel-plan";
@@ -67,6 +68,7 @@ struct Plan {
     YearByYearLayout layout;     // how the Year by Year window shares its room
     CostsInputs costs;           // texts locale-neutral
     Costs pinnedCosts;           // the costs kept with the pinned plan
+    VariationInputs variation;   // texts locale-neutral
 };
 
 // The controls whose contents a plan keeps.

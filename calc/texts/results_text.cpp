@@ -4,6 +4,7 @@
 #include "calc/plan/plan_document.h"
 #include "calc/plan/retirement_plan.h"
 #include "calc/texts/schedule_snapshot.h"
+#include "calc/texts/variation_texts.h"
 
 #include <string_view>
 
@@ -126,6 +127,13 @@ std::string copiedResults(const PlanDocument& plan)
     }
     if (const std::optional<CostsSection> section = costsSection(scheduleSnapshot(plan)))
         add(section->title, section->inputs, section->sentence);
+    if (const std::optional<VariationFigures> figures = variationFigures(plan)) {
+        const VariationSection section = variationSection(*figures, plan.window().form().locale());
+        std::string sentences;
+        for (const std::string& s : section.sentences)
+            sentences += (sentences.empty() ? "" : "\n") + s;
+        add(section.title, section.inputs, sentences);
+    }
     return text;
 }
 

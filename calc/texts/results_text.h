@@ -28,9 +28,10 @@ std::string resultsText(const std::vector<ResultLine>& lines);
 std::string resultsText(const TForm1& window);
 
 // What Copy Results puts on the clipboard: the window's lines, then the
-// retirement years while they are shown and the costs while they count,
-// each after an empty line as its title, its inputs as lines and its
-// sentence.
+// retirement years while they are shown, the costs while they count and
+// the returns that vary while their part is shown and its boxes read (the
+// trials worked out now), each after an empty line as its title, its inputs
+// as lines and its sentences.
 std::string copiedResults(const PlanDocument& plan);
 
 } // namespace tamsel

@@ -125,4 +125,37 @@ std::string costsCsv(const Schedule& schedule, const Costs& costs, const CostsSu
     return csv;
 }
 
+std::string variationCsv(const VariationFigures& figures, const std::vector<std::string>& sentences)
+{
+    const VariationOutcome& outcome = figures.outcome;
+    std::string csv = "\r\nSpread of the yearly returns (points),Trials,Seed\r\n";
+    // The spread with every decimal it has, as its box shows it.
+    csv += decimalsText(figures.variation.spreadPercent, plainNumbers()) + ',' +
+           std::to_string(figures.variation.trials) + ',' + std::to_string(figures.variation.seed) + "\r\n\r\n";
+    const std::vector<VariationColumn> columns = variationColumns(outcome);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        csv += (c ? "," : "") + variationCsvHeader(columns[c]);
+    csv += "\r\n";
+    for (const VariationRow& row : variationRows(outcome)) {
+        csv += std::to_string(row.year);
+        for (const std::optional<Ext>& value : {row.band.low, row.band.middle, row.band.high})
+            appendField(csv, value);
+        if (columns.size() > 4) {
+            csv += ',';
+            if (row.paying) {
+                const std::uint64_t tenths = shareInTenths(*row.paying, outcome.trials);
+                csv += std::to_string(*row.paying) + ',' + std::to_string(tenths / 10) + '.' +
+                       std::to_string(tenths % 10);
+            } else {
+                csv += ',';
+            }
+        }
+        csv += "\r\n";
+    }
+    csv += "\r\n";
+    for (const std::string& sentence : sentences)
+        csv += quotedField(sentence) + "\r\n";
+    return csv;
+}
+
 } // namespace tamsel

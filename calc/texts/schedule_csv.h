@@ -6,6 +6,7 @@
 #include "calc/plan/costs_plan.h"
 #include "calc/plan/retirement_plan.h"
 #include "calc/plan/schedule.h"
+#include "calc/texts/variation_texts.h"
 
 #include <string>
 
@@ -59,5 +60,22 @@ std::string retirementCsv(const RetirementFigures& figures);
 // The parts add up to the cent as shown; a figure that failed is empty.
 std::string costsCsv(const Schedule& schedule, const Costs& costs, const CostsSummary& summary,
                      const std::string& sentence);
+
+// The returns-that-vary section, after the parts before it, in the same way:
+//
+//   (empty line)
+//   Spread of the yearly returns (points),Trials,Seed
+//   10.00,200,1
+//   (empty line)
+//   Year,Low,Middle,High[,Trials paying,Share paying %]
+//   40,142894.87,235479.24,376001.42[,,]    (one row a saving year, then
+//   41,...,200,100.0                         with trials into retirement one
+//                                            a retirement year, from now)
+//   (empty line)
+//   "In 9 of 10 trials the fund is at least ..."   (each sentence one quoted
+//   "The income of ... lasts until ..."              field on its own line)
+//
+// A band where a trial failed is three empty fields.
+std::string variationCsv(const VariationFigures& figures, const std::vector<std::string>& sentences);
 
 } // namespace tamsel

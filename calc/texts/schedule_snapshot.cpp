@@ -35,6 +35,13 @@ ScheduleSnapshot scheduleSnapshot(const PlanDocument& plan)
     return view;
 }
 
+ScheduleSnapshot exportSnapshot(const PlanDocument& plan)
+{
+    ScheduleSnapshot view = scheduleSnapshot(plan);
+    view.variation = variationFigures(plan);
+    return view;
+}
+
 std::optional<CostsSection> costsSection(const ScheduleSnapshot& view)
 {
     if (!view.costsSummary)
@@ -60,6 +67,8 @@ std::string scheduleCsv(const ScheduleSnapshot& view)
         csv += retirementCsv(*view.retirement);
     if (view.costsSummary)
         csv += costsCsv(view.current, view.costs, *view.costsSummary, view.costsSentence);
+    if (view.variation)
+        csv += variationCsv(*view.variation, variationSentences(view.variation->outcome, view.locale));
     return csv;
 }
 

@@ -9,6 +9,7 @@
 #include "calc/plan/retirement_plan.h"
 #include "calc/plan/schedule.h"
 #include "calc/texts/schedule_texts.h"
+#include "calc/texts/variation_texts.h"
 
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ struct ScheduleSnapshot {
     std::string costsSentence;
     // The retirement years, when the user shows them.
     std::optional<RetirementFigures> retirement;
+    // The returns that vary: only in an exportSnapshot, while the part is
+    // shown and its boxes read.
+    std::optional<VariationFigures> variation;
     std::optional<RetirementOutcome> retirementOutcome() const
     {
         return retirement ? std::optional<RetirementOutcome>(retirement->outcome) : std::nullopt;
@@ -45,6 +49,10 @@ struct ScheduleSnapshot {
 };
 
 ScheduleSnapshot scheduleSnapshot(const PlanDocument& plan);
+// The same with the returns that vary worked out now, on every core: what
+// the report, the CSV file, the workbook and Copy Results carry. (The Year by
+// Year window works its trials out off its thread.)
+ScheduleSnapshot exportSnapshot(const PlanDocument& plan);
 
 // What the report, the workbook and Copy Results say of the costs while they
 // count, after the retirement years: the title, the three inputs as lines,
@@ -61,7 +69,8 @@ std::optional<CostsSection> costsSection(const ScheduleSnapshot& view);
 
 // The CSV file of the view (see scheduleCsv), with the retirement section
 // after the saving years when the retirement years are shown, then the
-// costs section when costs count.
+// costs section when costs count, then the returns that vary when the view
+// has them.
 std::string scheduleCsv(const ScheduleSnapshot& view);
 
 } // namespace tamsel

@@ -217,6 +217,52 @@ def main():
         if got != want:
             failures.append(f"costs: the Plan sheet's inputs {got}, expected {want}")
 
+        # The returns that vary come last, as numbers: the start plan with a
+        # spread of 10, 200 trials and seed 1 (the driver's `vary 10 200 1`
+        # and `lasts 3850.37 4 3 25`), under en_US and de_DE.
+        for name in ("en_US", "de_DE"):
+            locale_line, system_locale, point = LOCALES[name]
+            symbol = locale_line.split(" ")[3]
+            case = f"returns that vary, {name}"
+            cases += 1
+            table, book = write([locale_line, "start", "key Alt+C", "retire", "trials 10 200 1"], system_locale,
+                                folder)
+            rows = book["cells"]["Year by Year"]["rows"]
+            titles = [i for i, r in enumerate(rows) if r and r[0].get("text") == "Returns that vary"]
+            if not titles:
+                failures.append(f"{case}: no title on the Year by Year sheet")
+                continue
+            at = titles[0]
+            head = [c.get("text") for c in rows[at + 1]]
+            year40, year65 = rows[at + 41], rows[at + 66]
+            got = [[float(c["raw"]) if c.get("raw") else None for c in r[:6]] for r in (year40, year65)]
+            want = [[40, 142894.87, 235479.24, 376001.42, None, None], [65, 0.0, 0.0, 295234.89, 63, 0.315]]
+            if head != ["Year", "Low", "Middle", "High", "Trials paying", "Share paying"] or got != want:
+                failures.append(f"{case}: headers {head}, rows {got}, expected {want}")
+            formats = [c.get("format", "") for c in year65[:6]]
+            if formats[0] != "0" or any(symbol not in f for f in formats[1:4]) or formats[4] != "0" \
+                    or formats[5] != "0.0%":
+                failures.append(f"{case}: formats {formats}")
+            series = {s["name"]: s for s in (book["charts"][0]["series"] if book["charts"] else [])}
+            middle = series.get("Middle of the trials")
+            if not middle or not middle["dashed"] or "Low of the trials" not in series \
+                    or middle["values"] != f"'Year by Year'!$C${at + 3}:$C${at + 67}":
+                failures.append(f"{case}: the chart's band {list(series)} {middle}")
+            plan_rows = book["cells"]["Plan"]["rows"]
+            inputs = {r[0].get("text"): r[1] for r in plan_rows if len(r) > 1}
+            got = {n: (inputs.get(n, {}).get("type"), inputs.get(n, {}).get("raw"))
+                   for n in ("Spread of the yearly returns", "Trials", "Seed")}
+            want = {"Spread of the yearly returns": ("number", "10"), "Trials": ("number", "200"),
+                    "Seed": ("number", "1")}
+            if got != want:
+                failures.append(f"{case}: the Plan sheet's inputs {got}, expected {want}")
+            texts = [r[0].get("text", "") for r in plan_rows if r]
+            money = "$142,894.87" if name == "en_US" else "142.894,87"
+            if "Returns that vary" not in texts or not any(t.startswith("In 9 of 10 trials") and money in t
+                                                           for t in texts) \
+                    or not any("in 63 of 200 trials" in t for t in texts):
+                failures.append(f"{case}: the title or the sentences are not on the Plan sheet")
+
     for f in failures:
         print("FAILED", f)
     failed = len({f.split(":")[0] for f in failures})

@@ -1,7 +1,8 @@
 // Writes the workbook of a projection played by the script driver: the
 // script comes on standard input, the workbook goes to the path given. A line
 // "retire" shows the retirement years from age 25; "pin" (not the driver's) pins the plan calculated so far for comparison, as
-// the Year by Year window's Pin for Comparison does.
+// the Year by Year window's Pin for Comparison does; "trials SPREAD TRIALS
+// SEED" shows the returns that vary with those texts typed in its boxes.
 // Prints the table's cell texts, one row a line, tab-separated, with the
 // pinned plan's fund value last: what the workbook's figures must equal.
 //
@@ -35,6 +36,12 @@ int main(int argc, char** argv)
         while (std::getline(std::cin, line)) {
             if (line == "pin" && session.plan())
                 session.plan()->pinForComparison();
+            else if (line.rfind("trials ", 0) == 0 && session.plan()) {
+                std::istringstream words(line.substr(7));
+                VariationInputs& inputs = session.plan()->variationInputs();
+                words >> inputs.spread >> inputs.trials >> inputs.seed;
+                inputs.shown = true;
+            }
             else if (line == "retire" && session.plan()) {
                 // The Year by Year window's retirement years shown, from age 25.
                 session.plan()->retirementInputs().shown = true;

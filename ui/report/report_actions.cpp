@@ -13,9 +13,27 @@
 
 namespace tamsel::ui {
 
+namespace {
+
+// A part of the core's texts (its title, inputs, headers and rows) as the
+// report paints it, with its sentences.
+template <class Section> ReportSection reportSection(const Section& from, const std::vector<std::string>& sentences)
+{
+    ReportSection section;
+    section.title = qs(from.title);
+    section.inputs = qsList(from.inputs);
+    section.sentences = qsList(sentences);
+    section.headers = qsList(from.headers);
+    for (const std::vector<std::string>& row : from.rows)
+        section.rows.push_back(qsList(row));
+    return section;
+}
+
+} // namespace
+
 ReportContent currentReport(const PlanDocument& plan)
 {
-    ScheduleSnapshot view = scheduleSnapshot(plan);
+    ScheduleSnapshot view = exportSnapshot(plan);
     ReportContent content;
     content.date = QDate::currentDate();
     content.results = resultLines(plan.window());
@@ -23,6 +41,7 @@ ReportContent currentReport(const PlanDocument& plan)
     content.assumptions = qsList(view.assumptions);
     ChartData chart = makeChartData(view.current, view.pinned, view.locale);
     setRetirement(chart, view.retirementOutcome());
+    setBand(chart, view.variation ? &view.variation->outcome.varied.years : nullptr);
     content.paintChart = chartPainter(std::move(chart), paperPalette());
     if (view.retirement) {
         const RetirementSection section = retirementSection(*view.retirement, view.locale);
@@ -33,14 +52,11 @@ ReportContent currentReport(const PlanDocument& plan)
         for (const std::vector<std::string>& row : section.rows)
             content.retirementRows.push_back(qsList(row));
     }
-    if (const std::optional<CostsSection> costs = costsSection(view)) {
-        ReportSection& section = content.costs.emplace();
-        section.title = qs(costs->title);
-        section.inputs = qsList(costs->inputs);
-        section.sentence = qs(costs->sentence);
-        section.headers = qsList(costs->headers);
-        for (const std::vector<std::string>& row : costs->rows)
-            section.rows.push_back(qsList(row));
+    if (const std::optional<CostsSection> costs = costsSection(view))
+        content.costs = reportSection(*costs, {costs->sentence});
+    if (view.variation) {
+        const VariationSection variation = variationSection(*view.variation, view.locale);
+        content.variation = reportSection(variation, variation.sentences);
     }
     content.schedule = std::move(view.current);
     content.pinned = std::move(view.pinned);
@@ -49,7 +65,7 @@ ReportContent currentReport(const PlanDocument& plan)
 
 void saveScheduleCsv(QWidget* parent, const PlanDocument& plan)
 {
-    const std::string csv = scheduleCsv(scheduleSnapshot(plan));
+    const std::string csv = scheduleCsv(exportSnapshot(plan));
     saveCsvInteractively(parent, QByteArray::fromStdString(csv));
 }
 

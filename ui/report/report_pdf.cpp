@@ -120,7 +120,8 @@ public:
         y_ = area_.top();
     }
 
-    int run(const ReportContent& c, const Table& table, const Table& retirementTable, const Table& costsTable)
+    int run(const ReportContent& c, const Table& table, const Table& retirementTable, const Table& costsTable,
+            const Table& variationTable)
     {
         title(c);
         results(c);
@@ -128,11 +129,14 @@ public:
         chart(c);
         tableRows(c, table);
         if (!c.retirementSentence.isEmpty())
-            section(c.retirementTitle, c.retirementInputs, c.retirementSentence, retirementTable,
+            section(c.retirementTitle, c.retirementInputs, {c.retirementSentence}, retirementTable,
                     QColor(253, 243, 245), QColor(250, 232, 236));
         if (c.costs)
-            section(c.costs->title, c.costs->inputs, c.costs->sentence, costsTable, QColor(),
+            section(c.costs->title, c.costs->inputs, c.costs->sentences, costsTable, QColor(),
                     QColor(236, 244, 236));
+        if (c.variation)
+            section(c.variation->title, c.variation->inputs, c.variation->sentences, variationTable, QColor(),
+                    QColor(238, 240, 248));
         footer();
         return page_;
     }
@@ -180,14 +184,15 @@ private:
         paragraphs(c.assumptions);
     }
 
-    // A part after the saving years (the retirement years, the costs): its
-    // inputs, the sentence and the table, its rows shaded apart.
-    void section(const QString& title, const QStringList& inputs, const QString& sentence, const Table& t,
+    // A part after the saving years (the retirement years, the costs, the
+    // returns that vary): its inputs, the sentences and the table, its rows
+    // shaded apart.
+    void section(const QString& title, const QStringList& inputs, const QStringList& sentences, const Table& t,
                  const QColor& evenShade, const QColor& oddShade)
     {
         room(mm(12) + bodyFont().pointSizeF() * 4);
         heading(title);
-        paragraphs(inputs + QStringList{sentence});
+        paragraphs(inputs + sentences);
         if (t.rows.empty())
             return;
         y_ += mm(2);
@@ -374,12 +379,17 @@ int writeReportPdf(QIODevice& device, const ReportContent& content, const QPageS
     const Table costsTable = content.costs ? makeSectionTable(content.costs->headers, content.costs->rows, writer,
                                                               paintRect.width())
                                            : Table{};
-    const int pages = Layout(writer, nullptr, paintRect, 0).run(content, table, retirementTable, costsTable);
+    const Table variationTable = content.variation ? makeSectionTable(content.variation->headers,
+                                                                      content.variation->rows, writer,
+                                                                      paintRect.width())
+                                                   : Table{};
+    const int pages =
+        Layout(writer, nullptr, paintRect, 0).run(content, table, retirementTable, costsTable, variationTable);
     QPainter painter;
     if (!painter.begin(&writer))
         return 0;
     painter.setRenderHint(QPainter::Antialiasing);
-    Layout(writer, &painter, paintRect, pages).run(content, table, retirementTable, costsTable);
+    Layout(writer, &painter, paintRect, pages).run(content, table, retirementTable, costsTable, variationTable);
     painter.end();
     return pages;
 }

@@ -2,7 +2,8 @@
 // The printed report of a projection, as a PDF: title and date, the main
 // window's inputs and results, the assumptions, the chart and the whole
 // year-by-year table over as many pages as it needs, then the retirement
-// years when shown and the fees and tax when they count, each page numbered.
+// years when shown, the fees and tax when they count and the returns that
+// vary when their part is shown, each page numbered.
 #include "calc/numbers/locale_settings.h"
 #include "calc/texts/results_text.h"
 #include "calc/plan/schedule.h"
@@ -27,11 +28,11 @@ namespace tamsel::ui {
 using ChartPainter = std::function<void(QPainter&, const QRectF&)>;
 
 // A part after the year-by-year table: its title, its inputs as
-// "name: value" lines, its sentence and its table's texts.
+// "name: value" lines, its sentences and its table's texts.
 struct ReportSection {
     QString title;
     QStringList inputs;
-    QString sentence;
+    QStringList sentences;
     QStringList headers;
     std::vector<QStringList> rows;
 };
@@ -54,6 +55,9 @@ struct ReportContent {
     std::vector<QStringList> retirementRows;
     // The fees and tax while they count (costsSection), none otherwise.
     std::optional<ReportSection> costs;
+    // The returns that vary while their part is shown and its boxes read
+    // (variationSection), none otherwise.
+    std::optional<ReportSection> variation;
 };
 
 // Letter where the measurement system is the US one, A4 everywhere else.

@@ -77,7 +77,7 @@ WorkbookContent currentWorkbook(const PlanDocument& plan)
     WorkbookContent content;
     content.date = {today.year(), today.month(), today.day()};
     content.results = resultLines(plan.window());
-    content.view = scheduleSnapshot(plan);
+    content.view = exportSnapshot(plan);
     return content;
 }
 

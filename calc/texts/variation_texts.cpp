@@ -1,0 +1,118 @@
+#include "calc/texts/variation_texts.h"
+
+#include "calc/numbers/numtext.h"
+#include "calc/plan/plan_document.h"
+
+namespace tamsel {
+
+std::optional<VariationFigures> variationFigures(const PlanDocument& plan)
+{
+    if (!plan.variationInputs().shown)
+        return std::nullopt;
+    const std::optional<VariationJob> job = variationJob(plan);
+    if (!job)
+        return std::nullopt;
+    return VariationFigures{job->variation, runVariation(*job)};
+}
+
+namespace {
+
+// Trials into retirement that give a year to show.
+bool hasLasts(const VariationOutcome& outcome)
+{
+    return outcome.lasts && outcome.lasts->end == LastsEnd::Worked && !outcome.lasts->years.empty();
+}
+
+} // namespace
+
+std::vector<VariationColumn> variationColumns(const VariationOutcome& outcome)
+{
+    std::vector<VariationColumn> columns{VariationColumn::Year, VariationColumn::Low, VariationColumn::Middle,
+                                         VariationColumn::High};
+    if (hasLasts(outcome)) {
+        columns.push_back(VariationColumn::Paying);
+        columns.push_back(VariationColumn::Share);
+    }
+    return columns;
+}
+
+std::string variationHeader(VariationColumn column)
+{
+    switch (column) {
+    case VariationColumn::Year: return "Year";
+    case VariationColumn::Low: return "Low";
+    case VariationColumn::Middle: return "Middle";
+    case VariationColumn::High: return "High";
+    case VariationColumn::Paying: return "Trials paying";
+    case VariationColumn::Share: return "Share paying";
+    }
+    return {};
+}
+
+std::string variationCsvHeader(VariationColumn column)
+{
+    return column == VariationColumn::Share ? variationHeader(column) + " %" : variationHeader(column);
+}
+
+std::vector<VariationRow> variationRows(const VariationOutcome& outcome)
+{
+    std::vector<VariationRow> rows;
+    for (const VaryYear& y : outcome.varied.years)
+        rows.push_back({y.year, y.band, std::nullopt});
+    if (hasLasts(outcome))
+        for (const LastsYear& y : outcome.lasts->years)
+            rows.push_back({y.year, y.band, y.paying});
+    return rows;
+}
+
+std::string variationTitle() { return "Returns that vary"; }
+
+std::string variationSeriesName(VariationColumn column) { return variationHeader(column) + " of the trials"; }
+
+std::vector<std::string> variationInputLines(const Variation& variation, const LocaleSettings& locale)
+{
+    return {"Spread of the yearly returns: " + decimalsText(variation.spreadPercent, locale) + " points",
+            "Trials: " + std::to_string(variation.trials), "Seed: " + std::to_string(variation.seed)};
+}
+
+std::vector<std::string> variationSentences(const VariationOutcome& outcome, const LocaleSettings& locale)
+{
+    std::vector<std::string> sentences{variationSentence(outcome.varied, outcome.costsCounted, locale)};
+    if (std::string lasts = lastsSentence(outcome, locale); !lasts.empty())
+        sentences.push_back(std::move(lasts));
+    return sentences;
+}
+
+std::string variationCellText(const VariationRow& row, VariationColumn column, std::uint32_t trials,
+                              const LocaleSettings& locale)
+{
+    switch (column) {
+    case VariationColumn::Year: return std::to_string(row.year);
+    case VariationColumn::Low: return moneyText(row.band.low, locale);
+    case VariationColumn::Middle: return moneyText(row.band.middle, locale);
+    case VariationColumn::High: return moneyText(row.band.high, locale);
+    case VariationColumn::Paying: return row.paying ? std::to_string(*row.paying) : std::string();
+    case VariationColumn::Share: return row.paying ? shareText(*row.paying, trials, locale) : std::string();
+    }
+    return {};
+}
+
+VariationSection variationSection(const VariationFigures& figures, const LocaleSettings& locale)
+{
+    const VariationOutcome& outcome = figures.outcome;
+    VariationSection section;
+    section.title = variationTitle();
+    section.inputs = variationInputLines(figures.variation, locale);
+    section.sentences = variationSentences(outcome, locale);
+    const std::vector<VariationColumn> columns = variationColumns(outcome);
+    for (const VariationColumn c : columns)
+        section.headers.push_back(variationHeader(c));
+    for (const VariationRow& row : variationRows(outcome)) {
+        std::vector<std::string>& cells = section.rows.emplace_back();
+        for (const VariationColumn c : columns)
+            cells.push_back(variationCellText(row, c, outcome.trials, locale));
+    }
+    return section;
+}
+
+} // namespace tamsel

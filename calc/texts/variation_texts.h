@@ -1,0 +1,76 @@
+#pragma once
+// What the report, the CSV file, the workbook and Copy Results say of the
+// returns that vary: the part's inputs, the trials' band year by year (on
+// into retirement with the trials still paying) and the sentences, from one
+// place so that no wording is written twice. The exports work the trials
+// out when they are made; the Year by Year window works its own out off its
+// thread.
+#include "calc/numbers/locale_settings.h"
+#include "calc/plan/varying.h"
+#include "calc/plan/varying_plan.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamsel {
+
+class PlanDocument;
+
+// The inputs read and the trials worked out with them.
+struct VariationFigures {
+    Variation variation;
+    VariationOutcome outcome;
+};
+
+// The plan's trials worked out now, on every core: none unless the part is
+// shown and its boxes read; into retirement while the retirement years are
+// shown (see variationJob).
+std::optional<VariationFigures> variationFigures(const PlanDocument& plan);
+
+// The columns of the trials' table: the year and the band, and with trials
+// into retirement how many trials paid the year in full and their share
+// (empty in the saving years).
+enum class VariationColumn { Year, Low, Middle, High, Paying, Share };
+std::vector<VariationColumn> variationColumns(const VariationOutcome& outcome);
+std::string variationHeader(VariationColumn column);
+// The CSV's header: the share there is a plain number in percent.
+std::string variationCsvHeader(VariationColumn column);
+
+// One row a saving year, then one a retirement year (counted from now).
+struct VariationRow {
+    std::int64_t year = 0;
+    Band band;
+    std::optional<std::uint32_t> paying; // retirement years only
+};
+std::vector<VariationRow> variationRows(const VariationOutcome& outcome);
+
+// "Returns that vary".
+std::string variationTitle();
+// The names of the band's lines in a chart: "Low of the trials" and so on.
+std::string variationSeriesName(VariationColumn column);
+// The inputs as "name: value" lines: the spread in points, the trials, the
+// seed.
+std::vector<std::string> variationInputLines(const Variation& variation, const LocaleSettings& locale);
+// What the trials give, and how long the income lasts in them when they go
+// on into retirement.
+std::vector<std::string> variationSentences(const VariationOutcome& outcome, const LocaleSettings& locale);
+
+// A cell of the table as shown: money in the currency format ("-" where a
+// trial failed), the share as "31.5 %", nothing for the paying columns of a
+// saving year.
+std::string variationCellText(const VariationRow& row, VariationColumn column, std::uint32_t trials,
+                              const LocaleSettings& locale);
+
+// The part as the report, the workbook and Copy Results show it.
+struct VariationSection {
+    std::string title;
+    std::vector<std::string> inputs;
+    std::vector<std::string> sentences;
+    std::vector<std::string> headers;
+    std::vector<std::vector<std::string>> rows;
+};
+VariationSection variationSection(const VariationFigures& figures, const LocaleSettings& locale);
+
+} // namespace tamsel
