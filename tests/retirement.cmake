@@ -12,7 +12,7 @@ tamsel_gtest(costs_test)
 
 # Returns that vary (the defined examples are golden scripts).
 add_executable(varying_test varying_test.cpp)
-target_link_libraries(varying_test PRIVATE tamsel_calc GTest::gtest_main)
+target_link_libraries(varying_test PRIVATE tamsel_script GTest::gtest_main)
 target_compile_definitions(varying_test PRIVATE
   TAMSEL_QUANTILES_FILE="${PROJECT_SOURCE_DIR}/calc/numbers/data/normal-quantiles.txt")
 tamsel_gtest(varying_test)

@@ -218,12 +218,9 @@ std::string retirementSentence(const RetirementOutcome& outcome, const LocaleSet
            yearAndAge(outcome, last.k) + ", with a last payment of " + lastPaid + ".";
 }
 
-std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, const PlanDocument& plan)
+RetirementLength retirementLength(const RetirementInputs& inputs, const PlanDocument& plan)
 {
-    const auto problem = [](std::string message) {
-        return std::optional<RetirementProblem>(RetirementProblem{RetirementField::LastsUntil, std::move(message)});
-    };
-    std::optional<std::int32_t> years;
+    const auto problem = [](std::string message) { return RetirementLength{std::nullopt, std::move(message)}; };
     if (inputs.untilAge) {
         const auto age = blank(inputs.ageNow) ? std::nullopt : readAge(inputs.ageNow);
         if (!age)
@@ -240,12 +237,23 @@ std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, con
             return problem(retired >= oldest ? "No age up to " + std::to_string(MaxAgeNow) + " is after the saving years"
                                              : "The age must be from " + std::to_string(retired + 1) + " to " +
                                                    std::to_string(oldest));
-        years = static_cast<std::int32_t>(*until - retired);
-    } else {
-        years = readRetirementYears(inputs.lastsUntil);
-        if (!years)
-            return problem("The years must be a whole number from 1 to " + std::to_string(MaxRetirementYears));
+        return {static_cast<std::int32_t>(*until - retired), {}};
     }
+    const auto years = readRetirementYears(inputs.lastsUntil);
+    if (!years)
+        return problem("The years must be a whole number from 1 to " + std::to_string(MaxRetirementYears));
+    return {years, {}};
+}
+
+std::optional<RetirementProblem> fillLastingIncome(RetirementInputs& inputs, const PlanDocument& plan)
+{
+    const auto problem = [](std::string message) {
+        return std::optional<RetirementProblem>(RetirementProblem{RetirementField::LastsUntil, std::move(message)});
+    };
+    const RetirementLength length = retirementLength(inputs, plan);
+    if (!length.years)
+        return problem(length.problem);
+    const std::optional<std::int32_t> years = length.years;
     // The rate and the raise as the window shows them: the user's, or the
     // plan's when not typed.
     RetirementInputs followed = inputs;

@@ -96,6 +96,14 @@ std::string retirementSentence(const RetirementOutcome& outcome, const LocaleSet
 // Age in retirement year `k` (the age now plus the saving years plus k).
 std::int64_t ageIn(const RetirementOutcome& outcome, std::int32_t k);
 
+// "The income that lasts until" as a count of retirement years: the years
+// typed, or those up to the age typed; otherwise why it does not read.
+struct RetirementLength {
+    std::optional<std::int32_t> years;
+    std::string problem;
+};
+RetirementLength retirementLength(const RetirementInputs& inputs, const PlanDocument& plan);
+
 // Reads "the income that lasts until" and puts the income that empties the
 // fund in that year into inputs.income as the user's own; on a text that
 // does not read, or an income that cannot be worked out, says why and leaves

@@ -114,9 +114,9 @@ Band bandOf(const Ext* balances, std::size_t n, std::vector<Ext>& scratch)
 // years of the block that are asked for are ranked, a share each.
 class Trials {
 public:
-    Trials(const Variation& v, const Costs& costs, unsigned threads)
+    Trials(const Variation& v, const Costs& costs, unsigned threads, TrialsProgress* progress)
         : trials_(v.trials), threads_(threadsFor(v.trials, threads)), generators_(v.trials), balances_(v.trials, 0),
-          spread_(mul(v.spreadPercent, 0.01L)), costs_(costs)
+          spread_(mul(v.spreadPercent, 0.01L)), costs_(costs), progress_(progress)
     {
         for (std::uint32_t j = 0; j < trials_; ++j)
             generators_[j] = Pcg32(v.seed, j);
@@ -143,14 +143,31 @@ public:
     void run(std::int64_t count, Begin&& begin, Advance&& advance, Ranked&& ranked, Seen&& seen)
     {
         const auto block = static_cast<std::int64_t>(block_);
-        for (std::int64_t from = 0; from < count; from += block) {
+        for (std::int64_t from = 0; from < count && !stopped(); from += block) {
             const auto n = static_cast<std::size_t>(std::min(block, count - from));
             begin(from, n);
             note(parallelFor(threads_, trials_, [&](std::size_t lo, std::size_t hi) {
-                for (std::size_t j = lo; j < hi; ++j)
+                // Told a few thousand trial-years at a time: often enough
+                // to watch, seldom enough to cost nothing.
+                std::uint64_t untold = 0;
+                for (std::size_t j = lo; j < hi; ++j) {
                     for (std::size_t i = 0; i < n; ++i)
                         years_[i * trials_ + j] = advance(from + static_cast<std::int64_t>(i), j);
+                    if (!progress_)
+                        continue;
+                    untold += n;
+                    if (untold >= 4096) {
+                        progress_->done.fetch_add(untold, std::memory_order_relaxed);
+                        untold = 0;
+                        if (stopped())
+                            break;
+                    }
+                }
+                if (progress_)
+                    progress_->done.fetch_add(untold, std::memory_order_relaxed);
             }));
+            if (stopped())
+                return;
             std::vector<std::size_t> asked;
             for (std::size_t i = 0; i < n; ++i)
                 if (ranked(from + static_cast<std::int64_t>(i)))
@@ -168,6 +185,13 @@ public:
     Ext& balance(std::size_t j) { return balances_[j]; }
     std::uint32_t count() const { return trials_; }
     unsigned threadsRun() const { return threadsRun_; }
+    // Adds `years` years of every trial to the work the run is watched for.
+    void willRun(std::int64_t years)
+    {
+        if (progress_ && years > 0)
+            progress_->total.fetch_add(static_cast<std::uint64_t>(years) * trials_, std::memory_order_relaxed);
+    }
+    bool stopped() const { return progress_ && progress_->stop.load(std::memory_order_relaxed); }
 
 private:
     void note(unsigned ran) { threadsRun_ = std::max(threadsRun_, ran); }
@@ -180,6 +204,7 @@ private:
     const Costs& costs_;
     std::size_t block_ = 1;
     std::vector<Ext> years_; // a block of years' balances, year by year
+    TrialsProgress* progress_;
     unsigned threadsRun_ = 1;
 };
 
@@ -231,6 +256,141 @@ void runSavingYears(Trials& trials, const std::vector<Stage>& stages, std::int64
         return balance;
     };
     trials.run(count, begin, advance, ranked, seen);
+}
+
+
+// A Varied for the record, its years in place but not yet ranked.
+Varied variedFor(const std::vector<Period>& periods, const Costs& costs)
+{
+    Varied v;
+    v.lastYear = recordYears(periods);
+    v.plan = fundAtEnd(periods, costs);
+    if (v.lastYear == 0)
+        return v;
+    v.cut = v.lastYear > MaxScheduleYears;
+    v.years.resize(static_cast<std::size_t>(std::min<std::int64_t>(v.lastYear, MaxScheduleYears)));
+    return v;
+}
+
+// The saving years of every trial, each year's band ranked into v.
+void rankSavingYears(Trials& trials, const std::vector<Period>& periods, const Costs& costs, Varied& v)
+{
+    const std::int64_t last = v.lastYear - 1;
+    runSavingYears(
+        trials, stagesOf(periods, costs), v.lastYear,
+        [&](std::int64_t i) { return i < MaxScheduleYears || i == last; },
+        [&](std::int64_t i, const Band& band) {
+            if (i < MaxScheduleYears)
+                v.years[static_cast<std::size_t>(i)] = {i + 1, band};
+            if (i == last)
+                v.last = band;
+        });
+    v.threadsRun = trials.threadsRun();
+}
+
+// What retirement takes, the same in every trial: the fund rate, and what
+// is due in each year. Empty when base, the rate, the raise or the first
+// income fails (or there is no saving year).
+struct Retiring {
+    Ext rate = 0;
+    std::vector<std::optional<Ext>> due; // by year - 1
+};
+
+std::optional<Retiring> retiring(std::int64_t saving, Ext base, const RetirementRates& rates, std::int32_t years)
+{
+    if (saving == 0)
+        return std::nullopt;
+    Retiring r;
+    Ext raise = 0, first = 0;
+    try {
+        r.rate = mul(rates.ratePercent, 0.01L);
+        raise = add(mul(rates.raisePercent, 0.01L), 1);
+        first = mul(rates.income, ipow(base, saving + 1));
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+    r.due.resize(static_cast<std::size_t>(years));
+    for (std::int32_t k = 1; k <= years; ++k)
+        r.due[static_cast<std::size_t>(k - 1)] = figureOrEmpty([&] { return mul(first, ipow(raise, k - 1)); });
+    return r;
+}
+
+// Why retirement was not worked out: no saving year, or its figures failed.
+Lasts lastsEnded(std::int64_t saving)
+{
+    Lasts result;
+    result.end = saving == 0 ? LastsEnd::NoYears : LastsEnd::CannotCompute;
+    return result;
+}
+
+// Every trial on from the balance of its last saving year into retirement.
+Lasts lastsOn(Trials& trials, const Retiring& r, std::int64_t saving, const Costs& costs)
+{
+    Lasts result;
+    const auto years = static_cast<std::int32_t>(r.due.size());
+    // A trial pays while it is running; one that ran out (or started with
+    // nothing) counts 0 from then on.
+    enum class State : unsigned char { Running, RanOut, Failed };
+    std::vector<State> state(trials.count());
+    for (std::size_t j = 0; j < state.size(); ++j) {
+        Ext& b = trials.balance(j);
+        state[j] = failed(b) ? State::Failed : b > 0 ? State::Running : State::RanOut;
+        if (state[j] == State::RanOut)
+            b = 0;
+    }
+    result.years.resize(static_cast<std::size_t>(years));
+    const Ext fixedFee = costs.any() ? costs.fixedFee : 0;
+    auto advance = [&](std::int64_t i, std::size_t j) -> Ext {
+        Ext& balance = trials.balance(j);
+        if (state[j] != State::Running)
+            return balance;
+        try {
+            const std::optional<Ext>& owed = r.due[static_cast<std::size_t>(i)];
+            if (!owed)
+                throw Failure(msg::Overflow);
+            Ext grown = mul(balance, add(trials.rateAround(j, r.rate), 1));
+            if (costs.any()) {
+                grown = sub(grown, fixedFee);
+                if (grown < 0)
+                    grown = 0;
+            }
+            if (grown < *owed) {
+                state[j] = State::RanOut;
+                balance = 0;
+            } else {
+                balance = sub(grown, *owed);
+            }
+        } catch (const Failure&) {
+            state[j] = State::Failed;
+            balance = FailedBalance;
+        }
+        return balance;
+    };
+    // Whether each trial paid each year of a block in full, counted when the
+    // year is ranked; each thread writes only its own trials' places.
+    std::vector<std::vector<unsigned char>> paid; // [year in block][trial]
+    std::int64_t blockFrom = 0;
+    auto begin = [&](std::int64_t from, std::size_t n) {
+        blockFrom = from;
+        paid.assign(n, std::vector<unsigned char>(trials.count(), 0));
+    };
+    auto marked = [&](std::int64_t i, std::size_t j) -> Ext {
+        const Ext b = advance(i, j);
+        paid[static_cast<std::size_t>(i - blockFrom)][j] = state[j] == State::Running;
+        return b;
+    };
+    trials.run(
+        years, begin, marked, [](std::int64_t) { return true; },
+        [&](std::int64_t i, const Band& band) {
+            const auto& row = paid[static_cast<std::size_t>(i - blockFrom)];
+            LastsYear& y = result.years[static_cast<std::size_t>(i)];
+            y.k = static_cast<std::int32_t>(i + 1);
+            y.year = saving + i + 1;
+            y.paying = static_cast<std::uint32_t>(std::count(row.begin(), row.end(), 1));
+            y.band = band;
+        });
+    result.threadsRun = trials.threadsRun();
+    return result;
 }
 
 } // namespace
@@ -289,121 +449,63 @@ std::uint32_t bandRank(std::uint32_t trials, std::uint32_t percent)
 
 std::uint64_t shareInTenths(std::uint64_t k, std::uint64_t trials) { return (k * 2000 + trials) / (2 * trials); }
 
-Varied varyReturns(const std::vector<Period>& periods, const Costs& costs, const Variation& variation,
-                   unsigned threads)
+std::string shareText(std::uint64_t k, std::uint64_t trials, const LocaleSettings& locale)
 {
-    Varied v;
-    v.lastYear = recordYears(periods);
-    v.plan = fundAtEnd(periods, costs);
+    const std::uint64_t tenths = shareInTenths(k, trials);
+    return std::to_string(tenths / 10) + toUtf8(locale.decimalSeparator) + std::to_string(tenths % 10) + " %";
+}
+
+int TrialsProgress::percent() const
+{
+    const std::uint64_t all = total.load(std::memory_order_relaxed);
+    if (all == 0)
+        return 0;
+    const std::uint64_t now = std::min(done.load(std::memory_order_relaxed), all);
+    return static_cast<int>(now * 100 / all);
+}
+
+Varied varyReturns(const std::vector<Period>& periods, const Costs& costs, const Variation& variation,
+                   unsigned threads, TrialsProgress* progress)
+{
+    Varied v = variedFor(periods, costs);
     if (v.lastYear == 0)
         return v;
-    v.cut = v.lastYear > MaxScheduleYears;
-    v.years.resize(static_cast<std::size_t>(std::min<std::int64_t>(v.lastYear, MaxScheduleYears)));
-    Trials trials(variation, costs, threads);
-    const std::int64_t last = v.lastYear - 1;
-    runSavingYears(
-        trials, stagesOf(periods, costs), v.lastYear,
-        [&](std::int64_t i) { return i < MaxScheduleYears || i == last; },
-        [&](std::int64_t i, const Band& band) {
-            if (i < MaxScheduleYears)
-                v.years[static_cast<std::size_t>(i)] = {i + 1, band};
-            if (i == last)
-                v.last = band;
-        });
-    v.threadsRun = trials.threadsRun();
+    Trials trials(variation, costs, threads, progress);
+    trials.willRun(v.lastYear);
+    rankSavingYears(trials, periods, costs, v);
     return v;
 }
 
 Lasts lastsReturns(const std::vector<Period>& periods, Ext base, const Costs& costs, const Variation& variation,
-                   const RetirementRates& rates, std::int32_t years, unsigned threads)
+                   const RetirementRates& rates, std::int32_t years, unsigned threads, TrialsProgress* progress)
 {
-    Lasts result;
     const std::int64_t saving = recordYears(periods);
-    if (saving == 0) {
-        result.end = LastsEnd::NoYears;
-        return result;
-    }
-    Ext rate = 0, raise = 0, first = 0;
-    try {
-        rate = mul(rates.ratePercent, 0.01L);
-        raise = add(mul(rates.raisePercent, 0.01L), 1);
-        first = mul(rates.income, ipow(base, saving + 1));
-    } catch (const Failure&) {
-        result.end = LastsEnd::CannotCompute;
-        return result;
-    }
-    // What is due in each retirement year is the same in every trial.
-    std::vector<std::optional<Ext>> due(static_cast<std::size_t>(years));
-    for (std::int32_t k = 1; k <= years; ++k)
-        due[static_cast<std::size_t>(k - 1)] = figureOrEmpty([&] { return mul(first, ipow(raise, k - 1)); });
-
-    Trials trials(variation, costs, threads);
+    const std::optional<Retiring> r = retiring(saving, base, rates, years);
+    if (!r)
+        return lastsEnded(saving);
+    Trials trials(variation, costs, threads, progress);
+    trials.willRun(saving + years);
     runSavingYears(
         trials, stagesOf(periods, costs), saving, [](std::int64_t) { return false; }, [](std::int64_t, const Band&) {});
+    return lastsOn(trials, *r, saving, costs);
+}
 
-    // A trial pays while it is running; one that ran out (or started with
-    // nothing) counts 0 from then on.
-    enum class State : unsigned char { Running, RanOut, Failed };
-    std::vector<State> state(trials.count());
-    for (std::size_t j = 0; j < state.size(); ++j) {
-        Ext& b = trials.balance(j);
-        state[j] = failed(b) ? State::Failed : b > 0 ? State::Running : State::RanOut;
-        if (state[j] == State::RanOut)
-            b = 0;
+VariedAndLasts varyAndLast(const std::vector<Period>& periods, Ext base, const Costs& costs,
+                           const Variation& variation, const RetirementRates& rates, std::int32_t years,
+                           unsigned threads, TrialsProgress* progress)
+{
+    VariedAndLasts both{variedFor(periods, costs), {}};
+    Varied& v = both.varied;
+    const std::optional<Retiring> r = retiring(v.lastYear, base, rates, years);
+    if (v.lastYear == 0) {
+        both.lasts = lastsEnded(0);
+        return both;
     }
-    result.years.resize(static_cast<std::size_t>(years));
-    const Ext fixedFee = costs.any() ? costs.fixedFee : 0;
-    auto advance = [&](std::int64_t i, std::size_t j) -> Ext {
-        Ext& balance = trials.balance(j);
-        if (state[j] != State::Running)
-            return balance;
-        try {
-            const std::optional<Ext>& owed = due[static_cast<std::size_t>(i)];
-            if (!owed)
-                throw Failure(msg::Overflow);
-            Ext grown = mul(balance, add(trials.rateAround(j, rate), 1));
-            if (costs.any()) {
-                grown = sub(grown, fixedFee);
-                if (grown < 0)
-                    grown = 0;
-            }
-            if (grown < *owed) {
-                state[j] = State::RanOut;
-                balance = 0;
-            } else {
-                balance = sub(grown, *owed);
-            }
-        } catch (const Failure&) {
-            state[j] = State::Failed;
-            balance = FailedBalance;
-        }
-        return balance;
-    };
-    // Whether each trial paid each year of a block in full, counted when the
-    // year is ranked; each thread writes only its own trials' places.
-    std::vector<std::vector<unsigned char>> paid; // [year in block][trial]
-    std::int64_t blockFrom = 0;
-    auto begin = [&](std::int64_t from, std::size_t n) {
-        blockFrom = from;
-        paid.assign(n, std::vector<unsigned char>(trials.count(), 0));
-    };
-    auto marked = [&](std::int64_t i, std::size_t j) -> Ext {
-        const Ext b = advance(i, j);
-        paid[static_cast<std::size_t>(i - blockFrom)][j] = state[j] == State::Running;
-        return b;
-    };
-    trials.run(
-        years, begin, marked, [](std::int64_t) { return true; },
-        [&](std::int64_t i, const Band& band) {
-            const auto& row = paid[static_cast<std::size_t>(i - blockFrom)];
-            LastsYear& y = result.years[static_cast<std::size_t>(i)];
-            y.k = static_cast<std::int32_t>(i + 1);
-            y.year = saving + i + 1;
-            y.paying = static_cast<std::uint32_t>(std::count(row.begin(), row.end(), 1));
-            y.band = band;
-        });
-    result.threadsRun = trials.threadsRun();
-    return result;
+    Trials trials(variation, costs, threads, progress);
+    trials.willRun(v.lastYear + (r ? years : 0));
+    rankSavingYears(trials, periods, costs, v);
+    both.lasts = r ? lastsOn(trials, *r, v.lastYear, costs) : lastsEnded(v.lastYear);
+    return both;
 }
 
 } // namespace tamsel

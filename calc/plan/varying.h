@@ -10,8 +10,10 @@
 #include "calc/plan/retirement.h"
 #include "calc/plan/schedule.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,10 +72,23 @@ struct Varied {
     unsigned threadsRun = 1;     // the most threads that worked at once
 };
 
+// A run watched, and stopped, from another thread: the trial-years worked
+// out so far out of those the run takes. Once asked to stop, a run ends
+// soon with figures that are incomplete, to be dropped. Watching changes no
+// figure.
+struct TrialsProgress {
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint64_t> total{0};
+    std::atomic<bool> stop{false};
+
+    // Done so far in whole percent, 0 to 100.
+    int percent() const;
+};
+
 // Every trial over the record's saving years. No year: `years` is empty and
 // lastYear 0. threads 0: as many as are worth it on this machine.
 Varied varyReturns(const std::vector<Period>& periods, const Costs& costs, const Variation& variation,
-                   unsigned threads = 0);
+                   unsigned threads = 0, TrialsProgress* progress = nullptr);
 
 struct LastsYear {
     std::int32_t k = 0;
@@ -95,10 +110,22 @@ struct Lasts {
 // rates.ratePercent, varied as the saving years are.
 Lasts lastsReturns(const std::vector<Period>& periods, Ext inflationBase, const Costs& costs,
                    const Variation& variation, const RetirementRates& rates, std::int32_t years,
-                   unsigned threads = 0);
+                   unsigned threads = 0, TrialsProgress* progress = nullptr);
+
+// Both at once, the saving years worked out once: the same figures as
+// varyReturns and lastsReturns give apart.
+struct VariedAndLasts {
+    Varied varied;
+    Lasts lasts;
+};
+VariedAndLasts varyAndLast(const std::vector<Period>& periods, Ext inflationBase, const Costs& costs,
+                           const Variation& variation, const RetirementRates& rates, std::int32_t years,
+                           unsigned threads = 0, TrialsProgress* progress = nullptr);
 
 // K x 100 / trials rounded half up to tenths, worked out in whole numbers:
 // the share of trials, in tenths of a percent.
 std::uint64_t shareInTenths(std::uint64_t k, std::uint64_t trials);
+// That share as "31.5 %", with the locale's decimal separator.
+std::string shareText(std::uint64_t k, std::uint64_t trials, const LocaleSettings& locale);
 
 } // namespace tamsel

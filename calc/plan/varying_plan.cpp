@@ -2,6 +2,7 @@
 
 #include "calc/numbers/failure.h"
 #include "calc/numbers/numtext.h"
+#include "calc/plan/plan_document.h"
 
 #include <limits>
 
@@ -46,6 +47,57 @@ std::string variationSentence(const Varied& varied, bool costsCounted, const Loc
     if (costsCounted)
         s += " The trials take the fees and tax.";
     return s;
+}
+
+std::optional<VariationJob> variationJob(const PlanDocument& plan)
+{
+    const VariationInputsReading reading = readVariationInputs(plan.variationInputs(), plan.window().form().locale());
+    if (!reading.variation)
+        return std::nullopt;
+    VariationJob job{plan.record().periods(), plan.costsThatCount(), *reading.variation, std::nullopt};
+    if (plan.retirementInputs().shown) {
+        // The inputs as the retirement part shows them: the user's, or
+        // followed from the plan.
+        const RetirementFigures figures = retirementFigures(plan);
+        const RetirementLength length = retirementLength(figures.inputs, plan);
+        if (figures.outcome.rates && length.years)
+            job.lasts = LastsRequest{plan.inflationBase(), *figures.outcome.rates, *length.years, figures.outcome.ageNow};
+    }
+    return job;
+}
+
+VariationOutcome runVariation(const VariationJob& job, unsigned threads, TrialsProgress* progress)
+{
+    VariationOutcome out;
+    out.trials = job.variation.trials;
+    out.costsCounted = job.costs.any();
+    out.asked = job.lasts;
+    if (job.lasts) {
+        VariedAndLasts both = varyAndLast(job.periods, job.lasts->inflationBase, job.costs, job.variation,
+                                          job.lasts->rates, job.lasts->years, threads, progress);
+        out.varied = std::move(both.varied);
+        out.lasts = std::move(both.lasts);
+    } else {
+        out.varied = varyReturns(job.periods, job.costs, job.variation, threads, progress);
+    }
+    out.stopped = progress && progress->stop.load();
+    return out;
+}
+
+std::string lastsSentence(const VariationOutcome& outcome, const LocaleSettings& locale)
+{
+    if (!outcome.lasts || !outcome.asked || outcome.lasts->end == LastsEnd::NoYears)
+        return {};
+    if (outcome.lasts->end == LastsEnd::CannotCompute || outcome.lasts->years.empty())
+        return "The trials cannot be worked out into retirement: their figures are too large.";
+    const LastsYear& last = outcome.lasts->years.back();
+    std::string until = "year " + std::to_string(last.year);
+    if (outcome.asked->ageNow)
+        until += " (age " + std::to_string(*outcome.asked->ageNow + last.year) + ")";
+    const std::uint64_t all = outcome.trials;
+    return "The income of " + moneyText(outcome.asked->rates.income, locale) + " a year in today's money lasts until " +
+           until + " in " + std::to_string(last.paying) + " of " + std::to_string(all) +
+           (all == 1 ? " trial (" : " trials (") + shareText(last.paying, all, locale) + ").";
 }
 
 } // namespace tamsel

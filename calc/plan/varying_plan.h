@@ -6,11 +6,14 @@
 #include "calc/numbers/locale_settings.h"
 #include "calc/plan/varying.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tamsel {
+
+class PlanDocument;
 
 struct VariationInputs {
     std::string spread = "10";    // the yearly rates' spread in percent points
@@ -43,5 +46,48 @@ VariationInputsReading readVariationInputs(const VariationInputs& inputs, const 
 // year N; in half of them at least Y.", and that the costs are counted when
 // they are.
 std::string variationSentence(const Varied& varied, bool costsCounted, const LocaleSettings& locale);
+
+// What the trials in retirement take from the retirement part, as it reads
+// its inputs: the income in today's money, the fund rate and the raise, and
+// the years the income must last ("the income that lasts until", an age
+// turned into years), with the age now for the words.
+struct LastsRequest {
+    Ext inflationBase = 1;
+    RetirementRates rates;
+    std::int32_t years = 0;
+    std::optional<std::int32_t> ageNow;
+};
+
+// Everything the trials of a plan need, copied, so that another thread can
+// work them out while the plan changes.
+struct VariationJob {
+    std::vector<Period> periods;
+    Costs costs; // those that count
+    Variation variation;
+    std::optional<LastsRequest> lasts;
+};
+
+// The trials of the plan on show: none unless the part's boxes read; into
+// retirement only while the retirement years are shown and their inputs
+// (and how long the income must last) read.
+std::optional<VariationJob> variationJob(const PlanDocument& plan);
+
+struct VariationOutcome {
+    Varied varied;
+    std::optional<Lasts> lasts;        // with the job's lasts
+    std::optional<LastsRequest> asked; // what lasts was worked out for
+    std::uint32_t trials = 0;
+    bool costsCounted = false;
+    bool stopped = false;              // asked to stop: the figures are incomplete
+};
+
+// Works the job out (the saving years once, then on into retirement);
+// threads and progress as for varyReturns.
+VariationOutcome runVariation(const VariationJob& job, unsigned threads = 0, TrialsProgress* progress = nullptr);
+
+// How long the income lasts in plain words: "The income of $3,850.37 a year
+// in today's money lasts until year 65 (age 90) in 63 of 200 trials
+// (31.5 %)."; empty without trials into retirement.
+std::string lastsSentence(const VariationOutcome& outcome, const LocaleSettings& locale);
 
 } // namespace tamsel

@@ -2,14 +2,14 @@
 // How the Year by Year window shares its room, kept with the plan like the
 // retirement and goal inputs, so that a plan brings its layout back: the
 // chart above, the parts below it one tab each (the saving years, the
-// retirement years, the fees and tax, and more to come), the share of the height the chart
-// takes and which part is in front.
+// retirement years, the fees and tax, the returns that vary), the share of
+// the height the chart takes and which part is in front.
 #include <cstdint>
 
 namespace tamsel {
 
 // The parts under the chart, in the order of their tabs.
-enum class YearByYearPart : std::int32_t { SavingYears = 0, RetirementYears = 1, FeesAndTax = 2 };
+enum class YearByYearPart : std::int32_t { SavingYears = 0, RetirementYears = 1, FeesAndTax = 2, ReturnsThatVary = 3 };
 
 struct YearByYearLayout {
     // The chart's share of the height it and the parts have, in thousandths.

@@ -566,9 +566,8 @@ void ScriptSession::Runner::lasts(const std::vector<std::string_view>& w)
     for (const LastsYear& y : l.years)
         out_ << y.k << ": year " << y.year << ", paying " << y.paying << ", " << bandText(y.band) << '\n';
     const std::uint32_t k = l.years.back().paying;
-    const std::uint64_t tenths = shareInTenths(k, plan_->variation()->trials);
     out_ << "lasts: " << k << " of " << plan_->variation()->trials << " trials pay " << *years << " years ("
-         << tenths / 10 << toUtf8(form().locale().decimalSeparator) << tenths % 10 << " %)\n";
+         << shareText(k, plan_->variation()->trials, form().locale()) << ")\n";
 }
 
 bool ScriptSession::Runner::line(const std::string& text)
