@@ -45,7 +45,7 @@ VariationPart::VariationPart(PlanDocument& plan, QWidget* parent)
     setObjectName(QStringLiteral("variation"));
     build();
     progressTimer_.setInterval(100);
-    connect(&progressTimer_, &QTimer::timeout, this, [this] { showProgress(); });
+    connect(&progressTimer_, &QTimer::timeout, this, [this] { guarded([this] { showProgress(); }); });
 }
 
 VariationPart::~VariationPart()
