@@ -133,18 +133,28 @@ std::vector<Period> thousandYears()
     return periods;
 }
 
-// The start plan's 40 years in 10,000 trials: the band of every year, and
-// the trials carried on through 30 retirement years of the income that lasts
-// 25 at a steady 4%.
-std::unique_ptr<Case> varyingReturns(bool retirement, unsigned threads)
+// The start plan's 40 years in 10,000 trials: the band of every year, the
+// trials carried on through 30 retirement years of the income that lasts 25
+// at a steady 4%, and both at once as the Year by Year window asks for them
+// (the band of every saving and retirement year, the saving years worked
+// out once).
+enum class Varying { SavingYears, Retirement, Both };
+std::unique_ptr<Case> varyingReturns(Varying what, unsigned threads)
 {
-    return caseOf([retirement, threads, periods = std::vector<Period>{Period{0.04L, 40, 2921.43L, 0}}] {
+    return caseOf([what, threads, periods = std::vector<Period>{Period{0.04L, 40, 2921.43L, 0}}] {
         const Variation v{10, 10000, 1};
-        if (retirement)
-            benchmark::DoNotOptimize(
-                lastsReturns(periods, inflationBase(3), Costs{}, v, RetirementRates{3850.37L, 4, 3}, 30, threads));
-        else
+        const RetirementRates rates{3850.37L, 4, 3};
+        switch (what) {
+        case Varying::SavingYears:
             benchmark::DoNotOptimize(varyReturns(periods, Costs{}, v, threads));
+            break;
+        case Varying::Retirement:
+            benchmark::DoNotOptimize(lastsReturns(periods, inflationBase(3), Costs{}, v, rates, 30, threads));
+            break;
+        case Varying::Both:
+            benchmark::DoNotOptimize(varyAndLast(periods, inflationBase(3), Costs{}, v, rates, 30, threads));
+            break;
+        }
     });
 }
 
@@ -308,10 +318,12 @@ std::vector<Operation> operations()
                  benchmark::DoNotOptimize(costsAtEnd(periods, exampleCosts));
              });
          }},
-        {"vary 10 10000 1, 40 years (one thread)", [] { return varyingReturns(false, 1); }},
-        {"vary 10 10000 1, 40 years (all cores)", [] { return varyingReturns(false, 0); }},
-        {"lasts 3850.37 4 3 30, 40 + 30 years (one thread)", [] { return varyingReturns(true, 1); }},
-        {"lasts 3850.37 4 3 30, 40 + 30 years (all cores)", [] { return varyingReturns(true, 0); }},
+        {"vary 10 10000 1, 40 years (one thread)", [] { return varyingReturns(Varying::SavingYears, 1); }},
+        {"vary 10 10000 1, 40 years (all cores)", [] { return varyingReturns(Varying::SavingYears, 0); }},
+        {"lasts 3850.37 4 3 30, 40 + 30 years (one thread)", [] { return varyingReturns(Varying::Retirement, 1); }},
+        {"lasts 3850.37 4 3 30, 40 + 30 years (all cores)", [] { return varyingReturns(Varying::Retirement, 0); }},
+        {"vary and lasts at once, 40 + 30 years (one thread)", [] { return varyingReturns(Varying::Both, 1); }},
+        {"vary and lasts at once, 40 + 30 years (all cores)", [] { return varyingReturns(Varying::Both, 0); }},
         {"goal trial (copy, type, Calculate)", [] {
              return caseOf([w = std::make_shared<ShownWindow>(), t = fundTarget()] {
                  benchmark::DoNotOptimize(goalFigure(w->plan, GoalInput::Salary, "43926.95", t));

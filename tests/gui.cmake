@@ -84,7 +84,7 @@ set_tests_properties(gui_plan_file_test PROPERTIES ENVIRONMENT
 
 # The returns-that-vary part of the Year by Year window, also at scale 2.
 add_executable(gui_variation_test gui_variation_test.cpp)
-target_link_libraries(gui_variation_test PRIVATE gui_fixture)
+target_link_libraries(gui_variation_test PRIVATE gui_fixture tamsel_script)
 foreach(scale 1 2)
   add_test(NAME gui_variation_test_scale_${scale} COMMAND gui_variation_test)
   set_tests_properties(gui_variation_test_scale_${scale} PROPERTIES ENVIRONMENT

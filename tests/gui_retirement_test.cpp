@@ -381,7 +381,9 @@ private slots:
 
     // Each part has the room under the chart: at the window's own size and
     // at the smallest it allows, at this scale, the chart, the five boxes,
-    // the sentence and five rows of each table are all there unclipped.
+    // the sentence and five rows of each table are all there unclipped; and
+    // the returns that vary, on into retirement, with their boxes, their
+    // sentences and the small chart of the share still paying.
     void everyPartIsReadableAtTheSmallestSize_data()
     {
         QTest::addColumn<bool>("smallest");
@@ -393,6 +395,13 @@ private slots:
         QFETCH(bool, smallest);
         QVERIFY(openWithRetirement());
         type(RetirementField::AgeNow, QStringLiteral("25"));
+        QTest::mouseClick(yby()->findChild<QCheckBox*>(QStringLiteral("showVariation")), Qt::LeftButton);
+        QWidget* variation = yby()->findChild<QWidget*>(QStringLiteral("variation"));
+        QVERIFY(variation);
+        auto* trials = yby()->findChild<QLineEdit*>(QStringLiteral("variationTrials"));
+        trials->selectAll();
+        QTest::keyClicks(trials, QStringLiteral("200"));
+        QTRY_VERIFY_WITH_TIMEOUT(yby()->findChild<QLabel*>(QStringLiteral("variationLastsSentence"))->isVisible(), 20000);
         if (smallest)
             yby()->resize(yby()->minimumSizeHint());
         QCoreApplication::processEvents();
@@ -406,25 +415,35 @@ private slots:
             return table->viewport()->height() / std::max(1, table->verticalHeader()->defaultSectionSize());
         };
         auto* assumptions = yby()->findChild<QScrollArea*>(QStringLiteral("assumptionsArea"));
-        for (QWidget* page : {static_cast<QWidget*>(part()), static_cast<QWidget*>(tamsel::test::scheduleTable(*yby()))}) {
+        for (QWidget* page : {static_cast<QWidget*>(part()), static_cast<QWidget*>(tamsel::test::scheduleTable(*yby())), variation}) {
             tamsel::test::partTabs(*yby())->setCurrentWidget(page);
             QCoreApplication::processEvents();
-            const QTableView* table = page == part() ? retirementTable(*yby()) : static_cast<QTableView*>(tamsel::test::scheduleTable(*yby()));
-            if (rowsShown(table) < 5)
+            const QTableView* table = page == part() ? retirementTable(*yby())
+                                      : page == variation ? nullptr
+                                                          : static_cast<QTableView*>(tamsel::test::scheduleTable(*yby()));
+            if (table && rowsShown(table) < 5)
                 problems << QStringLiteral("%1 shows %2 rows").arg(table->objectName()).arg(rowsShown(table));
             problems << tamsel::test::layoutProblems({yby(), assumptions->viewport(), page});
         }
+        // Wholly inside its part, and a sentence as high as its text.
+        auto cutOff = [&](QWidget* page, const QWidget* w) {
+            if (!page->rect().contains(QRect(w->mapTo(page, QPoint()), w->size())))
+                problems << w->objectName() + QStringLiteral(" is cut off");
+            if (auto* label = qobject_cast<const QLabel*>(w); label && label->height() < label->heightForWidth(label->width()))
+                problems << w->objectName() + QStringLiteral(" is not high enough for its text");
+        };
+        for (const char* name : {"variationSpread", "variationTrials", "variationSeed", "newSeed", "variationLasts",
+                                 "variationSentence", "variationLastsSentence"})
+            cutOff(variation, yby()->findChild<QWidget*>(QString::fromLatin1(name)));
+        const QWidget* lasts = yby()->findChild<QWidget*>(QStringLiteral("variationLasts"));
+        if (lasts->height() < lasts->minimumSizeHint().height())
+            problems << QStringLiteral("the small chart is %1 high").arg(lasts->height());
         tamsel::test::partTabs(*yby())->setCurrentWidget(part());
         QCoreApplication::processEvents();
         for (const RetirementField f : {RetirementField::Income, RetirementField::Rate, RetirementField::Raise,
-                                        RetirementField::AgeNow, RetirementField::LastsUntil}) {
-            const QLineEdit* edit = retirementBox(*yby(), f);
-            if (!part()->rect().contains(QRect(edit->mapTo(part(), QPoint()), edit->size())))
-                problems << edit->objectName() + QStringLiteral(" is cut off");
-        }
-        const QLabel* sentence = retirementSentenceLabel(*yby());
-        if (sentence->height() < sentence->heightForWidth(sentence->width()))
-            problems << QStringLiteral("the sentence is cut off");
+                                        RetirementField::AgeNow, RetirementField::LastsUntil})
+            cutOff(part(), retirementBox(*yby(), f));
+        cutOff(part(), retirementSentenceLabel(*yby()));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }

@@ -1,10 +1,13 @@
 // The Year by Year window's returns-that-vary part on the real widgets: the
 // example typed into its boxes against the band to the cent (en_US and
-// de_DE), built only when first shown, texts that do not read, and the New
-// Seed button.
+// de_DE), on into retirement against the script driver, built only when
+// first shown, texts that do not read, the New Seed button, a long run's
+// progress, the letters and the room at the smallest size.
 #include "gui_fixture.h"
+#include "script_runner.h"
 
 #include "calc/plan/costs_plan.h"
+#include "ui/year_by_year/lasts_chart.h"
 #include "ui/year_by_year/schedule_table.h"
 #include "ui/year_by_year/year_by_year_window.h"
 
@@ -13,9 +16,17 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <map>
+#include <sstream>
 
 using tamsel::test::GuiFixture;
 
@@ -53,6 +64,14 @@ private:
         QCoreApplication::processEvents();
     }
 
+    // The program started again under the de_DE settings.
+    bool restartInGerman()
+    {
+        gui.reset();
+        gui = std::make_unique<GuiFixture>(tamsel::test::germanSettings());
+        return gui->start();
+    }
+
     QString middleOfYear40() const
     {
         const int c = table()->bandColumn(1);
@@ -69,11 +88,8 @@ private slots:
     void theExampleToTheCent()
     {
         QFETCH(bool, german);
-        if (german) {
-            gui.reset();
-            gui = std::make_unique<GuiFixture>(tamsel::test::germanSettings());
-            QVERIFY(gui->start());
-        }
+        if (german)
+            QVERIFY(restartInGerman());
         QVERIFY(openWithVariation());
         QCOMPARE(tamsel::test::partTabs(*yby())->currentWidget(), part());
         QCOMPARE(named<QLineEdit>("variationSpread")->text(), QStringLiteral("10"));
@@ -184,11 +200,167 @@ private slots:
     {
         QVERIFY(openWithVariation());
         const std::pair<Qt::Key, const char*> letters[] = {
-            {Qt::Key_C, "variationSpread"}, {Qt::Key_B, "variationTrials"}, {Qt::Key_K, "variationSeed"}};
+            {Qt::Key_B, "variationSpread"}, {Qt::Key_K, "variationTrials"}, {Qt::Key_J, "variationSeed"}};
         for (const auto& [key, name] : letters) {
             QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
             QCOMPARE(QApplication::focusWidget(), named<QLineEdit>(name));
         }
+        // New Seed's letter draws one.
+        type("variationSeed", QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(named<QLineEdit>("variationSeed")->text() != QStringLiteral("1"));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // With every part shown, no two of the window's letters are the same:
+    // the menu bar's, the buttons', the boxes' (through their captions) and
+    // the tabs', on every tab.
+    void everyLetterInTheWindowIsItsOwn()
+    {
+        QVERIFY(openWithVariation());
+        QTest::mouseClick(tamsel::test::showCostsBox(*yby()), Qt::LeftButton);
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby()), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        std::map<QChar, QStringList> owners;
+        auto take = [&](const QString& text) {
+            const QKeySequence letter = QKeySequence::mnemonic(text);
+            if (!letter.isEmpty())
+                owners[QChar(letter[0].key())] << text;
+        };
+        for (QMenuBar* bar : yby()->findChildren<QMenuBar*>())
+            for (QAction* top : bar->actions())
+                take(top->text());
+        for (QAbstractButton* b : yby()->findChildren<QAbstractButton*>())
+            take(b->text());
+        for (QLabel* l : yby()->findChildren<QLabel*>())
+            if (l->buddy())
+                take(l->text());
+        for (QTabBar* tabs : yby()->findChildren<QTabBar*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                take(tabs->tabText(i));
+        QStringList clashes;
+        for (const auto& [letter, texts] : owners)
+            if (texts.size() > 1)
+                clashes << texts.join(QStringLiteral(" and "));
+        QVERIFY(owners.count(QChar(u'S')));
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // With the retirement years shown the trials go on into retirement: the
+    // band on the chart, the share still paying in the small chart, year by
+    // year, and the sentence, all as the script driver's `lasts` gives them
+    // for the part's inputs (the start plan's income that lasts 25 years,
+    // $3,850.37 in today's money, at 4 % raised 3 %).
+    void theShareStillPayingIsShown_data() { theExampleToTheCent_data(); }
+    void theShareStillPayingIsShown()
+    {
+        QFETCH(bool, german);
+        if (german)
+            QVERIFY(restartInGerman());
+        QVERIFY(openWithVariation());
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby()), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        tamsel::test::partTabs(*yby())->setCurrentWidget(part());
+        type("variationSpread", QStringLiteral("10"));
+        type("variationTrials", QStringLiteral("200"));
+        type("variationSeed", QStringLiteral("1"));
+        auto* sentence = named<QLabel>("variationLastsSentence");
+        const QString expected =
+            german ? QStringLiteral("The income of 3.850,37 \u20AC a year in today's money lasts until year 65 in 63 of "
+                                    "200 trials (31,5 %).")
+                   : QStringLiteral("The income of $3,850.37 a year in today's money lasts until year 65 in 63 of 200 "
+                                    "trials (31.5 %).");
+        QTRY_COMPARE_WITH_TIMEOUT(sentence->text(), expected, 20000);
+        QVERIFY(sentence->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(sentence)->text(QAccessible::Description), expected);
+
+        // The driver, for the same plan and inputs.
+        std::ostringstream out;
+        tamsel::ScriptSession driver(out);
+        if (german)
+            driver.line("locale , . \u20AC 3 8");
+        for (const char* line : {"start", "key Alt+C", "vary 10 200 1"})
+            driver.line(line);
+        driver.line(german ? "lasts 3850,37 4 3 25" : "lasts 3850.37 4 3 25");
+        const QStringList lines = QString::fromStdString(out.str()).split(QLatin1Char('\n'));
+        QVERIFY(lines.contains(german ? QStringLiteral("lasts: 63 of 200 trials pay 25 years (31,5 %)")
+                                      : QStringLiteral("lasts: 63 of 200 trials pay 25 years (31.5 %)")));
+        const QRegularExpression yearLine(QStringLiteral("^(\\d+): year (\\d+), paying (\\d+), low (.+), middle (.+), high (.+)$"));
+        auto* lasts = named<tamsel::ui::LastsChart>("variationLasts");
+        QVERIFY(lasts->isVisible());
+        QCOMPARE(lasts->trials(), 200u);
+        QCOMPARE(lasts->years().size(), std::size_t(25));
+        const auto& chart = tamsel::test::chartShown(*yby());
+        QCOMPARE(chart.bandHigh.size(), std::size_t(65)); // 40 saving years, 25 in retirement
+        int matched = 0;
+        for (const QString& line : lines) {
+            const QRegularExpressionMatch m = yearLine.match(line);
+            if (!m.hasMatch())
+                continue;
+            const auto k = static_cast<std::size_t>(m.captured(1).toInt());
+            QVERIFY(k >= 1 && k <= 25);
+            const tamsel::LastsYear& y = lasts->years()[k - 1];
+            QCOMPARE(y.year, m.captured(2).toLongLong());
+            QCOMPARE(y.paying, m.captured(3).toUInt());
+            // The chart's band in retirement: the driver's figures, in a
+            // locale-neutral form for doubles.
+            const QString high = m.captured(6).remove(QLatin1Char('.')).remove(QLatin1Char(','));
+            QCOMPARE(qRound64(chart.bandHigh[39 + k] * 100), high.toLongLong());
+            ++matched;
+        }
+        QCOMPARE(matched, 25);
+        QCOMPARE(lasts->years()[24].paying, 63u);
+        QVERIFY(lasts->accessibleDescription().contains(german ? QStringLiteral("63 of 200 trials still paying (31,5 %)")
+                                                               : QStringLiteral("63 of 200 trials still paying (31.5 %)")));
+
+        // Retirement hidden again: neither the sentence nor the small chart.
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby()), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!middleOfYear40().isEmpty(), 20000);
+        QVERIFY(!sentence->isVisible());
+        QVERIFY(!lasts->isVisible());
+        QCOMPARE(tamsel::test::chartShown(*yby()).bandHigh.size(), std::size_t(40));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // A run over a second shows how far it is, and a change of input stops
+    // it and starts the trials again at once.
+    void aLongRunShowsItsProgressAndAChangeStartsAgain()
+    {
+        // A chain of ten 100-year periods, each re-invested into the next.
+        gui->expectDialog([](QWidget* box) { qobject_cast<QMessageBox*>(box)->accept(); });
+        QTest::mouseClick(gui->widget("cbx_Rinvest"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
+        gui->enter("se_time", QStringLiteral("100"));
+        for (int i = 0; i < 9; ++i)
+            gui->calculate();
+        QVERIFY(openWithVariation());
+        type("variationTrials", QStringLiteral("100000"));
+        auto* bar = named<QProgressBar>("variationProgress");
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, 30000);
+        QCOMPARE(named<QLabel>("variationSentence")->text(), QStringLiteral("Working out the trials..."));
+        // The window still answers: a box takes what is typed.
+        type("variationTrials", QStringLiteral("20"));
+        QCOMPARE(named<QLineEdit>("variationTrials")->text(), QStringLiteral("20"));
+        QTRY_VERIFY_WITH_TIMEOUT(named<QLabel>("variationSentence")->text().startsWith(QStringLiteral("In 9 of 10")),
+                                 20000);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(tamsel::test::chartShown(*yby()).bandHigh.size(), std::size_t(1000));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // The tab in front is kept with the plan, and a plan's layout brings it
+    // to the front.
+    void theTabInFrontIsKeptInThePlan()
+    {
+        QVERIFY(openWithVariation());
+        QCOMPARE(gui->plan.yearByYearLayout().part, tamsel::YearByYearPart::ReturnsThatVary);
+        tamsel::test::partTabs(*yby())->setCurrentWidget(tamsel::test::scheduleTable(*yby()));
+        QCOMPARE(gui->plan.yearByYearLayout().part, tamsel::YearByYearPart::SavingYears);
+        gui->plan.yearByYearLayout().part = tamsel::YearByYearPart::ReturnsThatVary;
+        yby()->refresh();
+        QCOMPARE(tamsel::test::partTabs(*yby())->currentWidget(), part());
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 };

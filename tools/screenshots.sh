@@ -26,7 +26,8 @@ trap 'a11y_bus_stop; xvfb_stop' EXIT
 # through the accessibility bus: the new window gets no keyboard on a bare X
 # server) and takes it; "retire"
 # shows the retirement years with an age now of 25, "costs" the fees and tax
-# of the worked example (1%, 36 a year, 28%).
+# of the worked example (1%, 36 a year, 28%), "vary" the retirement years and
+# the returns that vary of the worked example (spread 10, 200 trials, seed 1).
 cases=(
   "en_US-calc LC_ALL=en_US.UTF-8"
   "en_US-help LC_ALL=en_US.UTF-8"
@@ -51,6 +52,7 @@ cases=(
   "yby-retire-calc LC_ALL=en_US.UTF-8"
   "scale2-yby-retire-calc LC_ALL=en_US.UTF-8 QT_SCALE_FACTOR=2"
   "yby-costs-calc LC_ALL=en_US.UTF-8"
+  "yby-vary-calc LC_ALL=en_US.UTF-8"
 )
 for c in "${cases[@]}"; do
   read -r name vars <<<"$c"
@@ -92,6 +94,17 @@ for c in "${cases[@]}"; do
             xdotool type --window "$wid" "$amount"
             xdotool key --window "$wid" Tab
           done
+          ;;
+        *vary*)
+          # The spread and the seed start at 10 and 1: only the trials are
+          # typed, once both parts are shown.
+          xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+          xdotool key --window "$wid" alt+r
+          sleep 0.5
+          xdotool key --window "$wid" alt+w
+          sleep 0.5
+          xdotool key --window "$wid" alt+k ctrl+a
+          xdotool type --window "$wid" 200
           ;;
         *retire*)
           xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"

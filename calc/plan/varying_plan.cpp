@@ -49,6 +49,18 @@ std::string variationSentence(const Varied& varied, bool costsCounted, const Loc
     return s;
 }
 
+namespace {
+
+// "63 of 200 trials (31.5 %)", `what` after the trials.
+std::string shareOfTrials(std::uint64_t k, std::uint64_t trials, const LocaleSettings& locale,
+                          const std::string& what = {})
+{
+    return std::to_string(k) + " of " + std::to_string(trials) + (trials == 1 ? " trial" : " trials") + what + " (" +
+           shareText(k, trials, locale) + ")";
+}
+
+} // namespace
+
 std::optional<VariationJob> variationJob(const PlanDocument& plan)
 {
     const VariationInputsReading reading = readVariationInputs(plan.variationInputs(), plan.window().form().locale());
@@ -96,8 +108,23 @@ std::string lastsSentence(const VariationOutcome& outcome, const LocaleSettings&
         until += " (age " + std::to_string(*outcome.asked->ageNow + last.year) + ")";
     const std::uint64_t all = outcome.trials;
     return "The income of " + moneyText(outcome.asked->rates.income, locale) + " a year in today's money lasts until " +
-           until + " in " + std::to_string(last.paying) + " of " + std::to_string(all) +
-           (all == 1 ? " trial (" : " trials (") + shareText(last.paying, all, locale) + ").";
+           until + " in " + shareOfTrials(last.paying, all, locale) + ".";
+}
+
+std::string variationHelp()
+{
+    return "A fund does not earn its rate every year. Each trial is one possible future whose yearly returns are "
+           "drawn around the plan's rate, the spread being how far they stray in percent points (about two years in "
+           "three within one spread of the rate). The band on the chart runs from the value one trial in ten stays "
+           "at or below to the one that one trial in ten reaches; the dashed line is the middle trial, year by year. "
+           "With the retirement years shown the trials go on into retirement, each drawing the income from its own "
+           "balance, and the small chart shows the share of them still paying the income in full each year. The "
+           "same seed gives the same figures on every computer.";
+}
+
+std::string payingText(const LastsYear& year, std::uint32_t trials, const LocaleSettings& locale)
+{
+    return "Year " + std::to_string(year.year) + ": " + shareOfTrials(year.paying, trials, locale, " still paying");
 }
 
 } // namespace tamsel

@@ -90,4 +90,11 @@ VariationOutcome runVariation(const VariationJob& job, unsigned threads = 0, Tri
 // (31.5 %)."; empty without trials into retirement.
 std::string lastsSentence(const VariationOutcome& outcome, const LocaleSettings& locale);
 
+// What the part does, in a few plain sentences, under its boxes.
+std::string variationHelp();
+
+// One retirement year of the trials: "Year 47: 199 of 200 trials still
+// paying (99.5 %)".
+std::string payingText(const LastsYear& year, std::uint32_t trials, const LocaleSettings& locale);
+
 } // namespace tamsel

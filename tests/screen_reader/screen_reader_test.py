@@ -1,6 +1,6 @@
 """What a screen reader reads from the real program over the accessibility
 bus: the main window's figures by their accessible names, the goal's answer
-and the retirement sentence as they are announced, and the error texts.
+and the retirement and lasts sentences as they are announced, and the error texts.
     screen_reader_test.py CASE PROGRAM     (run through on_a11y_bus.sh)"""
 
 import sys
@@ -103,12 +103,29 @@ def retirement_sentence(p):
                       "runs out in year 45, with a last payment of $7,354.91.")
 
 
+def lasts_sentence(p):
+    calculate(p)
+    p.keys("ctrl+y")
+    yby = p.wait_for(lambda: p.window(YEAR_BY_YEAR_WINDOW), 30, "Year by Year window")
+    # With the retirement years shown the trials go on into them; how long
+    # the income lasts is announced as the retirement sentence is.
+    p.press(p.must_find(yby, "check box", "Show the retirement years"))
+    p.press(p.must_find(yby, "check box", "Show returns that vary"))
+    p.focus(p.must_find(yby, "text", "Number of trials"))
+    p.keys("ctrl+a", window="Year by Year", text="200")
+    p.heard("object:property-change:accessible-description", 60, role="label",
+            name="How long the income lasts in the trials",
+            description="The income of $3,850.37 a year in today's money lasts until year 65 in 63 of 200 trials "
+                        "(31.5 %).")
+
+
 def heard_sentence(p, sentence):
     p.heard("object:property-change:accessible-description", role="label", name="How long the fund lasts",
             description=sentence)
 
 
-CASES = {f.__name__: f for f in (main_window_figures, goal_answer, goal_problem, error_box, retirement_sentence)}
+CASES = {f.__name__: f for f in (main_window_figures, goal_answer, goal_problem, error_box, retirement_sentence,
+                                 lasts_sentence)}
 
 if __name__ == "__main__":
     case, program = sys.argv[1], sys.argv[2]

@@ -148,18 +148,24 @@ ChartData makeChartData(Schedule current, std::optional<Schedule> pinned, const 
     return data;
 }
 
-void setBand(ChartData& data, const std::vector<VaryYear>* years)
+void setBand(ChartData& data, const std::vector<VaryYear>* years, const std::vector<LastsYear>* retirement)
 {
     data.bandLow.clear();
     data.bandMiddle.clear();
     data.bandHigh.clear();
     if (!years)
         return;
-    for (const VaryYear& y : *years) {
-        data.bandLow.push_back(position(y.band.low));
-        data.bandMiddle.push_back(position(y.band.middle));
-        data.bandHigh.push_back(position(y.band.high));
-    }
+    auto add = [&](const Band& band) {
+        data.bandLow.push_back(position(band.low));
+        data.bandMiddle.push_back(position(band.middle));
+        data.bandHigh.push_back(position(band.high));
+    };
+    for (const VaryYear& y : *years)
+        add(y.band);
+    // Retirement follows on the axis only where it starts the year after.
+    if (retirement && !retirement->empty() && retirement->front().year == static_cast<std::int64_t>(years->size()) + 1)
+        for (const LastsYear& y : *retirement)
+            add(y.band);
 }
 
 void setRetirement(ChartData& data, std::optional<RetirementOutcome> outcome)

@@ -40,16 +40,17 @@ struct ChartData {
     std::vector<double> retirement;
     int runsOutYear = 0;
     std::optional<RetirementOutcome> retirementOutcome;
-    // The trials of returns that vary, when they are shown: each saving
-    // year's low, middle and high, by year - 1.
+    // The trials of returns that vary, when they are shown: each year's
+    // low, middle and high, by year - 1, the saving years and then the
+    // retirement years the trials went on into.
     std::vector<double> bandLow, bandMiddle, bandHigh;
 
     // The years along the axis: the longer of the two plans, retirement
-    // included.
+    // included, and of the trials.
     int years() const
     {
         const std::size_t own = value.size() + (retirement.empty() ? 0 : retirement.size() - 1);
-        return static_cast<int>(std::max(own, pinnedValue.size()));
+        return static_cast<int>(std::max({own, pinnedValue.size(), bandHigh.size()}));
     }
     const Schedule* pinnedOrNull() const { return pinned ? &*pinned : nullptr; }
 };
@@ -58,8 +59,10 @@ ChartData makeChartData(Schedule current, std::optional<Schedule> pinned, const 
 // Adds the retirement years of the outcome after the saving years (none
 // when it has no drawdown or the saving years were cut); replaces any before.
 void setRetirement(ChartData& data, std::optional<RetirementOutcome> outcome);
-// The band of the trials (none to drop it), year by year; replaces any before.
-void setBand(ChartData& data, const std::vector<VaryYear>* years);
+// The band of the trials (none to drop it), year by year, and on through
+// the retirement years when given (after saving years that were not cut);
+// replaces any before.
+void setBand(ChartData& data, const std::vector<VaryYear>* years, const std::vector<LastsYear>* retirement = nullptr);
 
 // The series' colours, chosen to keep their contrast on the palette's base
 // colour, light or dark.

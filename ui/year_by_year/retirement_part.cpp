@@ -184,7 +184,7 @@ QGridLayout* RetirementPart::buildInputs()
 {
     const QString captions[] = {QStringLiteral("Yearly &income in today's money:"),
                                 QStringLiteral("Fund ra&te in retirement, %:"),
-                                QStringLiteral("Yearly rai&se of the income, %:"), QStringLiteral("&Age now:"),
+                                QStringLiteral("Yearly raise of the in&come, %:"), QStringLiteral("&Age now:"),
                                 QStringLiteral("Income that lasts &until:")};
     const QString names[] = {QStringLiteral("retirementIncome"), QStringLiteral("retirementRate"),
                              QStringLiteral("retirementRaise"), QStringLiteral("ageNow"),
@@ -230,7 +230,10 @@ QGridLayout* RetirementPart::buildInputs()
     untilKind_->addItem(QStringLiteral("age"));
     untilKind_->setAccessibleName(QStringLiteral("Lasts until years or age"));
     connect(untilKind_, &QComboBox::activated, this, [this](int index) {
-        guarded([&] { plan_.retirementInputs().untilAge = index == 1; });
+        guarded([&] {
+            plan_.retirementInputs().untilAge = index == 1;
+            emit outcomeChanged(); // what the income must last until changed
+        });
     });
     fill_ = new QPushButton(QStringLiteral("Fill In Inco&me"));
     fill_->setObjectName(QStringLiteral("fillIncome"));

@@ -70,7 +70,8 @@ public:
     QCheckBox* showBox() const { return show_; }
 
 signals:
-    // The drawdown changed: the chart follows.
+    // The drawdown, or the time the income must last until, changed: the
+    // chart and the trials into retirement follow.
     void outcomeChanged();
     // The user showed or hid the retirement years (or a plan did): the
     // window shows or hides this part's tab.

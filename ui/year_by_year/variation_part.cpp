@@ -1,5 +1,6 @@
 #include "variation_part.h"
 
+#include "lasts_chart.h"
 #include "part_texts.h"
 
 #include "ui/shared/texts.h"
@@ -10,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <random>
@@ -42,12 +44,16 @@ VariationPart::VariationPart(PlanDocument& plan, QWidget* parent)
 {
     setObjectName(QStringLiteral("variation"));
     build();
+    progressTimer_.setInterval(100);
+    connect(&progressTimer_, &QTimer::timeout, this, [this] { guarded([this] { showProgress(); }); });
 }
 
 VariationPart::~VariationPart()
 {
-    // A run takes a fraction of a second: waited for, its result dropped
-    // with the part's posted events.
+    // Stopped, a run ends within a block of years: waited for, its result
+    // dropped with the part's posted events.
+    if (progress_)
+        progress_->stop = true;
     if (worker_.joinable())
         worker_.join();
 }
@@ -55,9 +61,9 @@ VariationPart::~VariationPart()
 void VariationPart::build()
 {
     // Letters distinct from every other in the window.
-    const QString captions[] = {QStringLiteral("Spread of returns, per&cent points:"),
-                                QStringLiteral("Num&ber of trials:"),
-                                QStringLiteral("Seed (&keep it to see the same figures again):")};
+    const QString captions[] = {QStringLiteral("Spread of returns a&bout the rate, percent points:"),
+                                QStringLiteral("Number of trials to wor&k out:"),
+                                QStringLiteral("Seed (&jot it down to see the same figures again):")};
     const QString names[] = {QStringLiteral("variationSpread"), QStringLiteral("variationTrials"),
                              QStringLiteral("variationSeed")};
     const QString accessible[] = {QStringLiteral("Spread of the yearly returns in percent points"),
@@ -83,7 +89,7 @@ void VariationPart::build()
         grid->addWidget(problem, i * 2 + 1, 0, 1, 3);
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { edited(field, text); });
     }
-    auto* seedButton = new QPushButton(QStringLiteral("New Seed"));
+    auto* seedButton = new QPushButton(QStringLiteral("New &Seed"));
     seedButton->setObjectName(QStringLiteral("newSeed"));
     seedButton->setToolTip(QStringLiteral("Draw a seed from the system's random source and show it"));
     seedButton->setAutoDefault(false);
@@ -93,11 +99,34 @@ void VariationPart::build()
 
     sentence_ = makeTextLabel(QStringLiteral("variationSentence"));
     sentence_->setAccessibleName(QStringLiteral("What the trials give"));
+    lastsSentence_ = makeTextLabel(QStringLiteral("variationLastsSentence"));
+    lastsSentence_->setAccessibleName(QStringLiteral("How long the income lasts in the trials"));
+    lastsSentence_->hide();
+    progressBar_ = new QProgressBar;
+    progressBar_->setObjectName(QStringLiteral("variationProgress"));
+    progressBar_->setAccessibleName(QStringLiteral("Trials worked out"));
+    progressBar_->setRange(0, 100);
+    progressBar_->hide();
+    lastsChart_ = new LastsChart;
+    lastsChart_->hide();
+    QLabel* help = makeTextLabel(QStringLiteral("variationHelp"));
+    help->setText(qs(variationHelp()));
 
+    // The sentences across the top; the boxes and the help beside the small
+    // chart, so that the part fits the room under the main chart at the
+    // window's smallest size.
+    auto* inputs = new QVBoxLayout;
+    inputs->addLayout(grid);
+    inputs->addWidget(help);
+    inputs->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(inputs, 3);
+    columns->addWidget(lastsChart_, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sentence_);
-    layout->addLayout(grid);
-    layout->addStretch(1);
+    layout->addWidget(lastsSentence_);
+    layout->addWidget(progressBar_);
+    layout->addLayout(columns, 1);
 }
 
 void VariationPart::refresh()
@@ -113,8 +142,11 @@ void VariationPart::refresh()
         const VariationInputsReading reading = readVariationInputs(inputs, plan_.window().form().locale());
         showReasons(Fields, reading.problems, problems_, edits_);
         ++run_; // whatever was running is for another plan now
-        const bool hadResult = varied_.has_value();
-        varied_.reset();
+        if (progress_)
+            progress_->stop = true;
+        const bool hadResult = outcome_.has_value();
+        outcome_.reset();
+        showLasts();
         if (!reading.variation) {
             showSentence(*sentence_, QStringLiteral("Correct the returns that vary input to see the trials."));
         } else {
@@ -129,50 +161,82 @@ void VariationPart::refresh()
 void VariationPart::start()
 {
     if (working_) {
-        again_ = true; // started once the running one is done
+        again_ = true; // started once the stopped one is done
         return;
     }
-    const VariationInputsReading reading =
-        readVariationInputs(plan_.variationInputs(), plan_.window().form().locale());
-    if (!reading.variation)
+    std::optional<VariationJob> job = variationJob(plan_);
+    if (!job)
         return;
     if (worker_.joinable())
         worker_.join(); // done already: it has posted its result
-    const Costs costs = plan_.costsThatCount();
-    costsCounted_ = costs.any();
     working_ = true;
-    worker_ = std::thread([this, run = run_, periods = plan_.record().periods(), costs,
-                           variation = *reading.variation] {
-        std::optional<Varied> result;
+    progress_ = std::make_shared<TrialsProgress>();
+    runTime_.start();
+    progressTimer_.start();
+    worker_ = std::thread([this, run = run_, job = std::move(*job), progress = progress_] {
+        VariationOutcome result;
+        bool ok = false;
         try {
-            result = varyReturns(periods, costs, variation);
+            result = runVariation(job, 0, progress.get());
+            ok = !result.stopped;
         } catch (...) {
             // told as no result: nothing may escape the thread
         }
         QMetaObject::invokeMethod(
-            this, [this, run, result = std::move(result)]() mutable { finished(run, std::move(result)); },
+            this, [this, run, ok, result = std::move(result)]() mutable { finished(run, std::move(result), ok); },
             Qt::QueuedConnection);
     });
 }
 
-void VariationPart::finished(std::uint64_t run, std::optional<Varied> result)
+void VariationPart::showProgress()
+{
+    // A run over a second shows how far it is; a quicker one only its result.
+    if (!working_ || !progress_ || runTime_.elapsed() < 1000)
+        return;
+    progressBar_->setValue(progress_->percent());
+    progressBar_->show();
+}
+
+void VariationPart::finished(std::uint64_t run, VariationOutcome result, bool ok)
 {
     guarded([&] {
         working_ = false;
+        progressTimer_.stop();
+        progressBar_->hide();
         if (again_) {
             again_ = false;
             start();
         }
         if (run != run_)
             return; // for inputs changed since
-        if (!result) {
+        if (!ok) {
             showSentence(*sentence_, QStringLiteral("The trials could not be worked out."));
             return;
         }
-        showSentence(*sentence_, qs(variationSentence(*result, costsCounted_, plan_.window().form().locale())));
-        varied_ = std::move(result);
+        const LocaleSettings& locale = plan_.window().form().locale();
+        showSentence(*sentence_, qs(variationSentence(result.varied, result.costsCounted, locale)));
+        outcome_ = std::move(result);
+        showLasts();
         emit variedChanged();
     });
+}
+
+void VariationPart::showLasts()
+{
+    const LocaleSettings& locale = plan_.window().form().locale();
+    const QString text = outcome_ ? qs(lastsSentence(*outcome_, locale)) : QString();
+    if (text.isEmpty()) {
+        // Nothing to tell: gone quietly.
+        lastsSentence_->clear();
+        lastsSentence_->setAccessibleDescription(QString());
+    } else {
+        showSentence(*lastsSentence_, text);
+    }
+    lastsSentence_->setVisible(!text.isEmpty());
+    const bool chart = outcome_ && outcome_->lasts && outcome_->lasts->end == LastsEnd::Worked;
+    lastsChart_->setYears(chart ? outcome_->lasts->years : std::vector<LastsYear>{}, outcome_ ? outcome_->trials : 0,
+                          locale);
+    lastsChart_->setVisible(chart);
 }
 
 void VariationPart::edited(VariationField field, const QString& text)

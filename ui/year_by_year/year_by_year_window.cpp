@@ -208,7 +208,12 @@ void YearByYearWindow::buildParts()
     splitter_->addWidget(parts_);
     splitter_->setStretchFactor(0, 1);
     splitter_->setStretchFactor(1, 1);
-    connect(retirement_, &RetirementPart::outcomeChanged, this, [this] { showRetirementOnChart(); });
+    connect(retirement_, &RetirementPart::outcomeChanged, this, [this] {
+        showRetirementOnChart();
+        // The trials go on into retirement with its inputs.
+        if (variation_ && plan_.variationInputs().shown)
+            variation_->refresh();
+    });
     connect(retirement_, &RetirementPart::shownChanged, this, [this](bool on) { showRetirementTab(on, true); });
     // The part itself is built the first time the costs are shown: a window
     // opened without them builds none of it.
@@ -421,10 +426,15 @@ void YearByYearWindow::showVaried()
 {
     guarded([this] {
         std::optional<std::vector<VaryYear>> bands;
-        if (variation_ && plan_.variationInputs().shown && variation_->varied())
-            bands = variation_->varied()->years;
+        const std::vector<LastsYear>* retirement = nullptr;
+        if (variation_ && plan_.variationInputs().shown && variation_->outcome()) {
+            const VariationOutcome& outcome = *variation_->outcome();
+            bands = outcome.varied.years;
+            if (outcome.lasts && plan_.retirementInputs().shown)
+                retirement = &outcome.lasts->years;
+        }
         ChartData chart = chart_->data();
-        setBand(chart, bands ? &*bands : nullptr);
+        setBand(chart, bands ? &*bands : nullptr, retirement);
         chart_->setData(std::move(chart));
         model_->setBands(std::move(bands));
         table_->fitColumns();
@@ -443,6 +453,7 @@ void YearByYearWindow::keepLayout(bool moved)
         const QWidget* front = parts_->currentWidget();
         layout.part = front == retirement_                   ? YearByYearPart::RetirementYears
                       : front && front == costs_             ? YearByYearPart::FeesAndTax
+                      : front && front == variation_         ? YearByYearPart::ReturnsThatVary
                                                              : YearByYearPart::SavingYears;
         applied_ = layout;
     });
@@ -462,6 +473,8 @@ void YearByYearWindow::applyLayout()
         parts_->setCurrentWidget(retirement_);
     else if (layout.part == YearByYearPart::FeesAndTax && costs_ && parts_->indexOf(costs_) >= 0)
         parts_->setCurrentWidget(costs_);
+    else if (layout.part == YearByYearPart::ReturnsThatVary && variation_ && parts_->indexOf(variation_) >= 0)
+        parts_->setCurrentWidget(variation_);
     else if (layout.part == YearByYearPart::SavingYears)
         parts_->setCurrentWidget(table_);
     applyingLayout_ = false;
