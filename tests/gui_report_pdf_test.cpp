@@ -7,6 +7,7 @@
 #include "calc/numbers/numtext.h"
 #include "calc/texts/results_text.h"
 #include "calc/plan/plan_document.h"
+#include "calc/texts/schedule_snapshot.h"
 #include "ui/report/report_actions.h"
 #include "ui/report/report_pdf.h"
 #include "ui/shared/chart_painting.h"
@@ -401,6 +402,56 @@ private slots:
         const QString plainPath = QDir(temp.path()).filePath(QStringLiteral("plain.pdf"));
         QCOMPARE(writePdf(plainPath, plain, QPageSize(QPageSize::A4)), QString());
         QVERIFY(!lines(pdfText(plainPath)).contains(QStringLiteral("Returns that vary")));
+    }
+
+    // With the retirement years shown the report's band goes on into them,
+    // as the window's does: the trials' balances of each retirement year;
+    // hidden, it ends with the saving years.
+    void theBandGoesOnIntoTheRetirementYearsWhenShown_data()
+    {
+        QTest::addColumn<bool>("retirement");
+        QTest::addColumn<int>("years");
+        QTest::newRow("retirement shown") << true << 65;
+        QTest::newRow("retirement hidden") << false << 40;
+    }
+    void theBandGoesOnIntoTheRetirementYearsWhenShown()
+    {
+        QFETCH(bool, retirement);
+        QFETCH(int, years);
+        Projection projection({"start", "key Alt+C"});
+        projection.plan().variationInputs() = {"10", "200", "1", true};
+        projection.plan().retirementInputs().shown = retirement;
+        projection.plan().retirementInputs().ageNow = "25";
+        const ScheduleSnapshot view = exportSnapshot(projection.plan());
+        QVERIFY(view.variation.has_value());
+        const tamsel::ui::ChartData chart = tamsel::ui::reportChart(view);
+        QCOMPARE(chart.bandHigh.size(), std::size_t(years));
+        QCOMPARE(chart.bandLow.size(), std::size_t(years));
+        const VariationOutcome& outcome = view.variation->outcome;
+        QCOMPARE(outcome.lasts.has_value(), retirement);
+        QCOMPARE(qRound64(chart.bandMiddle[39] * 100), 23547924LL);
+        if (retirement) {
+            // Year 41 and year 65 as the trials have them: 399,950.44 and
+            // 295,234.89 at the high, all run out at the low by year 65.
+            QCOMPARE(qRound64(chart.bandHigh[40] * 100), 39995044LL);
+            QCOMPARE(qRound64(chart.bandHigh[64] * 100), 29523489LL);
+            QCOMPARE(chart.bandLow[64], 0.0);
+        }
+
+        // What the report paints is that chart: not the band of the saving
+        // years alone (unless there is nothing more).
+        tamsel::ui::ChartData savingOnly = chart;
+        tamsel::ui::setBand(savingOnly, &outcome.varied.years);
+        const auto painted = [](const std::function<void(QPainter&, const QRectF&)>& paint) {
+            QImage image(900, 600, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            paint(painter, QRectF(0, 0, 900, 600));
+            return image;
+        };
+        const QImage report = painted(tamsel::ui::currentReport(projection.plan()).paintChart);
+        QCOMPARE(report, painted(tamsel::ui::chartPainter(chart, tamsel::ui::paperPalette())));
+        QCOMPARE(report != painted(tamsel::ui::chartPainter(savingOnly, tamsel::ui::paperPalette())), retirement);
     }
 
     void letterOnlyForTheUsMeasurementSystem()

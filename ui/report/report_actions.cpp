@@ -31,6 +31,20 @@ template <class Section> ReportSection reportSection(const Section& from, const 
 
 } // namespace
 
+ChartData reportChart(const ScheduleSnapshot& view)
+{
+    ChartData chart = makeChartData(view.current, view.pinned, view.locale);
+    setRetirement(chart, view.retirementOutcome());
+    if (view.variation) {
+        // The trials went on into retirement only while its years are shown.
+        const VariationOutcome& outcome = view.variation->outcome;
+        setBand(chart, &outcome.varied.years, outcome.lasts ? &outcome.lasts->years : nullptr);
+    } else {
+        setBand(chart, nullptr);
+    }
+    return chart;
+}
+
 ReportContent currentReport(const PlanDocument& plan)
 {
     ScheduleSnapshot view = exportSnapshot(plan);
@@ -39,10 +53,7 @@ ReportContent currentReport(const PlanDocument& plan)
     content.results = resultLines(plan.window());
     content.locale = view.locale;
     content.assumptions = qsList(view.assumptions);
-    ChartData chart = makeChartData(view.current, view.pinned, view.locale);
-    setRetirement(chart, view.retirementOutcome());
-    setBand(chart, view.variation ? &view.variation->outcome.varied.years : nullptr);
-    content.paintChart = chartPainter(std::move(chart), paperPalette());
+    content.paintChart = chartPainter(reportChart(view), paperPalette());
     if (view.retirement) {
         const RetirementSection section = retirementSection(*view.retirement, view.locale);
         content.retirementTitle = qs(section.title);

@@ -3,14 +3,20 @@
 // the figures the form shows now, with its pinned plan, from the core. No
 // window has to be open, and none is changed by saving.
 #include "ui/report/report_pdf.h"
+#include "ui/shared/chart_painting.h"
 
 class QWidget;
 
 namespace tamsel {
 class PlanDocument;
+struct ScheduleSnapshot;
 }
 
 namespace tamsel::ui {
+
+// The report's chart of a view: the window's lines, the retirement years
+// when shown and the trials' band, on into retirement with them.
+ChartData reportChart(const ScheduleSnapshot& view);
 
 // The report of what the form shows now.
 ReportContent currentReport(const PlanDocument& plan);

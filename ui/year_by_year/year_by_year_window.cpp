@@ -295,10 +295,8 @@ bool YearByYearWindow::hasComparison() const { return plan_.comparison().active(
 
 std::function<void(QPainter&, const QRectF&)> YearByYearWindow::chartPainter(bool forPaper) const
 {
-    // The report keeps to the plan's own lines: the trials are not part of it yet.
-    ChartData data = chart_->data();
-    setBand(data, nullptr);
-    return tamsel::ui::chartPainter(std::move(data), forPaper ? paperPalette(palette()) : palette());
+    // What the window shows, the trials' band included, as the report paints it.
+    return tamsel::ui::chartPainter(chart_->data(), forPaper ? paperPalette(palette()) : palette());
 }
 
 void YearByYearWindow::pinForComparison()
