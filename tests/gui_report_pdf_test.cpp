@@ -123,6 +123,16 @@ std::map<QString, TextFont> textFonts(const QString& path, int page)
     return fonts;
 }
 
+// A chart painted on a white image.
+QImage painted(const tamsel::ui::ChartPainter& paint)
+{
+    QImage image(900, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint(painter, QRectF(0, 0, 900, 600));
+    return image;
+}
+
 } // namespace
 
 class ReportPdfTest : public QObject {
@@ -391,14 +401,7 @@ private slots:
         // the same plan's without it.
         const ReportContent plain = tamsel::ui::currentReport(hidden.plan());
         QVERIFY(!plain.variation.has_value());
-        const auto painted = [](const ReportContent& c) {
-            QImage image(900, 600, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            c.paintChart(painter, QRectF(0, 0, 900, 600));
-            return image;
-        };
-        QVERIFY(painted(content) != painted(plain));
+        QVERIFY(painted(content.paintChart) != painted(plain.paintChart));
         const QString plainPath = QDir(temp.path()).filePath(QStringLiteral("plain.pdf"));
         QCOMPARE(writePdf(plainPath, plain, QPageSize(QPageSize::A4)), QString());
         QVERIFY(!lines(pdfText(plainPath)).contains(QStringLiteral("Returns that vary")));
@@ -442,13 +445,6 @@ private slots:
         // years alone (unless there is nothing more).
         tamsel::ui::ChartData savingOnly = chart;
         tamsel::ui::setBand(savingOnly, &outcome.varied.years);
-        const auto painted = [](const std::function<void(QPainter&, const QRectF&)>& paint) {
-            QImage image(900, 600, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            paint(painter, QRectF(0, 0, 900, 600));
-            return image;
-        };
         const QImage report = painted(tamsel::ui::currentReport(projection.plan()).paintChart);
         QCOMPARE(report, painted(tamsel::ui::chartPainter(chart, tamsel::ui::paperPalette())));
         QCOMPARE(report != painted(tamsel::ui::chartPainter(savingOnly, tamsel::ui::paperPalette())), retirement);
