@@ -389,7 +389,10 @@ private slots:
         const QString all = pdfText(path);
         const QStringList text = lines(all);
         for (const char* line : {"Returns that vary", "Spread of the yearly returns: 10.00 points", "Trials: 200",
-                                 "Seed: 1", "Year Low Middle High", "40 $142,894.87 $235,479.24 $376,001.42"})
+                                 "Seed: 1",
+                                 "Year Low Middle High Low in today's money Middle in today's money High in "
+                                 "today's money",
+                                 "40 $142,894.87 $235,479.24 $376,001.42 $43,805.40 $72,187.77 $115,265.81"})
             QVERIFY2(text.contains(QString::fromUtf8(line)), qPrintable(QString::fromUtf8(line) + "\nnot in\n" + all));
         const QString flat = QString(all).replace(QLatin1Char('\n'), QLatin1Char(' '));
         const qsizetype low = flat.indexOf(QStringLiteral("In 9 of 10 trials the fund is at least $142,894.87"));

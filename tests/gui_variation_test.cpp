@@ -105,6 +105,15 @@ private slots:
                  german ? QStringLiteral("142.894,87 \u20AC") : QStringLiteral("$142,894.87"));
         QCOMPARE(table()->cellText(39, table()->bandColumn(2)),
                  german ? QStringLiteral("376.001,42 \u20AC") : QStringLiteral("$376,001.42"));
+        // Then in today's money: each over 1.03 to the 40th.
+        const char* today[][2] = {{"$43,805.40", "43.805,40 \u20AC"},
+                                  {"$72,187.77", "72.187,77 \u20AC"},
+                                  {"$115,265.81", "115.265,81 \u20AC"}};
+        for (int which = 0; which < 3; ++which) {
+            QCOMPARE(table()->headerText(table()->bandColumn(3 + which)),
+                     QString::fromStdString(tamsel::variationHeader(tamsel::bandColumns[3 + which])));
+            QCOMPARE(table()->cellText(39, table()->bandColumn(3 + which)), QString::fromUtf8(today[which][german]));
+        }
         // The chart shades the band and draws the middle, year by year.
         const auto& chart = tamsel::test::chartShown(*yby());
         QCOMPARE(chart.bandMiddle.size(), std::size_t(40));
@@ -142,6 +151,11 @@ private slots:
         type("variationTrials", QStringLiteral("5"));
         QTRY_COMPARE_WITH_TIMEOUT(middleOfYear40(), QStringLiteral("$168,772.80"), 20000);
         QCOMPARE(table()->cellText(39, table()->bandColumn(0)), QStringLiteral("$168,772.80"));
+        // In today's money, the plan after costs in today's money, every year.
+        for (int row = 0; row < 40; ++row)
+            for (int which = 3; which < 6; ++which)
+                QCOMPARE(table()->cellText(row, table()->bandColumn(which)),
+                         table()->cellText(row, tamsel::ScheduleColumn::AfterCostsToday));
         QVERIFY2(named<QLabel>("variationSentence")->text().endsWith(QStringLiteral("The trials take the fees and tax.")),
                  qPrintable(named<QLabel>("variationSentence")->text()));
         TAMSEL_VERIFY_DIALOGS(*gui);

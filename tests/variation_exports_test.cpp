@@ -4,12 +4,16 @@
 // read; nothing of them otherwise.
 #include "script_runner.h"
 
+#include "calc/numbers/numtext.h"
 #include "calc/plan/plan_document.h"
 #include "calc/texts/results_text.h"
 #include "calc/texts/schedule_snapshot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +32,54 @@ std::vector<std::string> linesOf(const std::string& text, const std::string& end
         at = next + end.size();
     }
     return lines;
+}
+
+// Every field of a CSV line without quotes, the empty last ones too.
+std::vector<std::string> fieldsOf(const std::string& line)
+{
+    std::vector<std::string> fields;
+    for (std::size_t at = 0;;) {
+        const std::size_t next = line.find(',', at);
+        fields.push_back(line.substr(at, next - at));
+        if (next == std::string::npos)
+            return fields;
+        at = next + 1;
+    }
+}
+
+// The fields of a CSV line with the band in today's money left out: what
+// the driver's year lines carry.
+std::string withoutToday(const std::string& line)
+{
+    std::vector<std::string> fields = fieldsOf(line);
+    if (fields.size() >= 7)
+        fields.erase(fields.begin() + 4, fields.begin() + 7);
+    std::string joined;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        joined += (i ? "," : "") + fields[i];
+    return joined;
+}
+
+// One column of the CSV table whose header starts with `header`, by year:
+// the rows up to the empty line after it.
+std::map<std::string, std::string> csvColumn(const std::string& csv, const std::string& header,
+                                             const std::string& column)
+{
+    std::map<std::string, std::string> byYear;
+    const std::vector<std::string> lines = linesOf(csv, "\r\n");
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (lines[at].rfind(header, 0) != 0)
+            continue;
+        const std::vector<std::string> names = fieldsOf(lines[at]);
+        const auto c = static_cast<std::size_t>(std::find(names.begin(), names.end(), column) - names.begin());
+        for (std::size_t r = at + 1; r < lines.size() && !lines[r].empty(); ++r) {
+            const std::vector<std::string> fields = fieldsOf(lines[r]);
+            if (c < fields.size())
+                byYear[fields[0]] = fields[c];
+        }
+        break;
+    }
+    return byYear;
 }
 
 // A driver session on the start plan, calculated, under a locale.
@@ -127,8 +179,9 @@ TEST(VariationExports, TheCsvCarriesTheInputsAndTheBandOfEveryYear)
         EXPECT_EQ(lines[1], "Spread of the yearly returns (points),Trials,Seed");
         EXPECT_EQ(lines[2], "10.00,200,1");
         EXPECT_EQ(lines[3], "");
-        EXPECT_EQ(lines[4], "Year,Low,Middle,High");
-        EXPECT_EQ(lines[5 + 39], "40,142894.87,235479.24,376001.42");
+        EXPECT_EQ(lines[4], "Year,Low,Middle,High,Low in today's money,Middle in today's money,"
+                            "High in today's money");
+        EXPECT_EQ(withoutToday(lines[5 + 39]), "40,142894.87,235479.24,376001.42");
         EXPECT_EQ(lines[45], "");
         EXPECT_EQ(lines[46], "\"" + l.copied[5] + "\"");
     }
@@ -139,7 +192,10 @@ TEST(VariationExports, TheCsvCarriesTheInputsAndTheBandOfEveryYear)
     std::vector<std::string> rows = driverRows(s.play("vary 10 200 1"), false);
     for (std::string& row : rows)
         row.resize(row.size() - 2); // no paying columns without retirement
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.begin() + 45), rows);
+    std::vector<std::string> band;
+    for (auto line = lines.begin() + 5; line != lines.begin() + 45; ++line)
+        band.push_back(withoutToday(*line));
+    EXPECT_EQ(band, rows);
 }
 
 // With the retirement years shown, the trials go on into them, as far as
@@ -156,7 +212,8 @@ TEST(VariationExports, WithTheRetirementYearsTheTrialsGoOnIntoThem)
     while (at < lines.size() && lines[at] != "Spread of the yearly returns (points),Trials,Seed")
         ++at;
     ASSERT_EQ(at + 72, lines.size());
-    EXPECT_EQ(lines[at + 3], "Year,Low,Middle,High,Trials paying,Share paying %");
+    EXPECT_EQ(lines[at + 3], "Year,Low,Middle,High,Low in today's money,Middle in today's money,"
+                             "High in today's money,Trials paying,Share paying %");
     std::vector<std::string> expected = driverRows(s.play("vary 10 200 1"), false);
     for (const std::string& row : driverRows(s.play("lasts 3850.37 4 3 25"), true)) {
         // The share with one decimal, rounded half up: 63 of 200 are 31.5 %.
@@ -165,10 +222,13 @@ TEST(VariationExports, WithTheRetirementYearsTheTrialsGoOnIntoThem)
         expected.push_back(row + "," + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10));
     }
     ASSERT_EQ(expected.size(), 65u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + at + 4, lines.begin() + at + 69), expected);
-    EXPECT_EQ(lines[at + 4 + 64], "65,0.00,0.00,295234.89,63,31.5");
-    EXPECT_EQ(lines[at + 4 + 39], "40,142894.87,235479.24,376001.42,,");
-    EXPECT_EQ(lines[at + 4 + 40], "41,138269.96,228913.81,399950.44,200,100.0");
+    std::vector<std::string> band;
+    for (auto line = lines.begin() + at + 4; line != lines.begin() + at + 69; ++line)
+        band.push_back(withoutToday(*line));
+    EXPECT_EQ(band, expected);
+    EXPECT_EQ(withoutToday(lines[at + 4 + 64]), "65,0.00,0.00,295234.89,63,31.5");
+    EXPECT_EQ(withoutToday(lines[at + 4 + 39]), "40,142894.87,235479.24,376001.42,,");
+    EXPECT_EQ(withoutToday(lines[at + 4 + 40]), "41,138269.96,228913.81,399950.44,200,100.0");
     EXPECT_EQ(lines[at + 70], "\"" + locales[0].copied[5] + "\"");
     EXPECT_EQ(lines[at + 71], "\"The income of $3,850.37 a year in today's money lasts until year 65 (age 90) in 63 "
                               "of 200 trials (31.5 %).\"");
@@ -179,6 +239,72 @@ TEST(VariationExports, WithTheRetirementYearsTheTrialsGoOnIntoThem)
     EXPECT_EQ(copied[copied.size() - 2], locales[0].copied[5]);
     EXPECT_EQ(copied.back(), "The income of $3,850.37 a year in today's money lasts until year 65 (age 90) in 63 of "
                              "200 trials (31.5 %).");
+}
+
+// The band in today's money is each figure divided as the schedule divides
+// its value: with a spread of 0 every trial is the plan, so it is the
+// schedule's today's money to the cent, after costs when they count, at
+// any inflation rate, and on through the retirement years.
+TEST(VariationExports, WithASpreadOfZeroTheBandInTodaysMoneyIsTheSchedules)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        bool retirement;
+        const char* table;  // the start of the header of the table to match
+        const char* column; // its column in today's money
+        std::size_t years;  // matched
+    } cases[] = {
+        {"the start plan", {}, false, "Year,Fund rate %", "In today's money", 40},
+        {"inflation at 7 %", {"set se_IRate 7"}, false, "Year,Fund rate %", "In today's money", 40},
+        {"no inflation", {"set se_IRate 0"}, false, "Year,Fund rate %", "In today's money", 40},
+        {"costs", {"costs 1 36 28"}, false, "Year,Fund value,After costs", "After costs in today's money", 40},
+        {"the retirement years", {}, true, "Year,Age,Income paid", "Balance in today's money", 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s(locales[0].line);
+        for (const std::string& line : c.lines)
+            s.play(line);
+        s.plan().variationInputs() = {"0", "3", "1", true};
+        s.plan().retirementInputs().shown = c.retirement;
+        s.plan().retirementInputs().ageNow = "25";
+        const std::string csv = scheduleCsv(exportSnapshot(s.plan()));
+        const std::map<std::string, std::string> plan = csvColumn(csv, c.table, c.column);
+        std::size_t matched = 0;
+        for (const char* band : {"Low in today's money", "Middle in today's money", "High in today's money"}) {
+            const std::map<std::string, std::string> trials = csvColumn(csv, "Year,Low,Middle,High", band);
+            ASSERT_FALSE(trials.empty()) << band;
+            matched = 0;
+            for (const auto& [year, figure] : trials)
+                if (const auto it = plan.find(year); it != plan.end()) {
+                    EXPECT_EQ(figure, it->second) << band << ", year " << year;
+                    ++matched;
+                }
+        }
+        EXPECT_EQ(matched, c.years);
+    }
+}
+
+// At the worked example the band in today's money of year 40 is the
+// driver's year-40 band divided by the inflation factor of 40 years at 3 %.
+TEST(VariationExports, TheExampleInTodaysMoney)
+{
+    Session s(locales[0].line);
+    s.plan().variationInputs() = {"10", "200", "1", true};
+    const std::string csv = scheduleCsv(exportSnapshot(s.plan()));
+    const Ext factor = std::pow(1.03L, 40);
+    const struct {
+        const char* column;
+        Ext driver; // the driver's year-40 figure
+    } cases[] = {{"Low in today's money", 142894.87L},
+                 {"Middle in today's money", 235479.24L},
+                 {"High in today's money", 376001.42L}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const std::string got = csvColumn(csv, "Year,Low,Middle,High", c.column).at("40");
+        EXPECT_EQ(got, fixedText(c.driver / factor, plainNumbers()));
+    }
 }
 
 TEST(VariationExports, CopiedResultsCarryTheInputsAndTheSentence)

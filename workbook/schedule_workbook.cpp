@@ -295,7 +295,8 @@ private:
     }
 
     // The trials' table: the year and the trials paying as whole numbers,
-    // the band in the currency format, the share as a percentage, then the
+    // the band (in the money of each year and in today's) in the currency
+    // format, the share as a percentage, then the
     // sentences, from `row` as the costs table is. Returns the rows of its
     // first and last years, none without a year.
     std::optional<std::pair<lxw_row_t, lxw_row_t>> variationYears(lxw_worksheet* sheet, lxw_row_t& row, Widths& widths)
@@ -319,9 +320,12 @@ private:
                 case VariationColumn::Year:
                     check(worksheet_write_number(sheet, row, col, static_cast<double>(r.year), f_.year));
                     break;
-                case VariationColumn::Low: money(sheet, row, col, r.band.low, widths); break;
-                case VariationColumn::Middle: money(sheet, row, col, r.band.middle, widths); break;
-                case VariationColumn::High: money(sheet, row, col, r.band.high, widths); break;
+                case VariationColumn::Low:
+                case VariationColumn::Middle:
+                case VariationColumn::High:
+                case VariationColumn::LowToday:
+                case VariationColumn::MiddleToday:
+                case VariationColumn::HighToday: money(sheet, row, col, variationFigure(r, columns[c]), widths); break;
                 case VariationColumn::Paying:
                     if (r.paying)
                         check(worksheet_write_number(sheet, row, col, *r.paying, f_.year));

@@ -455,6 +455,16 @@ std::string shareText(std::uint64_t k, std::uint64_t trials, const LocaleSetting
     return std::to_string(tenths / 10) + toUtf8(locale.decimalSeparator) + std::to_string(tenths % 10) + " %";
 }
 
+Band bandInToday(const Band& band, Ext base, std::int64_t year)
+{
+    const auto today = [&](const std::optional<Ext>& v) -> std::optional<Ext> {
+        if (!v)
+            return std::nullopt;
+        return figureOrEmpty([&] { return div(*v, ipow(base, year)); });
+    };
+    return {today(band.low), today(band.middle), today(band.high)};
+}
+
 int TrialsProgress::percent() const
 {
     const std::uint64_t all = total.load(std::memory_order_relaxed);

@@ -58,6 +58,12 @@ struct Band {
 // The ranks (1 is the smallest) of a band among n trials: ceil(n x p / 100).
 std::uint32_t bandRank(std::uint32_t trials, std::uint32_t percent);
 
+// The band in today's money for year `year` from now: each figure divided
+// by the whole-number power(base, year), the very division the schedule
+// makes of its value, so a spread of 0 gives its today's money to the cent.
+// A figure whose division fails is empty.
+Band bandInToday(const Band& band, Ext inflationBase, std::int64_t year);
+
 struct VaryYear {
     std::int64_t year = 0;
     Band band;

@@ -66,7 +66,8 @@ std::optional<VariationJob> variationJob(const PlanDocument& plan)
     const VariationInputsReading reading = readVariationInputs(plan.variationInputs(), plan.window().form().locale());
     if (!reading.variation)
         return std::nullopt;
-    VariationJob job{plan.record().periods(), plan.costsThatCount(), *reading.variation, std::nullopt};
+    VariationJob job{plan.record().periods(), plan.costsThatCount(), *reading.variation, std::nullopt,
+                     plan.inflationBase()};
     if (plan.retirementInputs().shown) {
         // The inputs as the retirement part shows them: the user's, or
         // followed from the plan.
@@ -82,6 +83,7 @@ VariationOutcome runVariation(const VariationJob& job, unsigned threads, TrialsP
 {
     VariationOutcome out;
     out.trials = job.variation.trials;
+    out.inflationBase = job.inflationBase;
     out.costsCounted = job.costs.any();
     out.asked = job.lasts;
     if (job.lasts) {

@@ -65,6 +65,7 @@ struct VariationJob {
     Costs costs; // those that count
     Variation variation;
     std::optional<LastsRequest> lasts;
+    Ext inflationBase = 1; // of today's money, for the band in it
 };
 
 // The trials of the plan on show: none unless the part's boxes read; into
@@ -77,6 +78,7 @@ struct VariationOutcome {
     std::optional<Lasts> lasts;        // with the job's lasts
     std::optional<LastsRequest> asked; // what lasts was worked out for
     std::uint32_t trials = 0;
+    Ext inflationBase = 1;             // the job's: today's money of the band
     bool costsCounted = false;
     bool stopped = false;              // asked to stop: the figures are incomplete
 };

@@ -138,16 +138,19 @@ std::string variationCsv(const VariationFigures& figures, const std::vector<std:
     csv += "\r\n";
     for (const VariationRow& row : variationRows(outcome)) {
         csv += std::to_string(row.year);
-        for (const std::optional<Ext>& value : {row.band.low, row.band.middle, row.band.high})
-            appendField(csv, value);
-        if (columns.size() > 4) {
-            csv += ',';
-            if (row.paying) {
-                const std::uint64_t tenths = shareInTenths(*row.paying, outcome.trials);
-                csv += std::to_string(*row.paying) + ',' + std::to_string(tenths / 10) + '.' +
-                       std::to_string(tenths % 10);
-            } else {
+        for (std::size_t c = 1; c < columns.size(); ++c) {
+            if (columns[c] == VariationColumn::Paying) {
                 csv += ',';
+                if (row.paying)
+                    csv += std::to_string(*row.paying);
+            } else if (columns[c] == VariationColumn::Share) {
+                csv += ',';
+                if (row.paying) {
+                    const std::uint64_t tenths = shareInTenths(*row.paying, outcome.trials);
+                    csv += std::to_string(tenths / 10) + '.' + std::to_string(tenths % 10);
+                }
+            } else {
+                appendField(csv, variationFigure(row, columns[c]));
             }
         }
         csv += "\r\n";

@@ -67,15 +67,17 @@ std::string costsCsv(const Schedule& schedule, const Costs& costs, const CostsSu
 //   Spread of the yearly returns (points),Trials,Seed
 //   10.00,200,1
 //   (empty line)
-//   Year,Low,Middle,High[,Trials paying,Share paying %]
-//   40,142894.87,235479.24,376001.42[,,]    (one row a saving year, then
-//   41,...,200,100.0                         with trials into retirement one
-//                                            a retirement year, from now)
+//   Year,Low,Middle,High,Low in today's money,Middle in today's money,
+//     High in today's money[,Trials paying,Share paying %]
+//   40,142894.87,235479.24,376001.42,...[,,] (one row a saving year, then
+//   41,...,200,100.0                          with trials into retirement one
+//                                             a retirement year, from now)
 //   (empty line)
 //   "In 9 of 10 trials the fund is at least ..."   (each sentence one quoted
 //   "The income of ... lasts until ..."              field on its own line)
 //
-// A band where a trial failed is three empty fields.
+// A band where a trial failed is empty fields; so is a figure in today's
+// money whose division failed.
 std::string variationCsv(const VariationFigures& figures, const std::vector<std::string>& sentences);
 
 } // namespace tamsel

@@ -3,6 +3,8 @@
 #include "calc/numbers/numtext.h"
 #include "calc/plan/plan_document.h"
 
+#include <iterator>
+
 namespace tamsel {
 
 std::optional<VariationFigures> variationFigures(const PlanDocument& plan)
@@ -27,8 +29,8 @@ bool hasLasts(const VariationOutcome& outcome)
 
 std::vector<VariationColumn> variationColumns(const VariationOutcome& outcome)
 {
-    std::vector<VariationColumn> columns{VariationColumn::Year, VariationColumn::Low, VariationColumn::Middle,
-                                         VariationColumn::High};
+    std::vector<VariationColumn> columns{VariationColumn::Year};
+    columns.insert(columns.end(), std::begin(bandColumns), std::end(bandColumns));
     if (hasLasts(outcome)) {
         columns.push_back(VariationColumn::Paying);
         columns.push_back(VariationColumn::Share);
@@ -43,6 +45,9 @@ std::string variationHeader(VariationColumn column)
     case VariationColumn::Low: return "Low";
     case VariationColumn::Middle: return "Middle";
     case VariationColumn::High: return "High";
+    case VariationColumn::LowToday: return "Low in today's money";
+    case VariationColumn::MiddleToday: return "Middle in today's money";
+    case VariationColumn::HighToday: return "High in today's money";
     case VariationColumn::Paying: return "Trials paying";
     case VariationColumn::Share: return "Share paying";
     }
@@ -54,15 +59,52 @@ std::string variationCsvHeader(VariationColumn column)
     return column == VariationColumn::Share ? variationHeader(column) + " %" : variationHeader(column);
 }
 
-std::vector<VariationRow> variationRows(const VariationOutcome& outcome)
+std::vector<VariationRow> variationSavingRows(const VariationOutcome& outcome)
 {
     std::vector<VariationRow> rows;
+    rows.reserve(outcome.varied.years.size());
     for (const VaryYear& y : outcome.varied.years)
-        rows.push_back({y.year, y.band, std::nullopt});
+        rows.push_back({y.year, y.band, bandInToday(y.band, outcome.inflationBase, y.year), std::nullopt});
+    return rows;
+}
+
+std::vector<VariationRow> variationRetirementRows(const VariationOutcome& outcome)
+{
+    std::vector<VariationRow> rows;
     if (hasLasts(outcome))
         for (const LastsYear& y : outcome.lasts->years)
-            rows.push_back({y.year, y.band, y.paying});
+            rows.push_back({y.year, y.band, bandInToday(y.band, outcome.inflationBase, y.year), y.paying});
     return rows;
+}
+
+std::vector<VariationRow> variationRows(const VariationOutcome& outcome)
+{
+    std::vector<VariationRow> rows = variationSavingRows(outcome);
+    std::vector<VariationRow> retirement = variationRetirementRows(outcome);
+    rows.insert(rows.end(), retirement.begin(), retirement.end());
+    return rows;
+}
+
+const std::optional<Ext>& variationFigure(const VariationRow& row, VariationColumn column)
+{
+    static const std::optional<Ext> none;
+    switch (column) {
+    case VariationColumn::Low: return row.band.low;
+    case VariationColumn::Middle: return row.band.middle;
+    case VariationColumn::High: return row.band.high;
+    case VariationColumn::LowToday: return row.today.low;
+    case VariationColumn::MiddleToday: return row.today.middle;
+    case VariationColumn::HighToday: return row.today.high;
+    default: return none;
+    }
+}
+
+const VariationRow* variationRowOf(const std::vector<VariationRow>& rows, std::int64_t year)
+{
+    if (rows.empty() || year < rows.front().year)
+        return nullptr;
+    const auto at = static_cast<std::uint64_t>(year - rows.front().year);
+    return at < rows.size() && rows[at].year == year ? &rows[at] : nullptr;
 }
 
 std::string variationTitle() { return "Returns that vary"; }
@@ -88,9 +130,12 @@ std::string variationCellText(const VariationRow& row, VariationColumn column, s
 {
     switch (column) {
     case VariationColumn::Year: return std::to_string(row.year);
-    case VariationColumn::Low: return moneyText(row.band.low, locale);
-    case VariationColumn::Middle: return moneyText(row.band.middle, locale);
-    case VariationColumn::High: return moneyText(row.band.high, locale);
+    case VariationColumn::Low:
+    case VariationColumn::Middle:
+    case VariationColumn::High:
+    case VariationColumn::LowToday:
+    case VariationColumn::MiddleToday:
+    case VariationColumn::HighToday: return moneyText(variationFigure(row, column), locale);
     case VariationColumn::Paying: return row.paying ? std::to_string(*row.paying) : std::string();
     case VariationColumn::Share: return row.paying ? shareText(*row.paying, trials, locale) : std::string();
     }

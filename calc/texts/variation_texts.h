@@ -29,10 +29,15 @@ struct VariationFigures {
 // shown (see variationJob).
 std::optional<VariationFigures> variationFigures(const PlanDocument& plan);
 
-// The columns of the trials' table: the year and the band, and with trials
-// into retirement how many trials paid the year in full and their share
-// (empty in the saving years).
-enum class VariationColumn { Year, Low, Middle, High, Paying, Share };
+// The columns of the trials' table: the year, the band in the money of
+// each year and in today's money (divided as the schedule divides), and with
+// trials into retirement how many trials paid the year in full and their
+// share (empty in the saving years).
+enum class VariationColumn { Year, Low, Middle, High, LowToday, MiddleToday, HighToday, Paying, Share };
+// The band's columns, as the Year by Year window's tables add them.
+inline constexpr VariationColumn bandColumns[] = {VariationColumn::Low,      VariationColumn::Middle,
+                                                  VariationColumn::High,     VariationColumn::LowToday,
+                                                  VariationColumn::MiddleToday, VariationColumn::HighToday};
 std::vector<VariationColumn> variationColumns(const VariationOutcome& outcome);
 std::string variationHeader(VariationColumn column);
 // The CSV's header: the share there is a plain number in percent.
@@ -42,9 +47,20 @@ std::string variationCsvHeader(VariationColumn column);
 struct VariationRow {
     std::int64_t year = 0;
     Band band;
+    Band today;                          // the band in today's money
     std::optional<std::uint32_t> paying; // retirement years only
 };
 std::vector<VariationRow> variationRows(const VariationOutcome& outcome);
+// The saving years' rows alone, and the retirement years' alone (none
+// without trials into retirement).
+std::vector<VariationRow> variationSavingRows(const VariationOutcome& outcome);
+std::vector<VariationRow> variationRetirementRows(const VariationOutcome& outcome);
+// The figure of a band column (Low to HighToday) in a row; empty for the
+// other columns.
+const std::optional<Ext>& variationFigure(const VariationRow& row, VariationColumn column);
+
+// The row of `year` among rows in year order from their first, or none.
+const VariationRow* variationRowOf(const std::vector<VariationRow>& rows, std::int64_t year);
 
 // "Returns that vary".
 std::string variationTitle();

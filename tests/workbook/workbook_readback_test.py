@@ -235,13 +235,16 @@ def main():
             at = titles[0]
             head = [c.get("text") for c in rows[at + 1]]
             year40, year65 = rows[at + 41], rows[at + 66]
-            got = [[float(c["raw"]) if c.get("raw") else None for c in r[:6]] for r in (year40, year65)]
-            want = [[40, 142894.87, 235479.24, 376001.42, None, None], [65, 0.0, 0.0, 295234.89, 63, 0.315]]
-            if head != ["Year", "Low", "Middle", "High", "Trials paying", "Share paying"] or got != want:
+            got = [[float(c["raw"]) if c.get("raw") else None for c in r[:9]] for r in (year40, year65)]
+            # In today's money: the band over 1.03 to the power of the year.
+            want = [[40, 142894.87, 235479.24, 376001.42, 43805.40, 72187.77, 115265.81, None, None],
+                    [65, 0.0, 0.0, 295234.89, 0.0, 0.0, 43226.30, 63, 0.315]]
+            today = ["Low in today's money", "Middle in today's money", "High in today's money"]
+            if head != ["Year", "Low", "Middle", "High"] + today + ["Trials paying", "Share paying"] or got != want:
                 failures.append(f"{case}: headers {head}, rows {got}, expected {want}")
-            formats = [c.get("format", "") for c in year65[:6]]
-            if formats[0] != "0" or any(symbol not in f for f in formats[1:4]) or formats[4] != "0" \
-                    or formats[5] != "0.0%":
+            formats = [c.get("format", "") for c in year65[:9]]
+            if formats[0] != "0" or any(symbol not in f for f in formats[1:7]) or formats[7] != "0" \
+                    or formats[8] != "0.0%":
                 failures.append(f"{case}: formats {formats}")
             series = {s["name"]: s for s in (book["charts"][0]["series"] if book["charts"] else [])}
             middle = series.get("Middle of the trials")

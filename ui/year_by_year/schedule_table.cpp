@@ -27,7 +27,7 @@ void ScheduleTableModel::setSchedule(Schedule current, std::optional<Schedule> p
     endResetModel();
 }
 
-void ScheduleTableModel::setBands(std::optional<std::vector<VaryYear>> bands)
+void ScheduleTableModel::setBands(std::optional<std::vector<VariationRow>> bands)
 {
     beginResetModel();
     bands_ = std::move(bands);
@@ -36,7 +36,7 @@ void ScheduleTableModel::setBands(std::optional<std::vector<VaryYear>> bands)
 
 int ScheduleTableModel::bandColumn(int which) const
 {
-    if (!bands_ || which < 0 || which > 2)
+    if (!bands_ || which < 0 || which >= static_cast<int>(std::size(bandColumns)))
         return -1;
     return scheduleColumnCount(pinned_.has_value(), current_.costed) + which;
 }
@@ -52,7 +52,8 @@ int ScheduleTableModel::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return scheduleColumnCount(pinned_.has_value(), current_.costed) + (bands_ ? 3 : 0);
+    return scheduleColumnCount(pinned_.has_value(), current_.costed) +
+           (bands_ ? static_cast<int>(std::size(bandColumns)) : 0);
 }
 
 ScheduleColumn ScheduleTableModel::column(int index) const
@@ -80,13 +81,8 @@ QString ScheduleTableModel::cellText(int row, int column) const
     if (isNoteRow(row))
         return column == 0 ? qs(scheduleCutNote()) : QString();
     if (const int low = bandColumn(0); low >= 0 && column >= low) {
-        const std::int32_t year = current_.rows[static_cast<std::size_t>(row)].year;
-        for (const VaryYear& y : *bands_)
-            if (y.year == year) {
-                const std::optional<Ext>* figures[] = {&y.band.low, &y.band.middle, &y.band.high};
-                return qs(moneyText(*figures[column - low], locale_));
-            }
-        return {};
+        const VariationRow* band = variationRowOf(*bands_, current_.rows[static_cast<std::size_t>(row)].year);
+        return band ? qs(variationCellText(*band, bandColumns[column - low], 0, locale_)) : QString();
     }
     return qs(scheduleCellText(current_, pinned_ ? &*pinned_ : nullptr, static_cast<std::size_t>(row),
                                this->column(column), locale_));
@@ -96,10 +92,8 @@ QString ScheduleTableModel::headerText(int column) const
 {
     if (column < 0 || column >= columnCount())
         return {};
-    if (const int low = bandColumn(0); low >= 0 && column >= low) {
-        const QString names[] = {QStringLiteral("Low"), QStringLiteral("Middle"), QStringLiteral("High")};
-        return names[column - low];
-    }
+    if (const int low = bandColumn(0); low >= 0 && column >= low)
+        return qs(variationHeader(bandColumns[column - low]));
     return qs(scheduleHeader(this->column(column)));
 }
 

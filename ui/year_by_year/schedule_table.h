@@ -6,6 +6,7 @@
 #include "calc/plan/schedule.h"
 #include "calc/plan/varying.h"
 #include "calc/texts/schedule_texts.h"
+#include "calc/texts/variation_texts.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -24,10 +25,12 @@ public:
     void setSchedule(Schedule current, std::optional<Schedule> pinned, const LocaleSettings& locale);
     const Schedule& schedule() const { return current_; }
     const std::optional<Schedule>& pinned() const { return pinned_; }
-    // The trials' Low, Middle and High of each saving year, in columns after
-    // the others (none to drop them); a new schedule drops them.
-    void setBands(std::optional<std::vector<VaryYear>> bands);
-    // The place of the Low (0), Middle (1) or High (2) column; -1 for none.
+    // The trials' Low, Middle and High of each saving year, in the money of
+    // each year and then in today's, in columns after the others (none to
+    // drop them); a new schedule drops them.
+    void setBands(std::optional<std::vector<VariationRow>> bands);
+    // The place of bandColumns[which] (the Low is 0, the High in today's
+    // money 5); -1 for none.
     int bandColumn(int which) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -54,7 +57,7 @@ private:
     Schedule current_;
     std::optional<Schedule> pinned_;
     LocaleSettings locale_;
-    std::optional<std::vector<VaryYear>> bands_;
+    std::optional<std::vector<VariationRow>> bands_;
 };
 
 // The table's view: whole rows are selected, and the copy key copies them.

@@ -423,16 +423,18 @@ void YearByYearWindow::showVariationTab(bool shown, bool toFront)
 void YearByYearWindow::showVaried()
 {
     guarded([this] {
-        std::optional<std::vector<VaryYear>> bands;
+        const VariationOutcome* outcome = variation_ && plan_.variationInputs().shown && variation_->outcome()
+                                              ? &*variation_->outcome()
+                                              : nullptr;
+        std::optional<std::vector<VariationRow>> bands;
         const std::vector<LastsYear>* retirement = nullptr;
-        if (variation_ && plan_.variationInputs().shown && variation_->outcome()) {
-            const VariationOutcome& outcome = *variation_->outcome();
-            bands = outcome.varied.years;
-            if (outcome.lasts && plan_.retirementInputs().shown)
-                retirement = &outcome.lasts->years;
+        if (outcome) {
+            bands = variationSavingRows(*outcome);
+            if (outcome->lasts && plan_.retirementInputs().shown)
+                retirement = &outcome->lasts->years;
         }
         ChartData chart = chart_->data();
-        setBand(chart, bands ? &*bands : nullptr, retirement);
+        setBand(chart, outcome ? &outcome->varied.years : nullptr, retirement);
         chart_->setData(std::move(chart));
         model_->setBands(std::move(bands));
         table_->fitColumns();
