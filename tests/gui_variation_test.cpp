@@ -7,6 +7,8 @@
 #include "script_runner.h"
 
 #include "calc/plan/costs_plan.h"
+#include "calc/texts/variation_texts.h"
+#include "ui/year_by_year/retirement_part.h"
 #include "ui/year_by_year/lasts_chart.h"
 #include "ui/year_by_year/schedule_table.h"
 #include "ui/year_by_year/year_by_year_window.h"
@@ -71,6 +73,8 @@ private:
         gui = std::make_unique<GuiFixture>(tamsel::test::germanSettings());
         return gui->start();
     }
+
+    static QString digitsOf(QString text) { return text.remove(QRegularExpression(QStringLiteral("[^0-9]"))); }
 
     QString middleOfYear40() const
     {
@@ -319,12 +323,24 @@ private slots:
             QCOMPARE(y.paying, m.captured(3).toUInt());
             // The chart's band in retirement: the driver's figures, in a
             // locale-neutral form for doubles.
-            const QString high = m.captured(6).remove(QLatin1Char('.')).remove(QLatin1Char(','));
+            const QString high = QString(m.captured(6)).remove(QLatin1Char('.')).remove(QLatin1Char(','));
             QCOMPARE(qRound64(chart.bandHigh[39 + k] * 100), high.toLongLong());
+            // The retirement table's band and trials paying: the driver's
+            // figures, digit for digit.
+            const auto* table = tamsel::test::retirementRows(*yby());
+            const int row = static_cast<int>(k) - 1;
+            const std::pair<tamsel::VariationColumn, int> columns[] = {{tamsel::VariationColumn::Low, 4},
+                                                                       {tamsel::VariationColumn::Middle, 5},
+                                                                       {tamsel::VariationColumn::High, 6},
+                                                                       {tamsel::VariationColumn::Paying, 3}};
+            for (const auto& [column, captured] : columns)
+                QCOMPARE(digitsOf(table->cellText(row, column)), digitsOf(m.captured(captured)));
             ++matched;
         }
         QCOMPARE(matched, 25);
         QCOMPARE(lasts->years()[24].paying, 63u);
+        QCOMPARE(tamsel::test::retirementRows(*yby())->cellText(24, tamsel::VariationColumn::Share),
+                 german ? QStringLiteral("31,5 %") : QStringLiteral("31.5 %"));
         QVERIFY(lasts->accessibleDescription().contains(german ? QStringLiteral("63 of 200 trials still paying (31,5 %)")
                                                                : QStringLiteral("63 of 200 trials still paying (31.5 %)")));
 
@@ -334,6 +350,69 @@ private slots:
         QVERIFY(!sentence->isVisible());
         QVERIFY(!lasts->isVisible());
         QCOMPARE(tamsel::test::chartShown(*yby()).bandHigh.size(), std::size_t(40));
+        TAMSEL_VERIFY_DIALOGS(*gui);
+    }
+
+    // The retirement table adds the trials' band (in the money of each year
+    // and in today's) and the trials still paying, year for year as the
+    // core has them, and goes on as far as the drawdown or the trials go:
+    // the plan's income empties the fund the year after the 25 the trials
+    // run; a larger one empties it years before.
+    void theRetirementTableAddsTheTrials_data()
+    {
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<bool>("runsOutFirst");
+        QTest::newRow("the income that lasts") << QString() << false;
+        QTest::newRow("an income that runs out first") << QStringLiteral("9000") << true;
+    }
+    void theRetirementTableAddsTheTrials()
+    {
+        QFETCH(QString, income);
+        QFETCH(bool, runsOutFirst);
+        QVERIFY(openWithVariation());
+        type("variationTrials", QStringLiteral("200"));
+        QTest::mouseClick(tamsel::test::showRetirementBox(*yby()), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (!income.isEmpty()) {
+            QLineEdit* edit = tamsel::test::retirementBox(*yby(), tamsel::RetirementField::Income);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, income);
+        }
+        tamsel::test::retirementBox(*yby(), tamsel::RetirementField::AgeNow)->setFocus();
+        QTest::keyClicks(tamsel::test::retirementBox(*yby(), tamsel::RetirementField::AgeNow), QStringLiteral("25"));
+        const auto* table = tamsel::test::retirementRows(*yby());
+        QTRY_VERIFY_WITH_TIMEOUT(table->bandColumn(tamsel::VariationColumn::Share) >= 0, 20000);
+
+        const std::optional<tamsel::VariationFigures> core = tamsel::variationFigures(gui->plan);
+        QVERIFY(core.has_value());
+        const std::vector<tamsel::VariationRow> trials = tamsel::variationRetirementRows(core->outcome);
+        QCOMPARE(trials.size(), std::size_t(25));
+        const std::size_t drawdown = table->outcome().drawdown.years.size();
+        QCOMPARE(drawdown < trials.size(), runsOutFirst);
+        QCOMPARE(table->rowCount(), static_cast<int>(std::max(drawdown, trials.size())));
+        const tamsel::LocaleSettings& locale = gui->form.form().locale();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const auto r = static_cast<std::size_t>(row);
+            QCOMPARE(table->cellText(row, tamsel::RetirementColumn::Year), QString::number(41 + row));
+            QCOMPARE(table->cellText(row, tamsel::RetirementColumn::Age), QString::number(25 + 41 + row));
+            QCOMPARE(table->cellText(row, tamsel::RetirementColumn::Balance).isEmpty(), r >= drawdown);
+            for (const tamsel::VariationColumn column :
+                 {tamsel::VariationColumn::Low, tamsel::VariationColumn::Middle, tamsel::VariationColumn::High,
+                  tamsel::VariationColumn::LowToday, tamsel::VariationColumn::MiddleToday,
+                  tamsel::VariationColumn::HighToday, tamsel::VariationColumn::Paying, tamsel::VariationColumn::Share})
+                QCOMPARE(table->cellText(row, column),
+                         r < trials.size()
+                             ? QString::fromStdString(tamsel::variationCellText(trials[r], column, 200, locale))
+                             : QString());
+        }
+        QCOMPARE(table->headerText(table->bandColumn(tamsel::VariationColumn::Paying)), QStringLiteral("Trials paying"));
+
+        // The part hidden: the table is the drawdown's alone again.
+        QTest::mouseClick(named<QCheckBox>("showVariation"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(table->bandColumn(tamsel::VariationColumn::Low), -1);
+        QCOMPARE(table->rowCount(), static_cast<int>(drawdown));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 

@@ -66,19 +66,64 @@ void RetirementTableModel::setOutcome(RetirementOutcome outcome, const LocaleSet
     beginResetModel();
     outcome_ = std::move(outcome);
     locale_ = locale;
+    bands_.reset();
     endResetModel();
+}
+
+void RetirementTableModel::setBands(std::optional<std::vector<VariationRow>> bands, std::uint32_t trials)
+{
+    beginResetModel();
+    bands_ = std::move(bands);
+    trials_ = trials;
+    endResetModel();
+}
+
+namespace {
+
+// The band's columns in the retirement table: the band, and the trials
+// still paying.
+constexpr VariationColumn RetirementBandColumns[] = {
+    VariationColumn::Low,       VariationColumn::Middle,      VariationColumn::High,
+    VariationColumn::LowToday,  VariationColumn::MiddleToday, VariationColumn::HighToday,
+    VariationColumn::Paying,    VariationColumn::Share};
+
+} // namespace
+
+int RetirementTableModel::drawdownRows() const
+{
+    return outcome_.hasDrawdown() ? static_cast<int>(outcome_.drawdown.years.size()) : 0;
+}
+
+std::int64_t RetirementTableModel::yearOf(int row) const
+{
+    if (row < drawdownRows())
+        return outcome_.drawdown.years[static_cast<std::size_t>(row)].year;
+    // Both start the year after the saving years.
+    return bands_ && !bands_->empty() ? bands_->front().year + row : 0;
+}
+
+int RetirementTableModel::bandColumn(VariationColumn column) const
+{
+    if (!bands_)
+        return -1;
+    for (std::size_t c = 0; c < std::size(RetirementBandColumns); ++c)
+        if (RetirementBandColumns[c] == column)
+            return retirementColumnCount(ages()) + static_cast<int>(c);
+    return -1;
 }
 
 int RetirementTableModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() || !outcome_.hasDrawdown())
+    if (parent.isValid())
         return 0;
-    return static_cast<int>(outcome_.drawdown.years.size());
+    return std::max(drawdownRows(), bands_ ? static_cast<int>(bands_->size()) : 0);
 }
 
 int RetirementTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : retirementColumnCount(ages());
+    if (parent.isValid())
+        return 0;
+    return retirementColumnCount(ages()) + (bands_ ? static_cast<int>(std::size(RetirementBandColumns)) : 0);
 }
 
 int RetirementTableModel::columnOf(RetirementColumn column) const
@@ -93,13 +138,39 @@ QString RetirementTableModel::cellText(int row, RetirementColumn column) const
 {
     if (row < 0 || row >= rowCount() || columnOf(column) < 0)
         return {};
-    return qs(retirementCellText(outcome_, static_cast<std::size_t>(row), column, locale_));
+    if (row < drawdownRows())
+        return qs(retirementCellText(outcome_, static_cast<std::size_t>(row), column, locale_));
+    // A year the trials go on into after the fund of the plan ran out.
+    if (column == RetirementColumn::Year)
+        return QString::number(yearOf(row));
+    if (column == RetirementColumn::Age && outcome_.fund)
+        return QString::number(*outcome_.ageNow + yearOf(row));
+    return {};
+}
+
+QString RetirementTableModel::cellText(int row, VariationColumn column) const
+{
+    if (row < 0 || row >= rowCount() || bandColumn(column) < 0)
+        return {};
+    const VariationRow* band = variationRowOf(*bands_, yearOf(row));
+    return band ? qs(variationCellText(*band, column, trials_, locale_)) : QString();
+}
+
+QString RetirementTableModel::cellAt(int row, int column) const
+{
+    const int first = retirementColumnCount(ages());
+    if (column >= first && column < columnCount())
+        return cellText(row, RetirementBandColumns[column - first]);
+    return cellText(row, retirementColumn(column, ages()));
 }
 
 QString RetirementTableModel::headerText(int column) const
 {
     if (column < 0 || column >= columnCount())
         return {};
+    const int first = retirementColumnCount(ages());
+    if (column >= first)
+        return qs(variationHeader(RetirementBandColumns[column - first]));
     return qs(retirementHeader(retirementColumn(column, ages())));
 }
 
@@ -111,7 +182,7 @@ QVariant RetirementTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         try {
-            return cellText(index.row(), retirementColumn(index.column(), ages()));
+            return cellAt(index.row(), index.column());
         } catch (...) {
             return {}; // asked from a paint event: nothing may escape
         }
@@ -345,6 +416,12 @@ void RetirementPart::showOutcome(RetirementFigures figures)
     emit outcomeChanged();
 }
 
+void RetirementPart::setBands(std::optional<std::vector<VariationRow>> bands, std::uint32_t trials)
+{
+    model_->setBands(std::move(bands), trials);
+    fitColumns();
+}
+
 void RetirementPart::showProblems(const std::vector<RetirementProblem>& problems)
 {
     showReasons(Fields, problems, problems_, edits_);
@@ -357,13 +434,12 @@ void RetirementPart::fitColumns()
     table_->verticalHeader()->setDefaultSectionSize(cells.height() + cells.height() / 2);
     const int rows = model_->rowCount();
     for (int c = 0; c < model_->columnCount(); ++c) {
-        const RetirementColumn column = retirementColumn(c, model_->outcome().ageNow.has_value());
         // Digits are about one width: the longest texts are the widest; a
         // few of them are measured.
         qsizetype longest = 0;
         QStringList candidates;
         for (int r = 0; r < rows; ++r) {
-            const QString text = model_->cellText(r, column);
+            const QString text = model_->cellAt(r, c);
             if (text.size() > longest) {
                 longest = text.size();
                 candidates = {text};

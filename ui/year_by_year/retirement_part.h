@@ -12,6 +12,7 @@
 // told under its box, never in a box that takes the focus.
 #include "calc/numbers/locale_settings.h"
 #include "calc/plan/retirement_plan.h"
+#include "calc/texts/variation_texts.h"
 #include "ui/shared/show_failures.h"
 
 #include <QAbstractTableModel>
@@ -36,9 +37,18 @@ class RetirementTableModel : public QAbstractTableModel {
 public:
     explicit RetirementTableModel(QObject* parent = nullptr);
 
-    // Shows the outcome's retirement years (none without a drawdown).
+    // Shows the outcome's retirement years (none without a drawdown); drops
+    // the trials' band.
     void setOutcome(RetirementOutcome outcome, const LocaleSettings& locale);
     const RetirementOutcome& outcome() const { return outcome_; }
+    // The trials' band of each retirement year (in the money of the year and
+    // in today's) and how many of them still pay it, in columns after the
+    // others; none to drop them. The table goes on as far as either goes:
+    // the trials to the year the income must last until, the drawdown to
+    // the year it runs out.
+    void setBands(std::optional<std::vector<VariationRow>> bands, std::uint32_t trials);
+    // The place of a band column (Low to Share); -1 for none.
+    int bandColumn(VariationColumn column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -49,12 +59,20 @@ public:
     // The column's place now: Age is there only with an age now; -1 for none.
     int columnOf(RetirementColumn column) const;
     QString cellText(int row, RetirementColumn column) const;
+    QString cellText(int row, VariationColumn column) const;
+    // The text of a cell at its place, whichever part it is of.
+    QString cellAt(int row, int column) const;
     QString headerText(int column) const;
 
 private:
     bool ages() const { return outcome_.ageNow.has_value(); }
+    // The drawdown's rows, and the year counted from now of a row.
+    int drawdownRows() const;
+    std::int64_t yearOf(int row) const;
     RetirementOutcome outcome_;
     LocaleSettings locale_;
+    std::optional<std::vector<VariationRow>> bands_;
+    std::uint32_t trials_ = 0;
 };
 
 class RetirementPart : public QWidget {
@@ -67,6 +85,9 @@ public:
     void refresh();
     // What the part shows now.
     const RetirementOutcome& outcome() const { return model_->outcome(); }
+    // The trials' band of the retirement years beside the drawdown (none to
+    // drop it); see RetirementTableModel::setBands.
+    void setBands(std::optional<std::vector<VariationRow>> bands, std::uint32_t trials);
     QCheckBox* showBox() const { return show_; }
 
 signals:

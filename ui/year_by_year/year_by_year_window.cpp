@@ -438,6 +438,9 @@ void YearByYearWindow::showVaried()
         chart_->setData(std::move(chart));
         model_->setBands(std::move(bands));
         table_->fitColumns();
+        std::vector<VariationRow> retiring = retirement ? variationRetirementRows(*outcome) : std::vector<VariationRow>{};
+        retirement_->setBands(retiring.empty() ? std::nullopt : std::optional(std::move(retiring)),
+                              outcome ? outcome->trials : 0);
     });
 }
 
