@@ -127,11 +127,20 @@ private slots:
                  qPrintable(sentence->text()));
         QVERIFY2(sentence->text().contains(middle), qPrintable(sentence->text()));
         QCOMPARE(QAccessible::queryAccessibleInterface(sentence)->text(QAccessible::Description), sentence->text());
+        // The chart's tooltip lists the year's band after the plan's figures.
+        const QString tip = tamsel::ui::chartYearText(chart, 40);
+        const QString band =
+            german ? QStringLiteral("\nLow of the trials: 142.894,87 \u20AC\nMiddle of the trials: 235.479,24 \u20AC\n"
+                                    "High of the trials: 376.001,42 \u20AC")
+                   : QStringLiteral("\nLow of the trials: $142,894.87\nMiddle of the trials: $235,479.24\n"
+                                    "High of the trials: $376,001.42");
+        QVERIFY2(tip.startsWith(QStringLiteral("Year 40\nFund value")) && tip.endsWith(band), qPrintable(tip));
         // Hidden, the table is the plan's alone.
         QTest::mouseClick(named<QCheckBox>("showVariation"), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(table()->bandColumn(1), -1);
         QVERIFY(tamsel::test::chartShown(*yby()).bandMiddle.empty());
+        QVERIFY(!tamsel::ui::chartYearText(tamsel::test::chartShown(*yby()), 40).contains(QStringLiteral("trials")));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -341,6 +350,25 @@ private slots:
         QCOMPARE(lasts->years()[24].paying, 63u);
         QCOMPARE(tamsel::test::retirementRows(*yby())->cellText(24, tamsel::VariationColumn::Share),
                  german ? QStringLiteral("31,5 %") : QStringLiteral("31.5 %"));
+        // The chart's tooltip: the band after the drawdown's figures while
+        // the trials go on (year 41 and 65), none after them (year 66, the
+        // drawdown's last).
+        const struct {
+            int year;
+            const char* high; // its digits
+        } tips[] = {{41, "39995044"}, {65, "29523489"}, {66, nullptr}};
+        for (const auto& t : tips) {
+            const QStringList tip = tamsel::ui::chartYearText(chart, t.year).split(QLatin1Char('\n'));
+            QVERIFY2(tip.front().startsWith(QStringLiteral("Year %1 in retirement").arg(t.year)), qPrintable(tip.front()));
+            const QString last = tip.back();
+            if (t.high) {
+                QVERIFY2(last.startsWith(QStringLiteral("High of the trials: ")), qPrintable(last));
+                QCOMPARE(digitsOf(last), QString::fromLatin1(t.high));
+                QVERIFY(tip[tip.size() - 3].startsWith(QStringLiteral("Low of the trials: ")));
+            } else {
+                QVERIFY2(!tip.join(QLatin1Char('\n')).contains(QStringLiteral("trials")), qPrintable(last));
+            }
+        }
         QVERIFY(lasts->accessibleDescription().contains(german ? QStringLiteral("63 of 200 trials still paying (31,5 %)")
                                                                : QStringLiteral("63 of 200 trials still paying (31.5 %)")));
 

@@ -111,6 +111,15 @@ std::string variationTitle() { return "Returns that vary"; }
 
 std::string variationSeriesName(VariationColumn column) { return variationHeader(column) + " of the trials"; }
 
+std::string bandYearText(const Band& band, const LocaleSettings& locale)
+{
+    const VariationRow row{0, band, {}, std::nullopt};
+    std::string text;
+    for (const VariationColumn c : {VariationColumn::Low, VariationColumn::Middle, VariationColumn::High})
+        text += (text.empty() ? "" : "\n") + variationSeriesName(c) + ": " + variationCellText(row, c, 0, locale);
+    return text;
+}
+
 std::vector<std::string> variationInputLines(const Variation& variation, const LocaleSettings& locale)
 {
     return {"Spread of the yearly returns: " + decimalsText(variation.spreadPercent, locale) + " points",

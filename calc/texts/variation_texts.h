@@ -66,6 +66,9 @@ const VariationRow* variationRowOf(const std::vector<VariationRow>& rows, std::i
 std::string variationTitle();
 // The names of the band's lines in a chart: "Low of the trials" and so on.
 std::string variationSeriesName(VariationColumn column);
+// A year's band as the chart's tooltip lists it, one "name: figure" line
+// each, joined by "\n": "Low of the trials: $142,894.87" and so on.
+std::string bandYearText(const Band& band, const LocaleSettings& locale);
 // The inputs as "name: value" lines: the spread in points, the trials, the
 // seed.
 std::vector<std::string> variationInputLines(const Variation& variation, const LocaleSettings& locale);

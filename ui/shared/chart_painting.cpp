@@ -153,9 +153,11 @@ void setBand(ChartData& data, const std::vector<VaryYear>* years, const std::vec
     data.bandLow.clear();
     data.bandMiddle.clear();
     data.bandHigh.clear();
+    data.bands.clear();
     if (!years)
         return;
     auto add = [&](const Band& band) {
+        data.bands.push_back(band);
         data.bandLow.push_back(position(band.low));
         data.bandMiddle.push_back(position(band.middle));
         data.bandHigh.push_back(position(band.high));

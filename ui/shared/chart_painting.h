@@ -44,6 +44,8 @@ struct ChartData {
     // low, middle and high, by year - 1, the saving years and then the
     // retirement years the trials went on into.
     std::vector<double> bandLow, bandMiddle, bandHigh;
+    // The figures behind them, for the tooltips.
+    std::vector<Band> bands;
 
     // The years along the axis: the longer of the two plans, retirement
     // included, and of the trials.

@@ -3,6 +3,7 @@
 #include "ui/shared/texts.h"
 
 #include "calc/texts/schedule_texts.h"
+#include "calc/texts/variation_texts.h"
 
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -19,14 +20,17 @@ namespace tamsel::ui {
 
 QString chartYearText(const ChartData& data, int year)
 {
+    QString text;
     // The last saving year is also where retirement starts: its figures are
     // the schedule's.
-    if (data.retirementOutcome && year > static_cast<int>(data.value.size())) {
-        QString text = qs(retirementYearText(*data.retirementOutcome, year, data.locale));
-        if (!text.isEmpty())
-            return text;
-    }
-    return qs(scheduleYearText(data.current, data.pinnedOrNull(), year, data.locale));
+    if (data.retirementOutcome && year > static_cast<int>(data.value.size()))
+        text = qs(retirementYearText(*data.retirementOutcome, year, data.locale));
+    if (text.isEmpty())
+        text = qs(scheduleYearText(data.current, data.pinnedOrNull(), year, data.locale));
+    // Then the trials' band, where it goes.
+    if (year > 0 && static_cast<std::size_t>(year) <= data.bands.size())
+        text += QLatin1Char('\n') + qs(bandYearText(data.bands[static_cast<std::size_t>(year - 1)], data.locale));
+    return text;
 }
 
 QString chartDescription(const ChartData& data)

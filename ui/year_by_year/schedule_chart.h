@@ -9,7 +9,8 @@
 
 namespace tamsel::ui {
 
-// The year's figures, one "name: figure" line each.
+// The year's figures, one "name: figure" line each, and the trials' band
+// when it is shown.
 QString chartYearText(const ChartData& data, int year);
 // What the chart shows, for screen readers: the start and end figures.
 QString chartDescription(const ChartData& data);
