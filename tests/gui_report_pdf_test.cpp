@@ -390,8 +390,9 @@ private slots:
         const QStringList text = lines(all);
         for (const char* line : {"Returns that vary", "Spread of the yearly returns: 10.00 points", "Trials: 200",
                                  "Seed: 1",
-                                 "Year Low Middle High Low in today's money Middle in today's money High in "
-                                 "today's money",
+                                 // Too wide for the page on one line, the headers take two.
+                                 "Low in Middle in High in", "Year Low Middle High",
+                                 "today's money today's money today's money",
                                  "40 $142,894.87 $235,479.24 $376,001.42 $43,805.40 $72,187.77 $115,265.81"})
             QVERIFY2(text.contains(QString::fromUtf8(line)), qPrintable(QString::fromUtf8(line) + "\nnot in\n" + all));
         const QString flat = QString(all).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -448,9 +449,24 @@ private slots:
         // years alone (unless there is nothing more).
         tamsel::ui::ChartData savingOnly = chart;
         tamsel::ui::setBand(savingOnly, &outcome.varied.years);
-        const QImage report = painted(tamsel::ui::currentReport(projection.plan()).paintChart);
+        const ReportContent content = tamsel::ui::currentReport(projection.plan());
+        const QImage report = painted(content.paintChart);
         QCOMPARE(report, painted(tamsel::ui::chartPainter(chart, tamsel::ui::paperPalette())));
         QCOMPARE(report != painted(tamsel::ui::chartPainter(savingOnly, tamsel::ui::paperPalette())), retirement);
+
+        // The table of the band, nine columns with the retirement years, has
+        // its headers on two lines rather than a font too small to read:
+        // at least 8 points (12 of pdftohtml's pixels).
+        QTemporaryDir temp;
+        const QString path = QDir(temp.path()).filePath(QStringLiteral("band.pdf"));
+        int pages = 0;
+        QCOMPARE(writePdf(path, content, QPageSize(QPageSize::A4), &pages), QString());
+        const QString figure = retirement ? QStringLiteral("$399,950.44") : QStringLiteral("$376,001.42");
+        int size = 0;
+        for (int page = 1; page <= pages && size == 0; ++page)
+            if (const auto fonts = textFonts(path, page); fonts.count(figure))
+                size = fonts.at(figure).size;
+        QVERIFY2(size >= 12, qPrintable(QString::number(size)));
     }
 
     void letterOnlyForTheUsMeasurementSystem()

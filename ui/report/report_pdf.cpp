@@ -44,7 +44,7 @@ struct Table {
     double headerHeight = 0;
 };
 
-void fitTable(Table& t, QPaintDevice& device, double width);
+void fitTable(Table& t, QPaintDevice& device, double width, bool wrapHeaders = false);
 
 Table makeTable(const ReportContent& c, QPaintDevice& device, double width)
 {
@@ -66,20 +66,44 @@ Table makeTable(const ReportContent& c, QPaintDevice& device, double width)
     return t;
 }
 
+// A header of several words on two lines, split where the longer line is
+// the shortest.
+QString onTwoLines(const QString& header)
+{
+    qsizetype best = -1;
+    for (qsizetype at = header.indexOf(u' '); at >= 0; at = header.indexOf(u' ', at + 1))
+        if (best < 0 || std::max(at, header.size() - at - 1) < std::max(best, header.size() - best - 1))
+            best = at;
+    if (best < 0)
+        return header;
+    QString split = header;
+    split[best] = u'\n';
+    return split;
+}
+
 // The widths and fonts of a table whose texts are in place.
-void fitTable(Table& t, QPaintDevice& device, double width)
+void fitTable(Table& t, QPaintDevice& device, double width, bool wrapHeaders)
 {
     // The widest text of each column sets its width; a table wider than the
-    // page gets a smaller font.
+    // page first has its headers on two lines (where it may), then gets a
+    // smaller font.
+    const QStringList oneLine = t.headers;
+    bool wrapped = false;
     double points = 9;
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
         t.font = reportFont(points);
         t.headerFont = reportFont(points, true);
         const QFontMetricsF body(t.font, &device), head(t.headerFont, &device);
         const double pad = mm(3);
         t.widths.assign(t.headers.size(), 0);
-        for (int col = 0; col < t.headers.size(); ++col)
-            t.widths[col] = head.horizontalAdvance(t.headers[col]) + pad;
+        int lines = 1;
+        for (int col = 0; col < t.headers.size(); ++col) {
+            t.headers[col] = wrapped ? onTwoLines(oneLine[col]) : oneLine[col];
+            const QStringList parts = t.headers[col].split(u'\n');
+            lines = std::max(lines, static_cast<int>(parts.size()));
+            for (const QString& part : parts)
+                t.widths[col] = std::max(t.widths[col], head.horizontalAdvance(part) + pad);
+        }
         for (const QStringList& row : t.rows)
             for (int col = 0; col < row.size(); ++col)
                 t.widths[col] = std::max(t.widths[col], body.horizontalAdvance(row[col]) + pad);
@@ -87,13 +111,17 @@ void fitTable(Table& t, QPaintDevice& device, double width)
         for (double w : t.widths)
             total += w;
         t.rowHeight = body.lineSpacing() * 1.3;
-        t.headerHeight = head.lineSpacing() * 1.6;
+        t.headerHeight = head.lineSpacing() * (lines + 0.6);
         if (total <= width) {
             // Spread what is left over the money columns.
             const double extra = (width - total) / std::max<qsizetype>(1, t.headers.size() - 1);
             for (std::size_t col = 1; col < t.widths.size(); ++col)
                 t.widths[col] += extra;
             break;
+        }
+        if (wrapHeaders && !wrapped) {
+            wrapped = true; // the same font, the headers on two lines
+            continue;
         }
         points = std::max(5.0, points * width / total * 0.98);
     }
@@ -105,7 +133,7 @@ Table makeSectionTable(const QStringList& headers, const std::vector<QStringList
     Table t;
     t.headers = headers;
     t.rows = rows;
-    fitTable(t, device, width);
+    fitTable(t, device, width, true);
     return t;
 }
 
