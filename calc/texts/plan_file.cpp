@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -90,64 +89,6 @@ void withoutFollowedTexts(RetirementInputs& r)
 }
 
 } // namespace
-
-
-// ---- 80-bit values ----
-
-namespace {
-
-struct ExtBits {
-    std::uint16_t signExp = 0;
-    std::uint64_t significand = 0;
-};
-
-ExtBits bitsOf(Ext v)
-{
-    unsigned char bytes[sizeof(Ext)] = {};
-    std::memcpy(bytes, &v, sizeof(Ext));
-    ExtBits b;
-    std::memcpy(&b.significand, bytes, 8); // x87 layout, little-endian
-    std::memcpy(&b.signExp, bytes + 8, 2);
-    return b;
-}
-
-Ext extOf(const ExtBits& b)
-{
-    unsigned char bytes[sizeof(Ext)] = {};
-    std::memcpy(bytes, &b.significand, 8);
-    std::memcpy(bytes + 8, &b.signExp, 2);
-    Ext v;
-    std::memcpy(&v, bytes, sizeof(Ext));
-    return v;
-}
-
-} // namespace
-
-std::string extHex(Ext v)
-{
-    const ExtBits b = bitsOf(v);
-    return hexOf(b.signExp, 4) + hexOf(b.significand, 16);
-}
-
-std::optional<Ext> extFromHex(std::string_view text)
-{
-    if (text.size() != 20)
-        return std::nullopt;
-    const auto signExp = valueOfHex(text.substr(0, 4));
-    const auto significand = valueOfHex(text.substr(4));
-    if (!signExp || !significand)
-        return std::nullopt;
-    ExtBits b;
-    b.signExp = static_cast<std::uint16_t>(*signExp);
-    b.significand = *significand;
-    const unsigned exponent = b.signExp & 0x7FFF;
-    const bool integerBit = (b.significand >> 63) != 0;
-    if (exponent == 0x7FFF)
-        return std::nullopt; // infinity or NaN: no figure of the program is one
-    if ((exponent != 0) != integerBit)
-        return std::nullopt; // unnormal or pseudo-denormal: never produced
-    return extOf(b);
-}
 
 // ---- writing ----
 
@@ -456,7 +397,6 @@ void checkAgainstTheWindow(const Plan& p)
 }
 
 } // namespace
-
 
 namespace {
 

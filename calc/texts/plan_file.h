@@ -4,6 +4,7 @@
 // into a Plan before anything of the window changes, so a bad file changes
 // nothing.
 #include "calc/form/calculator.h"
+#include "calc/numbers/hex.h"
 #include "calc/plan/goal.h"
 #include "calc/plan/costs_plan.h"
 #include "calc/plan/retirement_plan.h"
@@ -80,11 +81,7 @@ const std::vector<std::string>& planCheckNames();
 // so under one locale a text returns unchanged.
 std::string neutralText(std::string_view text, char32_t decimalSeparator);
 
-// An 80-bit value as 20 hex digits (sign and exponent, then the significand)
-// and back; nullopt for anything else, a non-finite value or an encoding the
-// processor never produces.
-std::string extHex(Ext v);
-std::optional<Ext> extFromHex(std::string_view text);
+// 80-bit values as hex, extHex and extFromHex, come with calc/numbers/hex.h.
 
 Plan planOf(const PlanDocument& document);
 // The file's text; two plans are the same exactly when their texts are (the
