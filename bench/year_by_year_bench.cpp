@@ -104,7 +104,7 @@ public:
         plan_->window().BtnCalcClick();
         RetirementInputs& in = plan_->retirementInputs();
         in.shown = true;
-        in.income = "0";
+        in.income.assign(1, '0'); // not `= "0"`: GCC 12 warns of an overflow it imagines there
         in.incomeOwn = true;
         window_->openYearByYear();
         QApplication::processEvents();

@@ -22,7 +22,7 @@
 
 namespace tamsel {
 
-class PlanDocument : private CalculationObserver {
+class PlanDocument final : private CalculationObserver {
 public:
     // A new plan: the form built with its start contents (no event fires)
     // under the given locale settings, nothing calculated, no file.
