@@ -124,6 +124,18 @@ void checkAgainstTheWindow(const Plan& p)
 
 namespace {
 
+// A member's name or text as a message quotes it: at most 40 bytes, cut
+// between characters.
+std::string shown(const std::string& t)
+{
+    if (t.size() <= 40)
+        return t;
+    std::size_t n = 40;
+    while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80)
+        --n;
+    return t.substr(0, n) + "...";
+}
+
 // Walks the parsed document, naming each field by its path for the messages.
 class Reader {
 public:
@@ -214,15 +226,6 @@ public:
     }
     // A text from the file as a message quotes it: at most 40 bytes, cut
     // before a UTF-8 continuation byte.
-    static std::string shown(const std::string& t)
-    {
-        if (t.size() <= 40)
-            return t;
-        std::size_t n = 40;
-        while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80)
-            --n;
-        return t.substr(0, n) + "...";
-    }
 };
 
 std::vector<Period> readPeriods(const json& a, const std::string& where)
@@ -285,7 +288,7 @@ public:
     bool key(string_t& k)
     {
         Level& at = levels_.back();
-        const std::string where = at.path.empty() ? shownText(k) : at.path + "." + shownText(k);
+        const std::string where = at.path.empty() ? shown(k) : at.path + "." + shown(k);
         if (!known(at.kind, k))
             return refuse("\"" + where + "\" is not part of a plan");
         for (const std::string& seen : at.seen)
@@ -307,16 +310,6 @@ public:
 
     // A text from the file as a message quotes it: at most 40 bytes, cut
     // before a UTF-8 continuation byte.
-    static std::string shownText(const std::string& t)
-    {
-        if (t.size() <= 40)
-            return t;
-        std::size_t n = 40;
-        while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80)
-            --n;
-        return t.substr(0, n) + "...";
-    }
-
 private:
     // Where a value stands in a plan, which says the members it may have.
     enum class Kind { Top, Boxes, Box, Checks, Figures, Figure, Window, State, Record, Periods, Period, Retirement,
@@ -605,7 +598,7 @@ Plan readPlan(std::string_view bytes)
         const std::string input = Reader::text(g, "input", "goal");
         const auto named = goalInputNamed(input);
         if (!named)
-            Reader::fail("\"goal.input\" does not read: \"" + Reader::shown(input) + "\" is not a known value");
+            Reader::fail("\"goal.input\" does not read: \"" + shown(input) + "\" is not a known value");
         p.goal.input = *named;
         p.goal.kind = static_cast<GoalKind>(Reader::choice(g, "kind", "goal", goalKindNames()));
         p.goal.target = Reader::text(g, "target", "goal");
