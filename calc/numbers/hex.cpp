@@ -1,6 +1,7 @@
 #include "calc/numbers/hex.h"
 
-#include <cstring>
+#include "calc/numbers/ext_bits.h"
+
 
 namespace tamsel {
 
@@ -66,35 +67,6 @@ std::optional<std::string> bytesOfHex(std::string_view text)
     }
     return bytes;
 }
-
-namespace {
-
-struct ExtBits {
-    std::uint16_t signExp = 0;
-    std::uint64_t significand = 0;
-};
-
-ExtBits bitsOf(Ext v)
-{
-    unsigned char bytes[sizeof(Ext)] = {};
-    std::memcpy(bytes, &v, sizeof(Ext));
-    ExtBits b;
-    std::memcpy(&b.significand, bytes, 8); // x87 layout, little-endian
-    std::memcpy(&b.signExp, bytes + 8, 2);
-    return b;
-}
-
-Ext extOf(const ExtBits& b)
-{
-    unsigned char bytes[sizeof(Ext)] = {};
-    std::memcpy(bytes, &b.significand, 8);
-    std::memcpy(bytes + 8, &b.signExp, 2);
-    Ext v;
-    std::memcpy(&v, bytes, sizeof(Ext));
-    return v;
-}
-
-} // namespace
 
 std::string extHex(Ext v)
 {

@@ -1,5 +1,6 @@
 #include "calc/numbers/numtext.h"
 
+#include "calc/numbers/ext_bits.h"
 #include "calc/numbers/failure.h"
 
 #include <algorithm>
@@ -69,28 +70,18 @@ struct Binary {
 
 Binary decompose(Ext value)
 {
-    unsigned char bytes[sizeof(Ext)];
-    std::memcpy(bytes, &value, sizeof(Ext));
-    std::uint64_t m;
-    std::uint16_t se;
-    std::memcpy(&m, bytes, 8);
-    std::memcpy(&se, bytes + 8, 2);
-    const int biased = se & 0x7FFF;
+    const ExtBits b = bitsOf(value);
+    const int biased = b.signExp & 0x7FFF;
     // Subnormals share the smallest normal exponent.
     const int e = (biased == 0 ? 1 : biased) - 16383 - 63;
-    return {(se & 0x8000) != 0, m, e};
+    return {(b.signExp & 0x8000) != 0, b.significand, e};
 }
 
 // The long double with the given x87 fields: the 64-bit significand with
 // its explicit integer bit, and the biased exponent (0 for subnormals).
 Ext compose(std::uint64_t significand, std::uint16_t biasedExponent)
 {
-    unsigned char bytes[sizeof(Ext)] = {};
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &biasedExponent, 2);
-    Ext value;
-    std::memcpy(&value, bytes, sizeof(Ext));
-    return value;
+    return extOf({biasedExponent, significand});
 }
 
 // The digits q = floor(|value| * 10^s) together with what was dropped: how
