@@ -88,6 +88,11 @@ QString retirementSentence(const QWidget& yearByYear)
     return retirementSentenceLabel(yearByYear)->text();
 }
 
+QStringList assumptionsShown(const QWidget& yearByYear)
+{
+    return childNamed<QLabel>(yearByYear, QStringLiteral("assumptions"))->text().split(QLatin1Char('\n'));
+}
+
 QLabel* retirementSentenceLabel(const QWidget& yearByYear)
 {
     return childNamed<QLabel>(yearByYear, QStringLiteral("retirementSentence"));

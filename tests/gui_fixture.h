@@ -63,6 +63,8 @@ QString costsSentence(const QWidget& yearByYear);
 // table with its rows, the chart, the parts (the costs part is null until
 // first shown), the boxes that show them, and the tabs and splitter they sit in.
 ui::ScheduleTableView* scheduleTable(const QWidget& yearByYear);
+// The assumptions above the chart as the window shows them, one a line.
+QStringList assumptionsShown(const QWidget& yearByYear);
 ui::ScheduleTableModel* scheduleRows(const QWidget& yearByYear);
 ui::ScheduleChart* scheduleChart(const QWidget& yearByYear);
 QWidget* retirementPart(const QWidget& yearByYear);

@@ -102,7 +102,7 @@ private:
         const QByteArray bytes = readAll(QDir(folder).filePath(name + QStringLiteral(".csv")));
         QStringList rows = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
         QCOMPARE(rows.takeLast(), QString()); // the last line ended too
-        const bool compared = yby()->hasComparison();
+        const bool compared = gui->plan.comparison().active();
         QCOMPARE(rows.takeFirst(),
                  QStringLiteral("Year,Fund rate %,Paid this year,Paid to date,Fund value,In today's money") +
                      (compared ? QStringLiteral(",Difference") : QString()));
@@ -202,7 +202,7 @@ private slots:
         QVERIFY(clear->isEnabled());
         QTest::mouseClick(clear, Qt::LeftButton);
         QCOMPARE(table()->columnCount(), 6);
-        QVERIFY(!yby()->hasComparison());
+        QVERIFY(!gui->plan.comparison().active());
         QVERIFY(!clear->isEnabled());
         saveCsvAndCompare(temp.path(), QStringLiteral("cleared"));
     }

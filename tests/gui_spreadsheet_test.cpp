@@ -101,7 +101,7 @@ private:
         const QJsonObject cells = book.value(QStringLiteral("cells")).toObject();
         const QJsonArray rows = cells.value(QStringLiteral("Year by Year")).toObject().value(QStringLiteral("rows")).toArray();
         const ScheduleTableModel* model = table();
-        const bool compared = yby()->hasComparison();
+        const bool compared = gui->plan.comparison().active();
         QCOMPARE(rows.size(), model->rowCount() + 1);
         for (int c = 0; c < model->columnCount(); ++c) {
             // The table's Difference comes after the pinned plan's fund value.
@@ -157,9 +157,9 @@ private:
         QCOMPARE(fund.value(QStringLiteral("type")).toString(), QStringLiteral("number"));
         QCOMPARE(QLocale::c().toDouble(fund.value(QStringLiteral("raw")).toString()),
                  QLocale::c().toDouble(*plainFigure(gui->text("lbl_Anuity"), locale())));
-        for (const QString& line : yby()->assumptions())
+        for (const QString& line : tamsel::test::assumptionsShown(*yby()))
             QVERIFY2(firstColumn.contains(line), qPrintable(line));
-        QCOMPARE(yby()->assumptions().last().startsWith(QStringLiteral("Compared with the pinned plan")), compared);
+        QCOMPARE(tamsel::test::assumptionsShown(*yby()).last().startsWith(QStringLiteral("Compared with the pinned plan")), compared);
     }
 
     QStringList problems_;

@@ -291,7 +291,7 @@ private slots:
         script << QStringLiteral("start");
         QVERIFY(openWithKeys());
         QCOMPARE(table()->rowCount(), 0);
-        QVERIFY(yby()->assumptions().join(QLatin1Char(' ')).contains(QStringLiteral("press Calculate")));
+        QVERIFY(tamsel::test::assumptionsShown(*yby()).join(QLatin1Char(' ')).contains(QStringLiteral("press Calculate")));
         gui->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(gui->window.get()));
         if (plan == QStringLiteral("chain")) {
@@ -313,7 +313,7 @@ private slots:
         QCOMPARE(table()->cellText(last, ScheduleColumn::Value), gui->text("lbl_Anuity"));
         if (plan == QStringLiteral("chain")) {
             QCOMPARE(last + 1, 15);
-            const QStringList assumptions = yby()->assumptions();
+            const QStringList assumptions = tamsel::test::assumptionsShown(*yby());
             QVERIFY(assumptions.join(QLatin1Char('\n')).contains(QStringLiteral("Period 3, years 11 to 15: fund rate ")));
             QCOMPARE(assumptions.filter(QStringLiteral("salary rose 2.5%")).size(), 3);
             QCOMPARE(chartShown(*yby()).periodStarts, (std::vector<std::int32_t>{6, 11}));
@@ -340,7 +340,7 @@ private slots:
         QCOMPARE(gui->text("se_IRate"), QStringLiteral("5"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::Today), gui->text("LbFVR"));
         QVERIFY(table()->cellText(39, ScheduleColumn::Today) != QStringLiteral("$85,103.36"));
-        QVERIFY(yby()->assumptions().join(QLatin1Char(' ')).contains(QStringLiteral("5% a year")));
+        QVERIFY(tamsel::test::assumptionsShown(*yby()).join(QLatin1Char(' ')).contains(QStringLiteral("5% a year")));
 
         // A locale change reaches the main window's model first, then here.
 #ifdef Q_OS_WIN
@@ -441,7 +441,7 @@ private slots:
         gui->calculate();
         QCOMPARE(table()->cellText(1, ScheduleColumn::Difference), QStringLiteral("$58.43"));
         QCOMPARE(table()->cellText(39, ScheduleColumn::Difference), QStringLiteral("$174,515.86"));
-        QVERIFY(yby()->assumptions().join(QLatin1Char(' ')).contains(QStringLiteral("$277,610.39 at the end")));
+        QVERIFY(tamsel::test::assumptionsShown(*yby()).join(QLatin1Char(' ')).contains(QStringLiteral("$277,610.39 at the end")));
         QCOMPARE(chartShown(*yby()).pinnedValue.size(), std::size_t(40));
         QVERIFY(tamsel::test::scheduleChart(*yby())->accessibleDescription().contains(QStringLiteral("pinned plan")));
 
@@ -471,7 +471,7 @@ private slots:
         QCOMPARE(table()->columnCount(), 6);
         QVERIFY(!yby()->pinnedSchedule());
         QVERIFY(chartShown(*yby()).pinnedValue.empty());
-        QVERIFY(!yby()->assumptions().join(QLatin1Char(' ')).contains(QStringLiteral("pinned")));
+        QVERIFY(!tamsel::test::assumptionsShown(*yby()).join(QLatin1Char(' ')).contains(QStringLiteral("pinned")));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -698,7 +698,7 @@ private slots:
         QVERIFY(table()->isNoteRow(1000));
         QVERIFY(table()->cellText(1000, 0).contains(QStringLiteral("left out")));
         QCOMPARE(tamsel::test::scheduleTable(*yby())->columnSpan(1000, 0), table()->columnCount());
-        QVERIFY(yby()->assumptions().join(QLatin1Char(' ')).contains(QStringLiteral("first 1000 years")));
+        QVERIFY(tamsel::test::assumptionsShown(*yby()).join(QLatin1Char(' ')).contains(QStringLiteral("first 1000 years")));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 
@@ -712,7 +712,7 @@ private slots:
         const QString fundValue = gui->widget("lbl_Anuity")->accessibleName(); // whole, though too wide to show
         QVERIFY(openWithKeys());
         yby()->pinAction()->trigger();
-        const QStringList compared = yby()->assumptions().filter(QStringLiteral("pinned plan"));
+        const QStringList compared = tamsel::test::assumptionsShown(*yby()).filter(QStringLiteral("pinned plan"));
         QCOMPARE(compared.size(), 1);
         QVERIFY2(compared[0].contains(QStringLiteral("1100 years, fund value %1 at the end").arg(fundValue)),
                  qPrintable(compared[0]));

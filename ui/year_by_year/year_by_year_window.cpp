@@ -291,7 +291,6 @@ const Schedule& YearByYearWindow::schedule() const { return model_->schedule(); 
 
 const std::optional<Schedule>& YearByYearWindow::pinnedSchedule() const { return model_->pinned(); }
 
-bool YearByYearWindow::hasComparison() const { return plan_.comparison().active(); }
 
 std::function<void(QPainter&, const QRectF&)> YearByYearWindow::chartPainter(bool forPaper) const
 {
@@ -325,8 +324,7 @@ void YearByYearWindow::refresh()
         stale_ = false;
         refreshTimer_.stop(); // this is the refresh it was waiting for
         ScheduleSnapshot view = scheduleSnapshot(plan_);
-        assumptions_ = qsList(view.assumptions);
-        assumptionsLabel_->setText(assumptions_.join(QLatin1Char('\n')));
+        assumptionsLabel_->setText(qsList(view.assumptions).join(QLatin1Char('\n')));
 
         // The reader keeps their place in the table.
         const int scrolled = table_->verticalScrollBar()->value();

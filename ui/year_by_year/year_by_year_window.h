@@ -59,9 +59,6 @@ public:
     const Schedule& schedule() const;
     // The pinned scenario's schedule, under the same inflation rate.
     const std::optional<Schedule>& pinnedSchedule() const;
-    bool hasComparison() const;
-    // The assumptions above the chart, one sentence a line.
-    QStringList assumptions() const { return assumptions_; }
     // A painter of the chart as shown now, for any QPainter and rect (a page
     // of a report, say).
     // By default it paints in print colours (dark on white) whatever the
@@ -132,7 +129,6 @@ private:
     Listeners::Subscription localeChanges_;
     bool stale_ = true;
     bool placed_ = false;
-    QStringList assumptions_;
 
     QMenuBar* menuBar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
