@@ -291,7 +291,6 @@ const Schedule& YearByYearWindow::schedule() const { return model_->schedule(); 
 
 const std::optional<Schedule>& YearByYearWindow::pinnedSchedule() const { return model_->pinned(); }
 
-
 std::function<void(QPainter&, const QRectF&)> YearByYearWindow::chartPainter(bool forPaper) const
 {
     // What the window shows, the trials' band included, as the report paints it.
