@@ -5,28 +5,42 @@
 #include "calc/plan/plan_document.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace tamsel {
+
+const std::string& textOf(const CostsInputs& inputs, CostsField field)
+{
+    switch (field) {
+    case CostsField::Fee:
+        return inputs.fee;
+    case CostsField::FixedFee:
+        return inputs.fixedFee;
+    case CostsField::Tax:
+        return inputs.tax;
+    }
+    throw std::logic_error("no such field");
+}
+
 
 CostsInputsReading readCostsInputs(const CostsInputs& inputs, const LocaleSettings& locale)
 {
     struct Box {
         CostsField field;
-        const std::string* text;
         Ext* value;
         const char* outOfRange;
         bool percent;
     };
     Costs costs;
     const Box boxes[] = {
-        {CostsField::Fee, &inputs.fee, &costs.feePercent, "The fee must be from 0 to 100%", true},
-        {CostsField::FixedFee, &inputs.fixedFee, &costs.fixedFee, "The fixed fee cannot be negative", false},
-        {CostsField::Tax, &inputs.tax, &costs.taxPercent, "The tax rate must be from 0 to 100%", true},
+        {CostsField::Fee, &costs.feePercent, "The fee must be from 0 to 100%", true},
+        {CostsField::FixedFee, &costs.fixedFee, "The fixed fee cannot be negative", false},
+        {CostsField::Tax, &costs.taxPercent, "The tax rate must be from 0 to 100%", true},
     };
     CostsInputsReading reading;
     for (const Box& box : boxes) {
         try {
-            const Ext v = readNumber(*box.text, locale);
+            const Ext v = readNumber(textOf(inputs, box.field), locale);
             if (!(v >= 0) || (box.percent && !(v <= 100)))
                 reading.problems.push_back({box.field, box.outOfRange});
             else

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tamsel {
@@ -27,6 +28,13 @@ struct CostsInputs {
 };
 
 enum class CostsField { Fee, FixedFee, Tax };
+
+// The text typed into the box of a field.
+const std::string& textOf(const CostsInputs& inputs, CostsField field);
+inline std::string& textOf(CostsInputs& inputs, CostsField field)
+{
+    return const_cast<std::string&>(textOf(std::as_const(inputs), field));
+}
 
 // An input that does not read or is out of range, and why, for the user.
 struct CostsFieldProblem {

@@ -5,8 +5,27 @@
 #include "calc/plan/plan_document.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tamsel {
+
+const std::string& textOf(const RetirementInputs& inputs, RetirementField field)
+{
+    switch (field) {
+    case RetirementField::Income:
+        return inputs.income;
+    case RetirementField::Rate:
+        return inputs.rate;
+    case RetirementField::Raise:
+        return inputs.raise;
+    case RetirementField::AgeNow:
+        return inputs.ageNow;
+    case RetirementField::LastsUntil:
+        return inputs.lastsUntil;
+    }
+    throw std::logic_error("no such field");
+}
+
 
 namespace {
 
@@ -132,15 +151,15 @@ RetirementOutcome retirementOutcome(const RetirementInputs& inputs, const PlanDo
     out.fund = fundAtRetirement(plan.record().periods(), costs);
 
     RetirementRates rates;
-    const std::pair<RetirementField, std::pair<const std::string*, Ext*>> numbers[] = {
-        {RetirementField::Income, {&inputs.income, &rates.income}},
-        {RetirementField::Rate, {&inputs.rate, &rates.ratePercent}},
-        {RetirementField::Raise, {&inputs.raise, &rates.raisePercent}},
+    const std::pair<RetirementField, Ext*> numbers[] = {
+        {RetirementField::Income, &rates.income},
+        {RetirementField::Rate, &rates.ratePercent},
+        {RetirementField::Raise, &rates.raisePercent},
     };
-    for (const auto& [field, box] : numbers) {
+    for (const auto& [field, value] : numbers) {
         try {
-            *box.second = readNumber(*box.first, locale);
-            if (auto refused = retirementRefusal(field, *box.second))
+            *value = readNumber(textOf(inputs, field), locale);
+            if (auto refused = retirementRefusal(field, *value))
                 out.problems.push_back({field, std::move(*refused)});
         } catch (const Failure& f) {
             out.problems.push_back({field, f.message()});

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tamsel {
@@ -40,6 +41,13 @@ struct RetirementInputs {
 };
 
 enum class RetirementField { Income, Rate, Raise, AgeNow, LastsUntil };
+
+// The text typed into the box of a field.
+const std::string& textOf(const RetirementInputs& inputs, RetirementField field);
+inline std::string& textOf(RetirementInputs& inputs, RetirementField field)
+{
+    return const_cast<std::string&>(textOf(std::as_const(inputs), field));
+}
 
 // Whether a text holds nothing but spaces: an input the user left empty.
 bool blank(const std::string& text);

@@ -5,8 +5,23 @@
 #include "calc/plan/plan_document.h"
 
 #include <limits>
+#include <stdexcept>
 
 namespace tamsel {
+
+const std::string& textOf(const VariationInputs& inputs, VariationField field)
+{
+    switch (field) {
+    case VariationField::Spread:
+        return inputs.spread;
+    case VariationField::Trials:
+        return inputs.trials;
+    case VariationField::Seed:
+        return inputs.seed;
+    }
+    throw std::logic_error("no such field");
+}
+
 
 VariationInputsReading readVariationInputs(const VariationInputs& inputs, const LocaleSettings& locale)
 {

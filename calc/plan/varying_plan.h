@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tamsel {
@@ -25,6 +26,13 @@ struct VariationInputs {
 };
 
 enum class VariationField { Spread, Trials, Seed };
+
+// The text typed into the box of a field.
+const std::string& textOf(const VariationInputs& inputs, VariationField field);
+inline std::string& textOf(VariationInputs& inputs, VariationField field)
+{
+    return const_cast<std::string&>(textOf(std::as_const(inputs), field));
+}
 
 struct VariationFieldProblem {
     VariationField field;

@@ -19,19 +19,6 @@ constexpr CostsField Fields[] = {CostsField::Fee, CostsField::FixedFee, CostsFie
 
 int indexOf(CostsField field) { return static_cast<int>(field); }
 
-std::string* textOf(CostsInputs& inputs, CostsField field)
-{
-    switch (field) {
-    case CostsField::Fee:
-        return &inputs.fee;
-    case CostsField::FixedFee:
-        return &inputs.fixedFee;
-    case CostsField::Tax:
-        return &inputs.tax;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 CostsPart::CostsPart(PlanDocument& plan, QWidget* parent)
@@ -94,7 +81,7 @@ void CostsPart::refresh()
         CostsFigures figures = costsFigures(plan_);
         for (const CostsField field : Fields) {
             QLineEdit* edit = edits_[indexOf(field)];
-            const QString text = qs(*textOf(figures.inputs, field));
+            const QString text = qs(textOf(figures.inputs, field));
             if (edit->text() != text)
                 edit->setText(text); // a plan opened: the user's own texts otherwise
         }
@@ -107,7 +94,7 @@ void CostsPart::refresh()
 void CostsPart::edited(CostsField field, const QString& text)
 {
     guarded([&] {
-        *textOf(plan_.costsInputs(), field) = text.toStdString();
+        textOf(plan_.costsInputs(), field) = text.toStdString();
         emit inputsChanged();
     });
 }

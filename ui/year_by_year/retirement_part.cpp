@@ -30,23 +30,6 @@ int indexOf(RetirementField field) { return static_cast<int>(field); }
 constexpr RetirementField Fields[] = {RetirementField::Income, RetirementField::Rate, RetirementField::Raise,
                                       RetirementField::AgeNow, RetirementField::LastsUntil};
 
-std::string* textOf(RetirementInputs& inputs, RetirementField field)
-{
-    switch (field) {
-    case RetirementField::Income:
-        return &inputs.income;
-    case RetirementField::Rate:
-        return &inputs.rate;
-    case RetirementField::Raise:
-        return &inputs.raise;
-    case RetirementField::AgeNow:
-        return &inputs.ageNow;
-    case RetirementField::LastsUntil:
-        return &inputs.lastsUntil;
-    }
-    return nullptr;
-}
-
 // The retirement rows' band: the base colour tinted warm, light or dark.
 QColor bandColour()
 {
@@ -365,7 +348,7 @@ void RetirementPart::refresh()
         RetirementFigures figures = retirementFigures(plan_);
         for (const RetirementField field : Fields) {
             QLineEdit* edit = edits_[indexOf(field)];
-            const QString text = qs(*textOf(figures.inputs, field));
+            const QString text = qs(textOf(figures.inputs, field));
             if (edit->text() != text)
                 edit->setText(text); // only what follows the plan changes under the user
         }
@@ -378,7 +361,7 @@ void RetirementPart::edited(RetirementField field, const QString& text)
 {
     guarded([&] {
         RetirementInputs& inputs = plan_.retirementInputs();
-        *textOf(inputs, field) = text.toStdString();
+        textOf(inputs, field) = text.toStdString();
         if (field == RetirementField::Income)
             inputs.incomeOwn = true;
         else if (field == RetirementField::Rate)

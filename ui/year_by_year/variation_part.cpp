@@ -24,19 +24,6 @@ constexpr VariationField Fields[] = {VariationField::Spread, VariationField::Tri
 
 int indexOf(VariationField field) { return static_cast<int>(field); }
 
-std::string* textOf(VariationInputs& inputs, VariationField field)
-{
-    switch (field) {
-    case VariationField::Spread:
-        return &inputs.spread;
-    case VariationField::Trials:
-        return &inputs.trials;
-    case VariationField::Seed:
-        return &inputs.seed;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 VariationPart::VariationPart(PlanDocument& plan, QWidget* parent)
@@ -135,7 +122,7 @@ void VariationPart::refresh()
         VariationInputs& inputs = plan_.variationInputs();
         for (const VariationField field : Fields) {
             QLineEdit* edit = edits_[indexOf(field)];
-            const QString text = qs(*textOf(inputs, field));
+            const QString text = qs(textOf(inputs, field));
             if (edit->text() != text)
                 edit->setText(text); // a plan opened: the user's own texts otherwise
         }
@@ -242,7 +229,7 @@ void VariationPart::showLasts()
 void VariationPart::edited(VariationField field, const QString& text)
 {
     guarded([&] {
-        *textOf(plan_.variationInputs(), field) = text.toStdString();
+        textOf(plan_.variationInputs(), field) = text.toStdString();
         emit inputsChanged();
     });
 }
