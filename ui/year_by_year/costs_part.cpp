@@ -44,19 +44,14 @@ void CostsPart::build()
     auto* grid = new QGridLayout;
     for (const CostsField field : Fields) {
         const int i = indexOf(field);
-        auto* edit = new QLineEdit;
-        edit->setObjectName(names[i]);
-        edit->setToolTip(hints[i]);
-        edit->setAccessibleName(accessible[i]);
-        auto* label = new QLabel(captions[i]);
-        label->setBuddy(edit);
-        auto* problem = makeReasonLabel(names[i]);
+        const PartBox box = makeBox(captions[i], names[i], accessible[i], hints[i]);
+        QLineEdit* edit = box.edit;
         edits_[i] = edit;
-        problems_[i] = problem;
+        problems_[i] = box.reason;
         // One box a row, each message under its box.
-        grid->addWidget(label, i * 2, 0);
+        grid->addWidget(box.caption, i * 2, 0);
         grid->addWidget(edit, i * 2, 1);
-        grid->addWidget(problem, i * 2 + 1, 0, 1, 2);
+        grid->addWidget(box.reason, i * 2 + 1, 0, 1, 2);
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { edited(field, text); });
     }
     grid->setColumnStretch(2, 1);

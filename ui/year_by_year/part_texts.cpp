@@ -4,6 +4,8 @@
 
 namespace tamsel::ui {
 
+namespace {
+
 QLabel* makeReasonLabel(const QString& boxName)
 {
     auto* reason = new QLabel;
@@ -15,6 +17,19 @@ QLabel* makeReasonLabel(const QString& boxName)
     reason->setPalette(warn);
     reason->hide();
     return reason;
+}
+
+} // namespace
+
+PartBox makeBox(const QString& caption, const QString& name, const QString& accessibleName, const QString& hint)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(name);
+    edit->setToolTip(hint);
+    edit->setAccessibleName(accessibleName);
+    auto* label = new QLabel(caption);
+    label->setBuddy(edit);
+    return {edit, label, makeReasonLabel(name)};
 }
 
 QLabel* makeTextLabel(const QString& objectName)

@@ -11,10 +11,17 @@
 
 namespace tamsel::ui {
 
-// The label that says under a box why its text does not read, named after
-// the box and hidden while there is nothing to say; drawn in a warning
-// colour that reads on light and dark schemes alike.
-QLabel* makeReasonLabel(const QString& boxName);
+// A part's input box, named and described for screen readers, with its
+// caption (whose letter moves the focus to the box) and the label that says
+// under it why its text does not read, hidden while there is nothing to say
+// and drawn in a warning colour that reads on light and dark schemes alike;
+// the part lays the three out.
+struct PartBox {
+    QLineEdit* edit;
+    QLabel* caption;
+    QLabel* reason;
+};
+PartBox makeBox(const QString& caption, const QString& name, const QString& accessibleName, const QString& hint);
 
 // A label of plain, wrapped text that the user can select and copy, such
 // as a part's sentence or help.

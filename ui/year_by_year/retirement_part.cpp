@@ -254,19 +254,15 @@ QGridLayout* RetirementPart::buildInputs()
     QLabel* labels[5] = {};
     for (const RetirementField field : Fields) {
         const int i = indexOf(field);
-        auto* edit = new QLineEdit;
-        edit->setObjectName(names[i]);
-        edit->setToolTip(hints[i]);
-        auto* label = new QLabel(captions[i]);
-        label->setBuddy(edit);
-        labels[i] = label;
+        // Its screen-reader name is the caption without its letter and colon.
         QString plain = captions[i];
         plain.remove(QLatin1Char('&'));
         plain.chop(1);
-        edit->setAccessibleName(plain);
-        auto* problem = makeReasonLabel(names[i]);
+        const PartBox box = makeBox(captions[i], names[i], plain, hints[i]);
+        QLineEdit* edit = box.edit;
+        labels[i] = box.caption;
         edits_[i] = edit;
-        problems_[i] = problem;
+        problems_[i] = box.reason;
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { edited(field, text); });
     }
     const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("0,000,000,000.00")) + fontMetrics().height();

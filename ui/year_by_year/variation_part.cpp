@@ -62,18 +62,13 @@ void VariationPart::build()
     auto* grid = new QGridLayout;
     for (const VariationField field : Fields) {
         const int i = indexOf(field);
-        auto* edit = new QLineEdit;
-        edit->setObjectName(names[i]);
-        edit->setToolTip(hints[i]);
-        edit->setAccessibleName(accessible[i]);
-        auto* label = new QLabel(captions[i]);
-        label->setBuddy(edit);
-        auto* problem = makeReasonLabel(names[i]);
+        const PartBox box = makeBox(captions[i], names[i], accessible[i], hints[i]);
+        QLineEdit* edit = box.edit;
         edits_[i] = edit;
-        problems_[i] = problem;
-        grid->addWidget(label, i * 2, 0);
+        problems_[i] = box.reason;
+        grid->addWidget(box.caption, i * 2, 0);
         grid->addWidget(edit, i * 2, 1);
-        grid->addWidget(problem, i * 2 + 1, 0, 1, 3);
+        grid->addWidget(box.reason, i * 2 + 1, 0, 1, 3);
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { edited(field, text); });
     }
     auto* seedButton = new QPushButton(QStringLiteral("New &Seed"));
