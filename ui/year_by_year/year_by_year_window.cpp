@@ -366,16 +366,21 @@ void YearByYearWindow::refresh()
     });
 }
 
-void YearByYearWindow::showRetirementTab(bool shown, bool toFront)
+void YearByYearWindow::placeTab(QWidget* part, const QString& title, bool shown, bool toFront)
 {
-    const int at = parts_->indexOf(retirement_);
+    const int at = parts_->indexOf(part);
     if (shown && at < 0) {
-        parts_->addTab(retirement_, QStringLiteral("R&etirement years"));
+        parts_->addTab(part, title);
         if (toFront)
-            parts_->setCurrentWidget(retirement_);
+            parts_->setCurrentWidget(part);
     } else if (!shown && at >= 0) {
         parts_->removeTab(at);
     }
+}
+
+void YearByYearWindow::showRetirementTab(bool shown, bool toFront)
+{
+    placeTab(retirement_, QStringLiteral("R&etirement years"), shown, toFront);
 }
 
 void YearByYearWindow::showCostsTab(bool shown, bool toFront)
@@ -387,14 +392,7 @@ void YearByYearWindow::showCostsTab(bool shown, bool toFront)
     }
     if (!costs_)
         return;
-    const int at = parts_->indexOf(costs_);
-    if (shown && at < 0) {
-        parts_->addTab(costs_, QStringLiteral("Fees an&d tax"));
-        if (toFront)
-            parts_->setCurrentWidget(costs_);
-    } else if (!shown && at >= 0) {
-        parts_->removeTab(at);
-    }
+    placeTab(costs_, QStringLiteral("Fees an&d tax"), shown, toFront);
 }
 
 void YearByYearWindow::showVariationTab(bool shown, bool toFront)
@@ -407,14 +405,7 @@ void YearByYearWindow::showVariationTab(bool shown, bool toFront)
     }
     if (!variation_)
         return;
-    const int at = parts_->indexOf(variation_);
-    if (shown && at < 0) {
-        parts_->addTab(variation_, QStringLiteral("Returns that vary"));
-        if (toFront)
-            parts_->setCurrentWidget(variation_);
-    } else if (!shown && at >= 0) {
-        parts_->removeTab(at);
-    }
+    placeTab(variation_, QStringLiteral("Returns that vary"), shown, toFront);
 }
 
 void YearByYearWindow::showVaried()

@@ -103,8 +103,10 @@ private:
     void fitAssumptions();
     // The chart's retirement years follow the retirement part.
     void showRetirementOnChart();
-    // The retirement part's tab, there while its years are shown; in front
-    // when the user has just asked for them.
+    // A part's tab, there while the part is shown; in front when the user
+    // has just asked for it.
+    void placeTab(QWidget* part, const QString& title, bool shown, bool toFront);
+    // The retirement part's tab.
     void showRetirementTab(bool shown, bool toFront);
     // The same for the fees and tax, building the part the first time.
     void showCostsTab(bool shown, bool toFront);
