@@ -710,39 +710,31 @@ bool ScriptSession::Runner::line(const std::string& text)
         schedule();
         return true;
     }
-    if (command == "drawdown") {
-        needWords(4, "drawdown INCOME RATE RAISE");
-        requireStarted(command);
-        drawdown(words);
-        return true;
-    }
-    if (command == "income-to") {
-        needWords(4, "income-to YEARS RATE RAISE");
-        requireStarted(command);
-        incomeTo(words);
-        return true;
-    }
     if (command == "goal") {
         goal(words);
         return true;
     }
-    if (command == "vary") {
-        needWords(4, "vary SPREAD TRIALS SEED");
-        requireStarted(command);
-        vary(words);
-        return true;
-    }
-    if (command == "lasts") {
-        needWords(5, "lasts INCOME RATE RAISE YEARS");
-        requireStarted(command);
-        lasts(words);
-        return true;
-    }
-    if (command == "costs") {
-        needWords(4, "costs FEE FIXED TAX");
-        requireStarted(command);
-        costs(words);
-        return true;
+    // The commands of the later parts: a fixed number of words, after start.
+    struct WordsCommand {
+        const char* name;
+        std::size_t words;
+        const char* usage;
+        void (Runner::*run)(const std::vector<std::string_view>&);
+    };
+    static const WordsCommand wordsCommands[] = {
+        {"drawdown", 4, "drawdown INCOME RATE RAISE", &Runner::drawdown},
+        {"income-to", 4, "income-to YEARS RATE RAISE", &Runner::incomeTo},
+        {"vary", 4, "vary SPREAD TRIALS SEED", &Runner::vary},
+        {"lasts", 5, "lasts INCOME RATE RAISE YEARS", &Runner::lasts},
+        {"costs", 4, "costs FEE FIXED TAX", &Runner::costs},
+    };
+    for (const WordsCommand& c : wordsCommands) {
+        if (command == c.name) {
+            needWords(c.words, c.usage);
+            requireStarted(command);
+            (this->*c.run)(words);
+            return true;
+        }
     }
     if (command == "plan") {
         // PATH is the rest of the line, taken literally.
