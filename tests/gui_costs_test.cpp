@@ -27,6 +27,7 @@
 using tamsel::CostsField;
 using tamsel::ScheduleColumn;
 using tamsel::test::GuiFixture;
+using tamsel::test::retype;
 using tamsel::test::retirementSentence;
 using tamsel::test::chartShown;
 using tamsel::test::costsEdit;
@@ -58,14 +59,7 @@ private:
 
     void type(CostsField field, const QString& text)
     {
-        QLineEdit* edit = costsEdit(*yby(), field);
-        edit->setFocus();
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, text);
-        QCoreApplication::processEvents();
+        retype(*costsEdit(*yby(), field), text);
     }
 
     void typeExample()

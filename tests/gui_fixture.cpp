@@ -88,6 +88,17 @@ QString retirementSentence(const QWidget& yearByYear)
     return retirementSentenceLabel(yearByYear)->text();
 }
 
+void retype(QLineEdit& edit, const QString& text)
+{
+    edit.setFocus();
+    edit.selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(&edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(&edit, text);
+    QCoreApplication::processEvents();
+}
+
 QStringList assumptionsShown(const QWidget& yearByYear)
 {
     return childNamed<QLabel>(yearByYear, QStringLiteral("assumptions"))->text().split(QLatin1Char('\n'));

@@ -63,6 +63,9 @@ QString costsSentence(const QWidget& yearByYear);
 // table with its rows, the chart, the parts (the costs part is null until
 // first shown), the boxes that show them, and the tabs and splitter they sit in.
 ui::ScheduleTableView* scheduleTable(const QWidget& yearByYear);
+// A box's text replaced as a user does it: the box focused, its text
+// selected and typed over (Delete for no text).
+void retype(QLineEdit& edit, const QString& text);
 // The assumptions above the chart as the window shows them, one a line.
 QStringList assumptionsShown(const QWidget& yearByYear);
 ui::ScheduleTableModel* scheduleRows(const QWidget& yearByYear);

@@ -35,6 +35,7 @@
 using tamsel::RetirementColumn;
 using tamsel::RetirementField;
 using tamsel::test::GuiFixture;
+using tamsel::test::retype;
 using tamsel::test::retirementBox;
 using tamsel::test::retirementProblem;
 using tamsel::test::retirementSentence;
@@ -66,14 +67,7 @@ private:
 
     void type(RetirementField field, const QString& text)
     {
-        QLineEdit* edit = retirementBox(*yby(), field);
-        edit->setFocus();
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, text);
-        QCoreApplication::processEvents();
+        retype(*retirementBox(*yby(), field), text);
     }
 
     // Every retirement row of the window against the core's drawdown of the

@@ -31,6 +31,7 @@
 #include <sstream>
 
 using tamsel::test::GuiFixture;
+using tamsel::test::retype;
 
 class VariationTest : public tamsel::test::GuiTest {
     Q_OBJECT
@@ -56,14 +57,7 @@ private:
 
     void type(const char* box, const QString& text)
     {
-        QLineEdit* edit = named<QLineEdit>(box);
-        edit->setFocus();
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, text);
-        QCoreApplication::processEvents();
+        retype(*named<QLineEdit>(box), text);
     }
 
     // The program started again under the de_DE settings.
