@@ -121,14 +121,16 @@ std::string copiedResults(const PlanDocument& plan)
             text += line + "\n";
         text += sentence + "\n";
     };
-    if (plan.retirementInputs().shown) {
-        const RetirementSection section = retirementSection(retirementFigures(plan), plan.window().form().locale());
+    // The parts as the exports show them, each worked out once.
+    const ScheduleSnapshot view = exportSnapshot(plan);
+    if (view.retirement) {
+        const RetirementSection section = retirementSection(*view.retirement, view.locale);
         add(section.title, section.inputs, section.sentence);
     }
-    if (const std::optional<CostsSection> section = costsSection(scheduleSnapshot(plan)))
+    if (const std::optional<CostsSection> section = costsSection(view))
         add(section->title, section->inputs, section->sentence);
-    if (const std::optional<VariationFigures> figures = variationFigures(plan)) {
-        const VariationSection section = variationSection(*figures, plan.window().form().locale());
+    if (view.variation) {
+        const VariationSection section = variationSection(*view.variation, view.locale);
         std::string sentences;
         for (const std::string& s : section.sentences)
             sentences += (sentences.empty() ? "" : "\n") + s;
