@@ -328,9 +328,9 @@ void RetirementPart::buildTable()
     table_->setMinimumHeight(fontMetrics().height() * 12);
 }
 
-void RetirementPart::refresh()
+void RetirementPart::refresh(std::optional<RetirementFigures> worked)
 {
-    guarded([this] {
+    guarded([&] {
         const bool shown = plan_.retirementInputs().shown;
         {
             const QSignalBlocker quiet(show_);
@@ -341,7 +341,7 @@ void RetirementPart::refresh()
             return;
         // What follows the plan is shown, never kept: the plan holds only
         // what the user typed.
-        RetirementFigures figures = retirementFigures(plan_);
+        RetirementFigures figures = worked ? std::move(*worked) : retirementFigures(plan_);
         for (const RetirementField field : Fields) {
             QLineEdit* edit = edits_[indexOf(field)];
             const QString text = qs(textOf(figures.inputs, field));

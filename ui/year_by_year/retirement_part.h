@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QGridLayout;
 class QComboBox;
@@ -81,8 +83,9 @@ public:
     RetirementPart(PlanDocument& plan, QWidget* parent = nullptr);
 
     // Follows the plan on show (the inputs the user has not typed) and works
-    // the drawdown out again.
-    void refresh();
+    // the drawdown out again, or takes the plan's figures when the caller has
+    // just worked them out.
+    void refresh(std::optional<RetirementFigures> figures = std::nullopt);
     // What the part shows now.
     const RetirementOutcome& outcome() const { return model_->outcome(); }
     // The trials' band of the retirement years beside the drawdown (none to

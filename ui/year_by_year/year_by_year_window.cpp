@@ -343,7 +343,7 @@ void YearByYearWindow::refresh()
         // The boxes show the inputs as followed now; the chart has them already.
         {
             const QSignalBlocker quiet(retirement_);
-            retirement_->refresh();
+            retirement_->refresh(std::move(view.retirement));
         }
         showRetirementTab(plan_.retirementInputs().shown, false);
         const bool costsShown = plan_.costsInputs().shown;
