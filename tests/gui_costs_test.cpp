@@ -215,6 +215,10 @@ private slots:
         const auto outcome = tamsel::retirementFigures(gui->plan).outcome;
         QVERIFY(outcome.fund);
         QCOMPARE(tamsel::fixedText(outcome.fund->value, gui->form.form().locale()), std::string("168772.80"));
+        // The chart's retirement line starts there too, not at the fund before costs.
+        const tamsel::ui::ChartData& chart = chartShown(*yby());
+        QVERIFY(!chart.retirement.empty());
+        QCOMPARE(chart.retirement.front(), static_cast<double>(outcome.fund->value));
         TAMSEL_VERIFY_DIALOGS(*gui);
     }
 

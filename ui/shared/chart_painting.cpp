@@ -179,7 +179,8 @@ void setRetirement(ChartData& data, std::optional<RetirementOutcome> outcome)
     if (!outcome || !outcome->hasDrawdown() || data.current.cut || data.value.empty() ||
         outcome->fund->years != static_cast<std::int64_t>(data.value.size()))
         return;
-    data.retirement.push_back(data.value.back());
+    // From the fund it draws on: after costs when they count.
+    data.retirement.push_back(position(outcome->fund->value));
     for (const RetirementYear& y : outcome->drawdown.years)
         data.retirement.push_back(position(y.balance));
     if (outcome->drawdown.end == DrawdownEnd::RunsOut && !outcome->drawdown.years.empty())
