@@ -109,6 +109,8 @@ public:
         const double w = column < widths_.size() ? static_cast<double>(widths_[column]) + 2 : least;
         return std::clamp(w, least, 80.0);
     }
+    // The columns fitted so far.
+    std::size_t count() const { return widths_.size(); }
 
 private:
     std::vector<std::size_t> widths_;
@@ -261,7 +263,9 @@ private:
         std::optional<std::pair<lxw_row_t, lxw_row_t>> band;
         if (v_.variation)
             band = variationYears(sheet, next, widths);
-        for (lxw_col_t col = 0; col < columns; ++col)
+        // Every column any table below uses, wider ones included.
+        const auto fitted = static_cast<lxw_col_t>(std::max<std::size_t>(columns, widths.count()));
+        for (lxw_col_t col = 0; col < fitted; ++col)
             check(worksheet_set_column(sheet, col, col, widths.width(col), nullptr));
         worksheet_freeze_panes(sheet, 1, 0);
         worksheet_set_landscape(sheet);

@@ -242,6 +242,12 @@ def main():
             today = ["Low in today's money", "Middle in today's money", "High in today's money"]
             if head != ["Year", "Low", "Middle", "High"] + today + ["Trials paying", "Share paying"] or got != want:
                 failures.append(f"{case}: headers {head}, rows {got}, expected {want}")
+            # Every column of the band is as wide as its header, so no figure
+            # shows as ### and no header runs into the next.
+            widths = book["cells"]["Year by Year"]["widths"]
+            narrow = [f"{chr(ord('A') + i)} ({h})" for i, h in enumerate(head) if widths.get(chr(ord('A') + i), 0) < len(h)]
+            if narrow:
+                failures.append(f"{case}: columns narrower than their headers: {narrow}")
             formats = [c.get("format", "") for c in year65[:9]]
             if formats[0] != "0" or any(symbol not in f for f in formats[1:7]) or formats[7] != "0" \
                     or formats[8] != "0.0%":
