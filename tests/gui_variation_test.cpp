@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <QStyle>
+
 #include <map>
 #include <sstream>
 
@@ -207,6 +209,16 @@ private slots:
         type("variationTrials", QStringLiteral("20"));
         type("variationSeed", QStringLiteral("18446744073709551615"));
         QCOMPARE(named<QLabel>("variationSeedProblem")->text(), QString());
+        // Shown whole, so it can be noted: neither end scrolled out of the box.
+        {
+            QLineEdit* box = named<QLineEdit>("variationSeed");
+            // The text's room: inside the frame and Qt's 2-pixel margins.
+            const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+            const int room = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right() -
+                             2 * frame - 2 * 2;
+            const int needed = box->fontMetrics().horizontalAdvance(box->text());
+            QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1 needed, %2 there").arg(needed).arg(room)));
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!middleOfYear40().isEmpty(), 20000);
         QTest::mouseClick(named<QPushButton>("newSeed"), Qt::LeftButton);
         QCoreApplication::processEvents();

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <random>
 
@@ -78,6 +80,18 @@ void VariationPart::build()
     grid->addWidget(seedButton, indexOf(VariationField::Seed) * 2, 2);
     connect(seedButton, &QPushButton::clicked, this, [this] { newSeed(); });
     grid->setColumnStretch(3, 1);
+    // The seed is there to be noted: the box shows the largest one whole.
+    QLineEdit* seed = edits_[indexOf(VariationField::Seed)];
+    QStyleOptionFrame frame;
+    frame.initFrom(seed);
+    seed->setMinimumWidth(
+        seed->style()
+            ->sizeFromContents(QStyle::CT_LineEdit, &frame,
+                               QSize(seed->fontMetrics().horizontalAdvance(QStringLiteral("18446744073709551615")) +
+                                         2 * seed->fontMetrics().averageCharWidth(),
+                                     seed->fontMetrics().height()),
+                               seed)
+            .width());
 
     sentence_ = makeTextLabel(QStringLiteral("variationSentence"));
     sentence_->setAccessibleName(QStringLiteral("What the trials give"));
