@@ -184,6 +184,8 @@ private slots:
         const auto f = static_cast<RetirementField>(field);
         QVERIFY(openWithRetirement());
         type(f, text);
+        // Said as it is typed, before Enter too.
+        QVERIFY(!retirementProblem(*yby(), f).isEmpty());
         if (f == RetirementField::LastsUntil)
             QTest::keyClick(retirementBox(*yby(), f), Qt::Key_Return);
         // Said in the window beside the box: no dialog, and the focus stays.
@@ -198,6 +200,7 @@ private slots:
         }
         // Put right, the message goes.
         type(f, f == RetirementField::AgeNow ? QStringLiteral("30") : QStringLiteral("20"));
+        QCOMPARE(retirementProblem(*yby(), f), QString());
         if (f == RetirementField::LastsUntil)
             QTest::keyClick(retirementBox(*yby(), f), Qt::Key_Return);
         QCOMPARE(retirementProblem(*yby(), f), QString());

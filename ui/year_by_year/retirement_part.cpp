@@ -386,8 +386,14 @@ void RetirementPart::fillIncome()
 void RetirementPart::showOutcome(RetirementFigures figures)
 {
     std::vector<RetirementProblem> problems = figures.outcome.problems;
-    if (fillProblem_)
+    if (fillProblem_) {
         problems.push_back(*fillProblem_);
+    } else if (const RetirementLength length = retirementLength(figures.inputs, plan_); !length.years) {
+        // What the income must last until is read as it is typed, as the
+        // other boxes are: Fill In Income and the trials into retirement
+        // both need it.
+        problems.push_back({RetirementField::LastsUntil, length.problem});
+    }
     showProblems(problems);
     const QString text = qs(figures.sentence);
     model_->setOutcome(std::move(figures.outcome), plan_.window().form().locale());
